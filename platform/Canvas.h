@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Types.h"
+
+#include <cassert>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vcl {
+
+struct TPen {
+    TColor Color = clBlack;
+    std::int32_t Width = 1;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+struct TFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+};
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    std::int32_t Size = 8; // points
+    TColor Color = clBlack;
+    TFontStyles Style;
+};
+
+// The drawing surface of a control, with the platform's pixel rules:
+// Rectangle and Ellipse exclude the right and bottom edge of their box and outline it
+// inside with the pen; Polygon fills with the brush and outlines with the pen; LineTo
+// draws from the pen position and excludes its end point; TextOut is opaque on the
+// brush colour. Coordinates are client coordinates of the control being painted.
+// Texts are UTF-8.
+class TCanvas {
+public:
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    virtual ~TCanvas() = default;
+
+    virtual void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) = 0;
+    virtual void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) = 0;
+    virtual void Polygon(std::span<const TPoint> points) = 0;
+    virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void TextOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
+    virtual TSize TextExtent(const std::string& text) = 0;
+
+    std::int32_t TextWidth(const std::string& text) { return TextExtent(text).cx; }
+    std::int32_t TextHeight(const std::string& text) { return TextExtent(text).cy; }
+
+    TPoint PenPos() const { return penPos_; }
+
+    // Serialises drawing on the canvas; every Lock needs its Unlock. Use CanvasLock.
+    void Lock() { ++lockCount_; }
+    void Unlock() {
+        assert(lockCount_ > 0 && "Unlock without Lock");
+        --lockCount_;
+    }
+    int LockCount() const { return lockCount_; }
+
+protected:
+    TPoint penPos_;
+
+private:
+    int lockCount_ = 0;
+};
+
+// Holds the canvas lock for a scope: the "unlock in a finally step" rule.
+class CanvasLock {
+public:
+    explicit CanvasLock(TCanvas& canvas) : canvas_(canvas) { canvas_.Lock(); }
+    ~CanvasLock() { canvas_.Unlock(); }
+    CanvasLock(const CanvasLock&) = delete;
+    CanvasLock& operator=(const CanvasLock&) = delete;
+
+private:
+    TCanvas& canvas_;
+};
+
+} // namespace vcl

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Canvas.h"
+#include "Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// A component owns the components created with it as owner and frees them with itself,
+// last created first. A component freed earlier leaves its owner's list.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const std::vector<TComponent*>& Components() const { return components_; }
+
+private:
+    TComponent* owner_;
+    std::vector<TComponent*> components_;
+};
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* owner);
+    ~TMenuItem() override;
+
+    std::string Caption;
+    bool Enabled = true;
+    bool Visible = true;
+    TNotifyEvent OnClick;
+
+    bool IsSeparator() const { return Caption == "-"; }
+
+    // Sub-items in menu order; an item does not own its sub-items (its owner does).
+    void Add(TMenuItem* item);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem* Items(int index) const;
+    const std::vector<TMenuItem*>& SubItems() const { return items_; }
+    TMenuItem* Parent() const { return parent_; }
+
+    // What a user's click does: runs OnClick (sender: the item) when the item is enabled
+    // and visible, else nothing. Returns whether it ran.
+    bool Click();
+
+private:
+    std::vector<TMenuItem*> items_;
+    TMenuItem* parent_ = nullptr;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* owner);
+
+    // The invisible root item whose sub-items are the menu's top-level items.
+    TMenuItem& Items() { return *root_; }
+    const TMenuItem& Items() const { return *root_; }
+    TNotifyEvent OnPopup;
+
+    // Runs OnPopup, then opens the menu at a screen point through the user interface.
+    void Popup(std::int32_t screenX, std::int32_t screenY);
+
+private:
+    TMenuItem* root_;
+};
+
+class TGraphicControl;
+
+// Whoever hosts graphic controls on its surface: answers "repaint at once" and maps
+// client points to the screen.
+class TControlParent {
+public:
+    virtual ~TControlParent() = default;
+    virtual void RepaintControl(TGraphicControl& control) = 0;
+    virtual TPoint ClientOrigin() const { return {}; }
+};
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift,
+                                       std::int32_t x, std::int32_t y)>;
+
+// A windowless control that paints on its parent's surface. Canvas is valid only while
+// the parent paints the control (see PaintOn).
+class TGraphicControl : public TComponent {
+public:
+    explicit TGraphicControl(TComponent* owner);
+
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+
+    TPopupMenu* PopupMenu = nullptr;
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+
+    TControlParent* Parent = nullptr;
+    TCanvas* Canvas = nullptr;
+
+    virtual void Paint() {}
+
+    // Sets Canvas to the given surface (already translated and clipped to the control by
+    // the caller), calls Paint and clears Canvas again, also when Paint throws.
+    void PaintOn(TCanvas& canvas);
+
+    // Repaint at once, answered by the parent; without a parent nothing happens.
+    void Repaint();
+
+    // What the platform does on a left click: runs OnClick (sender: the control).
+    virtual void Click();
+    // What the platform does on mouse-down: runs OnMouseDown (sender: the control).
+    virtual void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+
+    TPoint ClientToScreen(TPoint client) const;
+};
+
+} // namespace vcl
