@@ -1,0 +1,45 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace zolt {
+
+// A string of capacity N as it lies in a layout record: one length byte, then N characters
+// of code page 1252. Only the first Length characters count; the rest is slack.
+template <std::size_t N> struct ShortString {
+    static_assert(N >= 1 && N <= 255, "the length byte holds at most 255");
+    static constexpr std::size_t Capacity = N;
+
+    std::uint8_t Length;
+    char Chars[N];
+
+    // The significant characters. A length byte above the capacity is read as the capacity.
+    std::string_view View() const {
+        return std::string_view(Chars, std::min<std::size_t>(Length, N));
+    }
+
+    // Sets the text (cut to the capacity); the slack after it is left alone.
+    void Assign(std::string_view text) {
+        const std::size_t n = std::min(text.size(), N);
+        Length = static_cast<std::uint8_t>(n);
+        if (n > 0) {
+            std::memcpy(Chars, text.data(), n);
+        }
+    }
+};
+
+// Copies a string by its meaning: the length is cut to the capacity and only that many
+// characters are copied, so the slack of `to` keeps whatever it held before.
+template <std::size_t N> void CopyShortString(const ShortString<N>& from, ShortString<N>& to) {
+    const std::size_t n = std::min<std::size_t>(from.Length, N);
+    to.Length = static_cast<std::uint8_t>(n);
+    if (n > 0) {
+        std::memcpy(to.Chars, from.Chars, n);
+    }
+}
+
+} // namespace zolt
