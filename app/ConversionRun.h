@@ -1,0 +1,57 @@
+#pragma once
+
+#include "layout/LayoutFile.h"
+#include "layout/zoltAllg.h"
+#include "layout/zoltAllg0.h"
+#include "platform/Files.h"
+
+#include <functional>
+#include <string>
+
+namespace zolt {
+
+inline constexpr const char* kWrongVersionText = "Falsche Dateiversion";
+inline constexpr const char* kBackupFailedText = "Kann Backup Datei nicht erzeugen";
+inline constexpr const char* kSuccessText =
+    "Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old";
+
+enum class RunResult {
+    // The file is not of 07.08.11 (also: missing, unreadable, shorter than the header).
+    WrongVersion,
+    // The header fits but the tables do not; nothing was renamed.
+    Damaged,
+    // The file could not be moved to its backup name; nothing changed.
+    BackupFailed,
+    // Writing the new file failed after the backup existed; see Message for where the old
+    // data is now.
+    WriteFailed,
+    Converted,
+};
+
+struct ConversionOutcome {
+    RunResult Result = RunResult::WrongVersion;
+    // The text for the user, in German.
+    std::string Message;
+    // Why the file could not be read, for WrongVersion caused by a read failure; else empty.
+    std::string Detail;
+    ElementCounts Counts;
+};
+
+enum class RunStage { Reading, Checking, Backup, Converting, Writing, Done };
+
+// Called as the run enters each stage; `bytes` is the size of the file being read or written.
+using ProgressCallback = std::function<void(RunStage stage, std::uint64_t bytes)>;
+
+// "<folder>/<name>.old": the text after the last dot of the file NAME is replaced; a name
+// without a dot gets ".old" appended.
+std::string BackupName(const std::string& path);
+
+// One conversion run on `path`: read and check the whole file, move it to its backup name,
+// convert, write the new file under a temporary name in the same folder and give it the
+// chosen name. Nothing is renamed unless the whole file is valid; when writing fails the
+// backup is moved back, so the folder holds what it held before. Both modules are cleared
+// first, so the result depends only on the file.
+ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& files, TzoltAllg0& old,
+                                TzoltAllg& neu, const ProgressCallback& progress = {});
+
+} // namespace zolt

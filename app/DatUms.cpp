@@ -1,0 +1,87 @@
+#include "DatUms.h"
+
+#include "ConversionRun.h"
+#include "layout/zoltAllg.h"
+#include "layout/zoltAllg0.h"
+#include "platform/Exceptions.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zolt {
+
+TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    Caption = "Zolt-Umsetzer";
+    Left = 379;
+    Top = 601;
+    ClientWidth = 268;
+    ClientHeight = 97;
+    Color = vcl::clBtnFace;
+    Font.Name = "MS Sans Serif";
+    Font.Height = -11;
+    Font.Color = vcl::clBlack;
+    OnCreate = [this](vcl::TObject* sender) { FormCreate(sender); };
+
+    BitBtn1 = new vcl::TBitBtn(this);
+    BitBtn1->Left = 48;
+    BitBtn1->Top = 16;
+    BitBtn1->Width = 185;
+    BitBtn1->Height = 25;
+    BitBtn1->Caption = "Daten umsetzen";
+    BitBtn1->TabOrder = 0;
+    BitBtn1->OnClick = [this](vcl::TObject* sender) { BitBtn1Click(sender); };
+
+    Label1 = new vcl::TLabel(this);
+    Label1->Left = 61;
+    Label1->Top = 54;
+    Label1->Width = 155;
+    Label1->Height = 13;
+    Label1->Caption = "Von Version 1.2 vom 07.08.2011";
+
+    Label2 = new vcl::TLabel(this);
+    Label2->Left = 36;
+    Label2->Top = 72;
+    Label2->Width = 205;
+    Label2->Height = 13;
+    Label2->Caption = "Auf Version 1.2 vom 10.09.2011 und später";
+
+    dlgOpen = new vcl::TOpenDialog(this);
+    dlgOpen->Filter = "*.dat|*.dat";
+    dlgOpen->DefaultExt = "dat";
+
+    ExecutableFolder = OwnExecutableFolder();
+}
+
+void TForm1::FormCreate(vcl::TObject*) {
+    dlgOpen->InitialDir = ExecutableFolder;
+}
+
+void TForm1::BitBtn1Click(vcl::TObject*) {
+    vcl::Screen.SetCursor(vcl::TCursor::crHourGlass);
+    if (!dlgOpen->Execute()) {
+        vcl::Screen.SetCursor(vcl::TCursor::crDefault);
+        return;
+    }
+    ConversionOutcome outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
+    vcl::Screen.SetCursor(vcl::TCursor::crDefault);
+    switch (outcome.Result) {
+    case RunResult::WrongVersion:
+    case RunResult::Damaged:
+    case RunResult::Converted:
+        vcl::UI().ShowMessage(outcome.Message);
+        return;
+    case RunResult::BackupFailed:
+    case RunResult::WriteFailed:
+        throw vcl::Exception(outcome.Message);
+    }
+}
+
+std::string OwnExecutableFolder() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return self.parent_path().string() + "/";
+}
+
+} // namespace zolt

@@ -1,0 +1,133 @@
+#include "QtUserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace vcl {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string U(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+QString Title() {
+    return QApplication::applicationName();
+}
+
+} // namespace
+
+QtUserInterface::~QtUserInterface() {
+    if (waitCursorShown_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void QtUserInterface::ShowMessage(const std::string& text) {
+    QMessageBox::information(parent_, Title(), Q(text), QMessageBox::Ok);
+}
+
+void QtUserInterface::ShowError(const std::string& text) {
+    QMessageBox::critical(parent_, Title(), Q(text), QMessageBox::Ok);
+}
+
+std::optional<std::string> QtUserInterface::InputQuery(const std::string& caption,
+                                                       const std::string& prompt,
+                                                       const std::string& defaultText) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal,
+                                           Q(defaultText), &ok);
+    if (!ok)
+        return std::nullopt;
+    return U(answer);
+}
+
+void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {
+    for (TMenuItem* item : parent.SubItems()) {
+        if (!item->Visible)
+            continue;
+        if (item->IsSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QString caption =
+            QString::fromUtf8(item->Caption.data(), static_cast<qsizetype>(item->Caption.size()));
+        if (item->Count() > 0) {
+            QMenu* sub = menu.addMenu(caption);
+            sub->setEnabled(item->Enabled);
+            FillQMenu(*sub, *item, chosen);
+            continue;
+        }
+        QAction* action = menu.addAction(caption);
+        action->setEnabled(item->Enabled);
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, item] { chosen = item; });
+    }
+}
+
+QStringList NameFiltersFromFilter(const std::string& filter) {
+    // The filter is "description|pattern|description|pattern..."; Qt wants "description
+    // (pattern)" with blanks between several patterns where the filter has ";".
+    QStringList parts = Q(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return result;
+}
+
+std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRequest& request) {
+    QFileDialog dialog(parent_, Q(request.Title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist; opening it then fails the way a missing file does.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters = NameFiltersFromFilter(request.Filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.DefaultExt.empty())
+        dialog.setDefaultSuffix(Q(request.DefaultExt));
+    if (!request.InitialDir.empty())
+        dialog.setDirectory(Q(request.InitialDir));
+    // A visible wait cursor would hide that the dialog expects input.
+    bool restoreWait = waitCursorShown_;
+    if (restoreWait)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    int result = dialog.exec();
+    if (restoreWait)
+        QGuiApplication::restoreOverrideCursor();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return U(dialog.selectedFiles().first());
+}
+
+void QtUserInterface::SetCursor(TCursor cursor) {
+    bool wantWait = cursor == TCursor::crHourGlass;
+    if (wantWait == waitCursorShown_)
+        return;
+    if (wantWait)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    waitCursorShown_ = wantWait;
+}
+
+void QtUserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
+    QMenu qmenu(parent_);
+    TMenuItem* chosen = nullptr;
+    FillQMenu(qmenu, menu.Items(), chosen);
+    qmenu.exec(QPoint(screen.X, screen.Y));
+    if (chosen != nullptr)
+        chosen->Click();
+}
+
+} // namespace vcl
