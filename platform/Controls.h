@@ -131,6 +131,9 @@ public:
     virtual void Click();
     // What the platform does on mouse-down: runs OnMouseDown (sender: the control).
     virtual void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+    // What the platform does on a right click at a client point: opens PopupMenu there
+    // (OnPopup first). Returns whether the control has a menu to open.
+    virtual bool ContextPopup(std::int32_t x, std::int32_t y);
 
     TPoint ClientToScreen(TPoint client) const;
 };

@@ -1,0 +1,74 @@
+#include "RecordingCanvas.h"
+
+namespace vcl {
+
+namespace {
+
+PenState ResolvePen(const TPen& pen) {
+    return PenState{pen.Color, pen.Width};
+}
+
+BrushState ResolveBrush(const TBrush& brush) {
+    return BrushState{brush.Color};
+}
+
+FontState ResolveFont(const TFont& font) {
+    return FontState{font.Name, font.Size, font.Color, font.Style};
+}
+
+std::int64_t CodePoints(const std::string& text) {
+    std::int64_t count = 0;
+    for (char c : text) {
+        // UTF-8 continuation bytes (10xxxxxx) belong to the code point before them.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+const char* OpName(const DrawOp& op) {
+    static constexpr const char* kNames[] = {"Rectangle", "Ellipse", "Polygon",
+                                             "MoveTo",    "LineTo",  "TextOut"};
+    static_assert(std::size(kNames) == std::variant_size_v<DrawOp>);
+    return kNames[op.index()];
+}
+
+void RecordingCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                std::int32_t y2) {
+    ops_.emplace_back(RectangleOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
+}
+
+void RecordingCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    ops_.emplace_back(EllipseOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
+}
+
+void RecordingCanvas::Polygon(std::span<const TPoint> points) {
+    ops_.emplace_back(PolygonOp{std::vector<TPoint>(points.begin(), points.end()), ResolvePen(Pen),
+                                ResolveBrush(Brush)});
+}
+
+void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+    penPos_ = {x, y};
+    ops_.emplace_back(MoveToOp{penPos_, ResolvePen(Pen)});
+}
+
+void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
+    ops_.emplace_back(LineToOp{penPos_, {x, y}, ResolvePen(Pen)});
+    penPos_ = {x, y};
+}
+
+void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+    const TSize extent = TextExtent(text);
+    ops_.emplace_back(TextOutOp{{x, y}, text, ResolveFont(Font), ResolveBrush(Brush), extent});
+    // The platform leaves the pen just behind the text it wrote.
+    penPos_ = {Wrap32(std::int64_t{x} + extent.cx), y};
+}
+
+TSize RecordingCanvas::TextExtent(const std::string& text) {
+    return {Wrap32(CodePoints(text) * kCharWidth), kLineHeight};
+}
+
+} // namespace vcl

@@ -1,0 +1,288 @@
+#include "platform/Controls.h"
+
+#include "platform/Exceptions.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/UserInterface.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vcl::TComponent;
+using vcl::TGraphicControl;
+using vcl::TMenuItem;
+using vcl::TPoint;
+using vcl::TPopupMenu;
+
+// Writes its name into a shared log when destroyed, to observe destruction order.
+class Tracked : public TComponent {
+public:
+    Tracked(TComponent* owner, std::string name, std::vector<std::string>& log)
+        : TComponent(owner), name_(std::move(name)), log_(log) {}
+    ~Tracked() override { log_.push_back(name_); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST(ComponentTest, OwnerFreesOwnedComponentsLastCreatedFirst) {
+    std::vector<std::string> log;
+    {
+        Tracked owner(nullptr, "owner", log);
+        new Tracked(&owner, "a", log);
+        auto* b = new Tracked(&owner, "b", log);
+        new Tracked(b, "b.1", log);
+        new Tracked(&owner, "c", log);
+    }
+    // Each logs in its own destructor, before the components it owns are freed.
+    EXPECT_EQ(log, (std::vector<std::string>{"owner", "c", "b", "b.1", "a"}));
+}
+
+TEST(ComponentTest, ComponentFreedEarlyLeavesItsOwner) {
+    std::vector<std::string> log;
+    {
+        Tracked owner(nullptr, "owner", log);
+        auto* a = new Tracked(&owner, "a", log);
+        auto* b = new Tracked(&owner, "b", log);
+        ASSERT_EQ(owner.Components().size(), 2u);
+        delete a;
+        EXPECT_EQ(owner.Components(), (std::vector<TComponent*>{b}));
+        EXPECT_EQ(b->Owner(), &owner);
+    }
+    // "a" only once: the owner did not free it again.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "owner", "b"}));
+}
+
+TEST(ComponentTest, ControlFreesItsMenuAndItems) {
+    std::vector<std::string> log;
+    {
+        TGraphicControl control(nullptr);
+        auto* menu = new TPopupMenu(&control);
+        auto* item = new TMenuItem(&control);
+        menu->Items().Add(item);
+        new Tracked(&control, "marker", log);
+        control.PopupMenu = menu;
+    }
+    // Leaks and double frees are caught by the sanitizer build; here the order is visible.
+    EXPECT_EQ(log, (std::vector<std::string>{"marker"}));
+}
+
+TEST(MenuItemTest, AddSetsParentAndKeepsOrder) {
+    TComponent owner(nullptr);
+    TMenuItem root(&owner);
+    auto* first = new TMenuItem(&owner);
+    auto* second = new TMenuItem(&owner);
+    root.Add(first);
+    root.Add(second);
+    ASSERT_EQ(root.Count(), 2);
+    EXPECT_EQ(root.Items(0), first);
+    EXPECT_EQ(root.Items(1), second);
+    EXPECT_EQ(first->Parent(), &root);
+}
+
+TEST(MenuItemTest, ItemsOutsideTheListRaiseRangeError) {
+    TComponent owner(nullptr);
+    TMenuItem root(&owner);
+    root.Add(new TMenuItem(&owner));
+    for (int index : {-1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        EXPECT_THROW(root.Items(index), vcl::ERangeError) << index;
+    }
+}
+
+TEST(MenuItemTest, SubItemFreedBeforeOrAfterItsParentLeavesNoDanglingLink) {
+    TComponent owner(nullptr);
+    auto* parent = new TMenuItem(&owner);
+    auto* child = new TMenuItem(&owner);
+    auto* other = new TMenuItem(&owner);
+    parent->Add(child);
+    parent->Add(other);
+    delete child;
+    ASSERT_EQ(parent->Count(), 1);
+    EXPECT_EQ(parent->Items(0), other);
+    delete parent;
+    EXPECT_EQ(other->Parent(), nullptr);
+}
+
+struct ClickCase {
+    bool enabled;
+    bool visible;
+    bool runs;
+};
+
+class MenuClickTest : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(MenuClickTest, RunsOnlyWhenEnabledAndVisible) {
+    TComponent owner(nullptr);
+    TMenuItem item(&owner);
+    item.Enabled = GetParam().enabled;
+    item.Visible = GetParam().visible;
+    vcl::TObject* sender = nullptr;
+    int calls = 0;
+    item.OnClick = [&](vcl::TObject* s) {
+        sender = s;
+        ++calls;
+    };
+    EXPECT_EQ(item.Click(), GetParam().runs);
+    EXPECT_EQ(calls, GetParam().runs ? 1 : 0);
+    if (GetParam().runs) {
+        EXPECT_EQ(sender, &item);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MenuClickTest,
+                         testing::Values(ClickCase{true, true, true}, ClickCase{false, true, false},
+                                         ClickCase{true, false, false},
+                                         ClickCase{false, false, false}));
+
+// Records what the user interface was asked to do, in order, with what the menu saw.
+class PopupRecorder : public vcl::UserInterface {
+public:
+    std::vector<std::string> log;
+    void ShowMessage(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    std::optional<std::string> InputQuery(const std::string&, const std::string&,
+                                          const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest&) override {
+        return std::nullopt;
+    }
+    void SetCursor(vcl::TCursor) override {}
+    void PresentPopup(TPopupMenu& menu, TPoint screen) override {
+        log.push_back("present " + menu.Items().Items(0)->Caption + " at " +
+                      std::to_string(screen.X) + "," + std::to_string(screen.Y));
+    }
+};
+
+TEST(PopupMenuTest, PopupRunsOnPopupThenPresentsAtThePoint) {
+    PopupRecorder ui;
+    vcl::ScopedUserInterface scope(ui);
+    TComponent owner(nullptr);
+    TPopupMenu menu(&owner);
+    auto* item = new TMenuItem(&owner);
+    menu.Items().Add(item);
+    menu.OnPopup = [&](vcl::TObject* sender) {
+        EXPECT_EQ(sender, &menu);
+        // A caption changed in OnPopup is what the user sees.
+        item->Caption = "10G1";
+        ui.log.push_back("OnPopup");
+    };
+    menu.Popup(120, -7);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"OnPopup", "present 10G1 at 120,-7"}));
+}
+
+class RecordingParent : public vcl::TControlParent {
+public:
+    std::vector<TGraphicControl*> repainted;
+    TPoint origin;
+    void RepaintControl(TGraphicControl& control) override { repainted.push_back(&control); }
+    TPoint ClientOrigin() const override { return origin; }
+};
+
+TEST(GraphicControlTest, RepaintIsAnsweredByTheParent) {
+    TGraphicControl control(nullptr);
+    control.Repaint(); // no parent: nothing happens
+    RecordingParent parent;
+    control.Parent = &parent;
+    control.Repaint();
+    EXPECT_EQ(parent.repainted, (std::vector<TGraphicControl*>{&control}));
+}
+
+class ThrowingControl : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    vcl::TCanvas* seen = nullptr;
+    void Paint() override {
+        seen = Canvas;
+        vcl::CanvasLock lock(*Canvas);
+        Canvas->Rectangle(0, 0, 1, 1);
+        throw vcl::ERangeError();
+    }
+};
+
+TEST(GraphicControlTest, PaintOnClearsCanvasAndLockAlsoWhenPaintThrows) {
+    ThrowingControl control(nullptr);
+    vcl::RecordingCanvas canvas;
+    EXPECT_THROW(control.PaintOn(canvas), vcl::ERangeError);
+    EXPECT_EQ(control.seen, &canvas);
+    EXPECT_EQ(control.Canvas, nullptr);
+    EXPECT_EQ(canvas.LockCount(), 0);
+    EXPECT_EQ(canvas.Ops().size(), 1u);
+}
+
+TEST(GraphicControlTest, ClickAndMouseDownRunTheirEventsWithTheControlAsSender) {
+    TGraphicControl control(nullptr);
+    control.Click(); // no handler: nothing happens
+    control.MouseDown(vcl::TMouseButton::mbLeft, {}, 0, 0);
+    std::vector<std::string> log;
+    control.OnClick = [&](vcl::TObject* s) { log.push_back(s == &control ? "click" : "?"); };
+    control.OnMouseDown = [&](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState shift,
+                              std::int32_t x, std::int32_t y) {
+        EXPECT_EQ(s, &control);
+        EXPECT_EQ(b, vcl::TMouseButton::mbRight);
+        EXPECT_TRUE(shift.Ctrl);
+        log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    control.Click();
+    control.MouseDown(vcl::TMouseButton::mbRight, {false, true, false}, 3, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "down 3,4"}));
+}
+
+TEST(GraphicControlTest, ContextPopupOpensTheMenuAtTheScreenPoint) {
+    PopupRecorder ui;
+    vcl::ScopedUserInterface scope(ui);
+    RecordingParent parent;
+    parent.origin = {100, 200};
+    TGraphicControl control(nullptr);
+    control.Parent = &parent;
+    control.Left = 10;
+    control.Top = 20;
+    EXPECT_FALSE(control.ContextPopup(1, 2));
+    control.PopupMenu = new TPopupMenu(&control);
+    control.PopupMenu->Items().Add(new TMenuItem(&control));
+    EXPECT_TRUE(control.ContextPopup(1, 2));
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"present  at 111,222"}));
+}
+
+struct ScreenCase {
+    std::int32_t left, top;
+    TPoint origin, client, screen;
+};
+
+class ClientToScreenTest : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ClientToScreenTest, AddsPositionAndParentOriginWrapping) {
+    const ScreenCase& c = GetParam();
+    RecordingParent parent;
+    parent.origin = c.origin;
+    TGraphicControl control(nullptr);
+    control.Parent = &parent;
+    control.Left = c.left;
+    control.Top = c.top;
+    EXPECT_EQ(control.ClientToScreen(c.client), c.screen);
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ClientToScreenTest,
+    testing::Values(ScreenCase{30, 42, {5, 6}, {1, 2}, {36, 50}},
+                    ScreenCase{-10, -4, {0, 0}, {0, 0}, {-10, -4}},
+                    ScreenCase{kMax, kMin, {1, -1}, {0, 0}, {kMin, kMax}},
+                    ScreenCase{kMax, kMax, {kMax, kMax}, {kMax, kMax}, {kMax - 2, kMax - 2}}));
+
+TEST(GraphicControlTest, ClientToScreenWithoutParentIsRelativeToPosition) {
+    TGraphicControl control(nullptr);
+    control.Left = 7;
+    control.Top = 8;
+    EXPECT_EQ(control.ClientToScreen({1, 1}), (TPoint{8, 9}));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "platform/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vcl::RecordingCanvas;
+using vcl::TPoint;
+
+TEST(RecordingCanvasTest, EachOpCarriesTheStateInForceAtTheCall) {
+    RecordingCanvas canvas;
+    canvas.Pen.Color = vcl::clRed;
+    canvas.Pen.Width = 3;
+    canvas.Brush.Color = vcl::clOlive;
+    canvas.Rectangle(0, 6, 79, 10);
+    canvas.Pen.Color = vcl::clBlue;
+    canvas.Brush.Color = vcl::clNavy;
+    canvas.Ellipse(1, 2, 3, 4);
+    const std::vector<TPoint> points{{0, 0}, {4, 0}, {2, 3}};
+    canvas.Polygon(points);
+    canvas.Font.Color = vcl::clWhite;
+    canvas.Font.Style.Bold = true;
+    canvas.Brush.Color = vcl::clBlack;
+    canvas.TextOut(5, 2, " 1 ");
+    canvas.Pen.Color = vcl::clLime; // changed after the last op: recorded nowhere
+
+    const auto& ops = canvas.Ops();
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_EQ(std::get<vcl::RectangleOp>(ops[0]),
+              (vcl::RectangleOp{{0, 6}, {79, 10}, {vcl::clRed, 3}, {vcl::clOlive}}));
+    EXPECT_EQ(std::get<vcl::EllipseOp>(ops[1]),
+              (vcl::EllipseOp{{1, 2}, {3, 4}, {vcl::clBlue, 3}, {vcl::clNavy}}));
+    EXPECT_EQ(std::get<vcl::PolygonOp>(ops[2]),
+              (vcl::PolygonOp{points, {vcl::clBlue, 3}, {vcl::clNavy}}));
+    const auto& text = std::get<vcl::TextOutOp>(ops[3]);
+    EXPECT_EQ(text.P, (TPoint{5, 2}));
+    EXPECT_EQ(text.Text, " 1 ");
+    EXPECT_EQ(text.Font, (vcl::FontState{"MS Sans Serif", 8, vcl::clWhite, {true, false, false}}));
+    EXPECT_EQ(text.Brush.Color, vcl::clBlack);
+    EXPECT_EQ(text.Extent, (vcl::TSize{18, 13}));
+}
+
+TEST(RecordingCanvasTest, LineToStartsAtThePenPositionAndMovesThePen) {
+    RecordingCanvas canvas;
+    canvas.LineTo(4, 5); // a fresh canvas has its pen at 0,0
+    canvas.MoveTo(10, 1);
+    canvas.Pen.Width = 2;
+    canvas.LineTo(10, 9);
+    canvas.LineTo(-3, 9);
+    EXPECT_EQ(canvas.PenPos(), (TPoint{-3, 9}));
+    const std::vector<vcl::DrawOp> expected{
+        vcl::LineToOp{{0, 0}, {4, 5}, {vcl::clBlack, 1}},
+        vcl::MoveToOp{{10, 1}, {vcl::clBlack, 1}},
+        vcl::LineToOp{{10, 1}, {10, 9}, {vcl::clBlack, 2}},
+        vcl::LineToOp{{10, 9}, {-3, 9}, {vcl::clBlack, 2}},
+    };
+    EXPECT_EQ(canvas.Ops(), expected);
+}
+
+TEST(RecordingCanvasTest, TextOutLeavesThePenBehindTheText) {
+    RecordingCanvas canvas;
+    canvas.TextOut(4, 7, "AB");
+    EXPECT_EQ(canvas.PenPos(), (TPoint{16, 7}));
+    canvas.LineTo(16, 20);
+    EXPECT_EQ(std::get<vcl::LineToOp>(canvas.Ops().back()).From, (TPoint{16, 7}));
+}
+
+struct ExtentCase {
+    std::string text;
+    std::int32_t width;
+};
+
+class TextExtentTest : public testing::TestWithParam<ExtentCase> {};
+
+TEST_P(TextExtentTest, SixPixelsPerCodePointAndOneLineHigh) {
+    RecordingCanvas canvas;
+    EXPECT_EQ(canvas.TextExtent(GetParam().text), (vcl::TSize{GetParam().width, 13}));
+    EXPECT_EQ(canvas.TextWidth(GetParam().text), GetParam().width);
+    EXPECT_EQ(canvas.TextHeight(GetParam().text), 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextExtentTest,
+                         testing::Values(ExtentCase{"", 0}, ExtentCase{"10G1", 24},
+                                         ExtentCase{"Bedienflächen", 78},
+                                         ExtentCase{"\xE2\x82\xAC", 6}, // euro sign, 3 bytes
+                                         ExtentCase{"\xF0\x9F\x9A\x82!", 12}));
+
+TEST(RecordingCanvasTest, OpNamesAndClear) {
+    RecordingCanvas canvas;
+    canvas.Rectangle(0, 0, 1, 1);
+    canvas.Ellipse(0, 0, 1, 1);
+    canvas.Polygon({});
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(1, 1);
+    canvas.TextOut(0, 0, "x");
+    std::vector<std::string> names;
+    for (const auto& op : canvas.Ops()) {
+        names.push_back(vcl::OpName(op));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Rectangle", "Ellipse", "Polygon", "MoveTo",
+                                               "LineTo", "TextOut"}));
+    canvas.Clear();
+    EXPECT_TRUE(canvas.Ops().empty());
+    EXPECT_EQ(canvas.PenPos(), (TPoint{6, 0})) << "clearing the record keeps the pen";
+}
+
+TEST(RecordingCanvasTest, ExtremeCoordinatesAreRecordedAsGiven) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    RecordingCanvas canvas;
+    canvas.MoveTo(kMax, kMin);
+    canvas.LineTo(kMin, kMax);
+    canvas.TextOut(kMax, 0, "abc"); // the pen position wraps like the platform's integers
+    EXPECT_EQ(std::get<vcl::LineToOp>(canvas.Ops()[1]).From, (TPoint{kMax, kMin}));
+    EXPECT_EQ(canvas.PenPos(), (TPoint{kMin + 17, 0}));
+}
+
+TEST(CanvasLockTest, BalancedAlsoWhenTheScopeThrows) {
+    RecordingCanvas canvas;
+    {
+        vcl::CanvasLock outer(canvas);
+        {
+            vcl::CanvasLock inner(canvas);
+            EXPECT_EQ(canvas.LockCount(), 2);
+        }
+        EXPECT_EQ(canvas.LockCount(), 1);
+    }
+    EXPECT_EQ(canvas.LockCount(), 0);
+    EXPECT_THROW(
+        {
+            vcl::CanvasLock lock(canvas);
+            throw std::runtime_error("drawing failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(canvas.LockCount(), 0);
+}
+
+} // namespace
