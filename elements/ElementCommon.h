@@ -1,0 +1,118 @@
+#pragma once
+
+#include "elements/Host.h"
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+#include "platform/Exceptions.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zolt {
+
+// The prompt the host shows once a command is ready to be processed.
+inline constexpr const char* kProcessPrompt = "\"Verarbeiten\" BEDIENEN";
+
+// Whether a command handler writes kProcessPrompt into the host's PromptText.
+enum class Prompt { Write, Keep };
+
+// Element colour from StateBits: 8 white, else 1 red, else 2 green, else 4 blue, else yellow.
+vcl::TColor StateColour(std::int32_t bits);
+// The same rule without the white test, for turnouts and level crossings.
+vcl::TColor StateColourNoWhite(std::int32_t bits);
+
+// AreaPrefix + kind letter + ElementName, e.g. "10G1"; signals pass an empty letter.
+std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
+                         const std::string& elementName);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(const std::string& utf8);
+
+// Integer nearest to num / den (den > 0); ties go to the even neighbour, as the platform's
+// Round does.
+std::int64_t RoundDiv(std::int64_t num, std::int64_t den);
+
+// Coordinates are computed in 64 bits and wrapped to the canvas' 32 bits here, so any
+// field value the host writes gives defined results.
+vcl::TPoint Pt(std::int64_t x, std::int64_t y);
+void DrawRectangle(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                   std::int64_t y2);
+void DrawEllipse(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                 std::int64_t y2);
+void DrawLine(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+              std::int64_t y2);
+void DrawTextAt(vcl::TCanvas& canvas, std::int64_t x, std::int64_t y, const std::string& text);
+
+// Pen and brush in one colour, as every filled element piece is drawn.
+void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor colour);
+
+// Throws vcl::ERangeError naming the table and the valid range when index lies outside
+// first..last; the status lines read their record only after this check.
+void CheckTableIndex(const char* lead, std::int32_t index, const char* table, std::int64_t first,
+                     std::int64_t last);
+
+// What every track-diagram element control shares: the host it writes its commands to,
+// the paint skeleton, the operating-area frame, and helpers that keep each family's
+// Create and menu handlers short.
+class TElementControl : public vcl::TGraphicControl {
+public:
+    // Only the line controls paint without the canvas lock.
+    enum class CanvasLocking { Locked, Unlocked };
+
+    TElementControl(vcl::TComponent* AOwner, Host& host,
+                    CanvasLocking locking = CanvasLocking::Locked);
+
+    Host& host;
+
+    // Holds the canvas lock (unless the family paints without it) around DrawElement;
+    // the lock is released also when drawing throws.
+    void Paint() final;
+
+protected:
+    // The family's drawing; Canvas is valid and locked as the family asks.
+    virtual void DrawElement(vcl::TCanvas& canvas) = 0;
+
+    // The operating-area frame: Rectangle(0, 0, Width, Height) in pen and brush colours,
+    // drawn only while the host's check box is ticked.
+    void DrawFrame(vcl::TCanvas& canvas, const HostCheckBox& checkBox, vcl::TColor pen,
+                   vcl::TColor brush) const;
+
+    // Appends word + "," + identity to the host's command line (see AppendCommandText).
+    void AppendCommand(const std::string& word, const std::string& identity, Prompt prompt) const;
+    // Appends text to the host's command line with no separator, so commands queue up;
+    // then enables ProcessButton and CancelButton and writes the prompt if asked.
+    void AppendCommandText(const std::string& text, Prompt prompt) const;
+    // Replaces the host's command line with text; then buttons and prompt as above.
+    void ReplaceCommandText(const std::string& text) const;
+    // Enables ProcessButton, then CancelButton.
+    void EnableHostButtons() const;
+
+    // StatusText := text, then StatusTextState := 8.
+    void ShowStatusLine(const std::string& text) const;
+    // StatusText := empty; StatusTextState stays.
+    void ClearStatusLine() const;
+
+    // A popup menu owned by this control and attached as its PopupMenu.
+    vcl::TPopupMenu* NewPopupMenu();
+
+    // A menu item owned by this control, added under parent (a menu's Items() or another
+    // item), with its click bound to a handler of the control; the sender is ignored.
+    template <class Control>
+    vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::string& caption,
+                                void (Control::*handler)()) {
+        vcl::TMenuItem* item = AddMenuItem(parent, caption);
+        Control* self = static_cast<Control*>(this);
+        item->OnClick = [self, handler](vcl::TObject*) { (self->*handler)(); };
+        return item;
+    }
+    // The same without a handler: separators, sub-menu parents, items without an action.
+    vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::string& caption);
+    // A disabled item without a handler.
+    vcl::TMenuItem* AddDisabledMenuItem(vcl::TMenuItem& parent, const std::string& caption);
+
+private:
+    CanvasLocking locking_;
+};
+
+} // namespace zolt

@@ -1,0 +1,90 @@
+#include "elements/Strecke.h"
+
+#include <array>
+
+namespace zolt {
+
+namespace {
+
+// The black square is 18 x 18 whatever the control's size; a smaller control clips it.
+void DrawSquare(vcl::TCanvas& canvas) {
+    SetPenAndBrush(canvas, vcl::clBlack);
+    canvas.Rectangle(0, 0, 18, 18);
+}
+
+} // namespace
+
+bool LineArrowLeft(std::int32_t lineState, bool mirrored) {
+    const bool odd = (lineState & 1) != 0;
+    return odd != mirrored;
+}
+
+vcl::TColor LineColour(std::int32_t lineState) {
+    return lineState > 1 ? vcl::clRed : vcl::clYellow;
+}
+
+TStrecke::TStrecke(vcl::TComponent* AOwner, Host& host)
+    : TElementControl(AOwner, host, CanvasLocking::Unlocked) {
+    Left = 50;
+    Top = 41;
+    Height = 16;
+    Width = 18;
+    Menu = NewPopupMenu();
+    vcl::TMenuItem& top = Menu->Items();
+    IdentityItem = AddMenuItem(top, "", &TStrecke::IdentityClick);
+    SeparatorItem = AddMenuItem(top, "-");
+    EAItem = AddMenuItem(top, "EA", &TStrecke::EAClick);
+    EHItem = AddDisabledMenuItem(top, "EH");
+    ELItem = AddMenuItem(top, "EL", &TStrecke::ELClick);
+}
+
+void TStrecke::IdentityClick() {
+    ClearStatusLine();
+}
+
+// The line's commands name the line alone, without area prefix or kind letter.
+void TStrecke::EAClick() {
+    AppendCommand("EA", ElementName, Prompt::Write);
+}
+
+void TStrecke::ELClick() {
+    AppendCommand("EL", ElementName, Prompt::Write);
+    host.Globals.LineElFlagA = 1;
+    host.Globals.LineElFlagB = 1;
+}
+
+void TStrecke::DrawElement(vcl::TCanvas& canvas) {
+    DrawSquare(canvas);
+    SetPenAndBrush(canvas, LineColour(LineState));
+    std::array<vcl::TPoint, 3> arrow{};
+    if (LineArrowLeft(LineState, Mirrored)) {
+        arrow = {vcl::TPoint{2, 9}, vcl::TPoint{14, 2}, vcl::TPoint{14, 15}};
+    } else {
+        arrow = {vcl::TPoint{2, 2}, vcl::TPoint{2, 15}, vcl::TPoint{14, 9}};
+    }
+    canvas.Polygon(arrow);
+    IdentityItem->Caption = ElementName;
+}
+
+TStreckeB::TStreckeB(vcl::TComponent* AOwner, Host& host)
+    : TElementControl(AOwner, host, CanvasLocking::Unlocked) {
+    Left = 50;
+    Top = 41;
+    Height = 16;
+    Width = 18;
+}
+
+void TStreckeB::DrawElement(vcl::TCanvas& canvas) {
+    DrawSquare(canvas);
+    canvas.Pen.Color = LineColour(LineState);
+    canvas.Pen.Width = 2;
+    if (LineArrowLeft(LineState, Mirrored)) {
+        DrawLine(canvas, 2, 9, 14, 3);
+        DrawLine(canvas, 2, 8, 14, 14);
+    } else {
+        DrawLine(canvas, 2, 3, 14, 9);
+        DrawLine(canvas, 2, 14, 14, 8);
+    }
+}
+
+} // namespace zolt

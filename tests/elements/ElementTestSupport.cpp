@@ -1,0 +1,101 @@
+#include "ElementTestSupport.h"
+
+#include <variant>
+
+namespace vcl {
+
+void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.X << "," << p.Y << ")";
+}
+
+void PrintTo(const DrawOp& op, std::ostream* os) {
+    *os << OpName(op);
+    std::visit(
+        [os](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, PolygonOp>) {
+                for (const TPoint& p : o.Points) {
+                    PrintTo(p, os);
+                }
+            } else if constexpr (std::is_same_v<T, MoveToOp>) {
+                PrintTo(o.P, os);
+            } else if constexpr (std::is_same_v<T, LineToOp>) {
+                PrintTo(o.From, os);
+                PrintTo(o.P, os);
+            } else if constexpr (std::is_same_v<T, TextOutOp>) {
+                PrintTo(o.P, os);
+                *os << " '" << o.Text << "' font " << o.Font.Color.Hex();
+            } else {
+                PrintTo(o.P1, os);
+                PrintTo(o.P2, os);
+            }
+            if constexpr (requires { o.Pen; }) {
+                *os << " pen " << o.Pen.Color.Hex() << "/" << o.Pen.Width;
+            }
+            if constexpr (requires { o.Brush; }) {
+                *os << " brush " << o.Brush.Color.Hex();
+            }
+        },
+        op);
+}
+
+} // namespace vcl
+
+namespace zolt::test {
+
+std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control) {
+    vcl::RecordingCanvas canvas;
+    control.PaintOn(canvas);
+    return canvas.Ops();
+}
+
+vcl::DrawOp Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 vcl::TColor pen, vcl::TColor brush) {
+    return vcl::RectangleOp{{x1, y1}, {x2, y2}, {pen, 1}, {brush}};
+}
+
+vcl::DrawOp Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                    vcl::TColor pen, vcl::TColor brush) {
+    return vcl::EllipseOp{{x1, y1}, {x2, y2}, {pen, 1}, {brush}};
+}
+
+vcl::DrawOp Poly(std::vector<vcl::TPoint> points, vcl::TColor pen, vcl::TColor brush) {
+    return vcl::PolygonOp{std::move(points), {pen, 1}, {brush}};
+}
+
+std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                              vcl::TColor pen, std::int32_t penWidth) {
+    return {vcl::MoveToOp{{x1, y1}, {pen, penWidth}},
+            vcl::LineToOp{{x1, y1}, {x2, y2}, {pen, penWidth}}};
+}
+
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
+                 vcl::TColor brush) {
+    const vcl::TFont defaults;
+    vcl::RecordingCanvas measure;
+    return vcl::TextOutOp{{x, y},
+                          text,
+                          {defaults.Name, defaults.Size, font, defaults.Style},
+                          {brush},
+                          measure.TextExtent(text)};
+}
+
+vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path) {
+    vcl::TMenuItem* current = &menu.Items();
+    for (const std::string& caption : path) {
+        vcl::TMenuItem* next = nullptr;
+        for (vcl::TMenuItem* item : current->SubItems()) {
+            if (item->Caption == caption) {
+                next = item;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return current;
+}
+
+} // namespace zolt::test

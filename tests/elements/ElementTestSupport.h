@@ -1,0 +1,139 @@
+#pragma once
+
+#include "elements/Host.h"
+#include "layout/zoltAllg.h"
+#include "platform/Controls.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/UserInterface.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vcl {
+// Readable failure messages for recorded ops.
+void PrintTo(const TPoint& p, std::ostream* os);
+void PrintTo(const DrawOp& op, std::ostream* os);
+} // namespace vcl
+
+namespace zolt::test {
+
+// A host whose tables are its own, so tests never touch the process-wide data module.
+class TestHost : public Host {
+public:
+    TestHost() : tables(std::make_unique<TzoltAllg>()) {}
+
+    std::int32_t FormLeft() const override { return 0; }
+    std::int32_t FormTop() const override { return 0; }
+    void RepaintViewTable(int slot) override { repaintedSlots.push_back(slot); }
+    const TzoltAllg& Tables() const override { return *tables; }
+
+    std::unique_ptr<TzoltAllg> tables;
+    std::vector<int> repaintedSlots;
+};
+
+// Answers the modal text-input box from a script; nullopt is a cancel.
+class ScriptedUserInterface : public vcl::UserInterface {
+public:
+    struct Query {
+        std::string caption, prompt, defaultText;
+    };
+
+    void ShowMessage(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                          const std::string& defaultText) override {
+        queries.push_back({caption, prompt, defaultText});
+        if (answers.empty()) {
+            throw std::logic_error("input box opened but no answer scripted");
+        }
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest&) override {
+        return std::nullopt;
+    }
+    void SetCursor(vcl::TCursor) override {}
+    void PresentPopup(vcl::TPopupMenu&, vcl::TPoint) override {}
+
+    std::deque<std::optional<std::string>> answers;
+    std::vector<Query> queries;
+};
+
+// Records the lock count at every primitive, to show whether painting holds the lock.
+class LockProbeCanvas : public vcl::RecordingCanvas {
+public:
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::Rectangle(x1, y1, x2, y2);
+    }
+    void Polygon(std::span<const vcl::TPoint> points) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::Polygon(points);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::LineTo(x, y);
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::TextOut(x, y, text);
+    }
+
+    std::vector<int> locks;
+};
+
+// Fails on the first primitive of any kind, as a lost device context would.
+class ThrowingCanvas : public vcl::RecordingCanvas {
+public:
+    void Rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { Fail(); }
+    void Ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { Fail(); }
+    void Polygon(std::span<const vcl::TPoint>) override { Fail(); }
+    void MoveTo(std::int32_t, std::int32_t) override { Fail(); }
+    void LineTo(std::int32_t, std::int32_t) override { Fail(); }
+    void TextOut(std::int32_t, std::int32_t, const std::string&) override { Fail(); }
+
+private:
+    [[noreturn]] static void Fail() { throw std::runtime_error("canvas lost"); }
+};
+
+// Paints the control on a fresh recording canvas and returns what it drew.
+std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control);
+
+// Expected ops, pen width 1 unless given.
+vcl::DrawOp Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 vcl::TColor pen, vcl::TColor brush);
+vcl::DrawOp Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                    vcl::TColor pen, vcl::TColor brush);
+vcl::DrawOp Poly(std::vector<vcl::TPoint> points, vcl::TColor pen, vcl::TColor brush);
+// A MoveTo and a LineTo from (x1, y1) to (x2, y2) with the given pen.
+std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                              vcl::TColor pen, std::int32_t penWidth);
+// Text in the canvas' default font with the given font and brush colours.
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
+                 vcl::TColor brush);
+
+// The menu item reached by following captions from a menu's top level.
+vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path);
+
+// The text of the standard error box for what a handler raised.
+template <class Fn> std::string ErrorOf(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace zolt::test
