@@ -22,11 +22,10 @@ ConversionOutcome Outcome(RunResult result, std::string message, ElementCounts c
     return outcome;
 }
 
-// Writes the new content under a fresh temporary name and moves it to `path`. On failure
-// returns the reason and leaves neither the temporary file nor anything under `path` that
-// this function put there, as far as the file system lets it.
+} // namespace
+
 vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
-                           std::span<const std::byte> content, bool& pathTaken,
+                           std::span<const std::byte> content, bool replace, bool& pathTaken,
                            std::string& leftover) {
     const std::string folder = vcl::FolderOf(path);
     std::string temp;
@@ -42,7 +41,7 @@ vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
     if (status.Ok())
         status = closed;
     if (status.Ok())
-        status = files.RenameNoReplace(temp, path);
+        status = replace ? files.RenameReplace(temp, path) : files.RenameNoReplace(temp, path);
     if (!status.Ok()) {
         if (!files.Remove(temp).Ok())
             leftover = temp;
@@ -51,8 +50,6 @@ vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
     pathTaken = true;
     return files.SyncFolder(folder);
 }
-
-} // namespace
 
 std::string BackupName(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -102,7 +99,7 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
         ConvertLayout(old, neu);
         std::vector<std::byte> converted = WriteLayout1009(neu);
         Report(progress, RunStage::Writing, converted.size());
-        written = PutNewFile(files, path, converted, pathTaken, leftover);
+        written = PutNewFile(files, path, converted, false, pathTaken, leftover);
     } catch (const std::exception& e) {
         written = vcl::FileStatus{EIO, e.what()};
     }

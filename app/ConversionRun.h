@@ -46,6 +46,14 @@ using ProgressCallback = std::function<void(RunStage stage, std::uint64_t bytes)
 // without a dot gets ".old" appended.
 std::string BackupName(const std::string& path);
 
+// Writes `content` to a new temporary file in the folder of `path` (checked writes, fsync,
+// close) and renames it to `path`, replacing an existing file only when `replace` is set;
+// then syncs the folder. `pathTaken` tells whether `path` now holds the content (a failure
+// after that is the folder sync); `leftover` names a temporary file that could not be removed.
+vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
+                           std::span<const std::byte> content, bool replace, bool& pathTaken,
+                           std::string& leftover);
+
 // One conversion run on `path`: read and check the whole file, move it to its backup name,
 // convert, write the new file under a temporary name in the same folder and give it the
 // chosen name. Nothing is renamed unless the whole file is valid; when writing fails the

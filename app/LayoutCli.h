@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Files.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zolt {
+
+// Exit codes of zolt-layout.
+inline constexpr int kExitOk = 0;
+// A file was refused (wrong version, damaged, backup impossible) and left as it was.
+inline constexpr int kExitRefused = 1;
+// Usage error, or an input/output failure while writing.
+inline constexpr int kExitFailure = 2;
+
+struct CliEnvironment {
+    vcl::FileServices* Files = &vcl::SystemFiles();
+    // Progress of long conversions goes to `err` only when it is a terminal.
+    bool ErrIsTerminal = false;
+};
+
+// zolt-layout with its arguments (without the program name). Results go to `out`,
+// messages about refused files and usage errors to `err`. Returns the exit code.
+int RunLayoutCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const CliEnvironment& environment = {});
+
+} // namespace zolt

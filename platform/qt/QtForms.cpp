@@ -1,0 +1,93 @@
+#include "QtForms.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vcl {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QColor ToQColor(TColor c) {
+    return QColor(c.R, c.G, c.B);
+}
+
+// Links a Qt widget back to the component it shows.
+const char* const kComponentProperty = "vclComponent";
+
+} // namespace
+
+QFont MapFont(const TFormFont& font) {
+    QString family = Q(font.Name);
+    if (font.Name == "MS Sans Serif" || font.Name == "MS Shell Dlg" ||
+        font.Name == "MS Shell Dlg 2")
+        family = QStringLiteral("Liberation Sans");
+    QFont result(family);
+    std::int32_t pixels = font.Height < 0 ? -font.Height : font.Height;
+    int points = static_cast<int>(std::lround(pixels * 72.0 / 96.0));
+    result.setPointSize(std::max(points, 1));
+    return result;
+}
+
+QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setWindowTitle(Q(form.Caption));
+    setFont(MapFont(form.Font));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(form.Color));
+    palette.setColor(QPalette::Button, ToQColor(form.Color));
+    palette.setColor(QPalette::WindowText, ToQColor(form.Font.Color));
+    palette.setColor(QPalette::ButtonText, ToQColor(form.Font.Color));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(form.ClientWidth, form.ClientHeight);
+    move(form.Left, form.Top);
+
+    std::vector<TBitBtn*> buttons;
+    for (TComponent* component : form.Components()) {
+        if (auto* label = dynamic_cast<TLabel*>(component)) {
+            auto* widget = new QLabel(Q(label->Caption), this);
+            widget->setGeometry(label->Left, label->Top, label->Width, label->Height);
+            widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(label)));
+        } else if (auto* button = dynamic_cast<TBitBtn*>(component)) {
+            buttons.push_back(button);
+        }
+    }
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const TBitBtn* a, const TBitBtn* b) { return a->TabOrder < b->TabOrder; });
+    QWidget* previous = nullptr;
+    for (TBitBtn* button : buttons) {
+        auto* widget = new QPushButton(Q(button->Caption), this);
+        widget->setGeometry(button->Left, button->Top, button->Width, button->Height);
+        widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(button)));
+        connect(widget, &QPushButton::clicked, this,
+                [button] { Application.Guard([button] { button->Click(); }); });
+        if (previous != nullptr)
+            setTabOrder(previous, widget);
+        else
+            widget->setFocus();
+        previous = widget;
+    }
+}
+
+QPushButton* QtFormWindow::ButtonFor(const TBitBtn& button) const {
+    for (auto* widget : findChildren<QPushButton*>())
+        if (widget->property(kComponentProperty).value<void*>() == &button)
+            return widget;
+    return nullptr;
+}
+
+QLabel* QtFormWindow::LabelFor(const TLabel& label) const {
+    for (auto* widget : findChildren<QLabel*>())
+        if (widget->property(kComponentProperty).value<void*>() == &label)
+            return widget;
+    return nullptr;
+}
+
+} // namespace vcl
