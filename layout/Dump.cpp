@@ -1,0 +1,169 @@
+#include "layout/Dump.h"
+
+#include "layout/Fields.h"
+#include "layout/LayoutFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+
+namespace zolt {
+
+namespace {
+
+// The bytes of one table of a data module and how many records it holds.
+struct TableBytes {
+    const std::byte* Data;
+    std::size_t Records;
+};
+using ModuleBytes = std::array<TableBytes, 16>;
+
+template <typename T> TableBytes Bytes(const T* records, std::size_t n) {
+    return {reinterpret_cast<const std::byte*>(records), n};
+}
+template <typename T> TableBytes Bytes(const std::vector<T>& list) {
+    return Bytes(list.data(), list.size());
+}
+
+template <typename Tables> ModuleBytes BytesOf(const Tables& t, const Tab15Record& tab15) {
+    return {Bytes(t.HauptgleisTab.Data(), t.HauptgleisTab.size()),
+            Bytes(t.Tab02.data(), t.Tab02.size()),
+            Bytes(t.WeicheTab.Data(), t.WeicheTab.size()),
+            Bytes(t.Tab04.data(), t.Tab04.size()),
+            Bytes(t.Tab05.data(), t.Tab05.size()),
+            Bytes(t.Tab06),
+            Bytes(t.Tab07),
+            Bytes(t.Tab08),
+            Bytes(t.BahnUGTab),
+            Bytes(t.GleisTab),
+            Bytes(t.Tab11.data(), t.Tab11.size()),
+            Bytes(t.Tab12),
+            Bytes(t.Tab13),
+            Bytes(&t.Tab14, 1),
+            Bytes(&tab15, 1),
+            Bytes(t.Tab16.data(), t.Tab16.size())};
+}
+
+nlohmann::json DumpField(const FieldInfo& field, const std::byte* at) {
+    switch (field.Kind) {
+    case FieldKind::Int16: {
+        std::int16_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    case FieldKind::String: {
+        const auto length = std::to_integer<std::uint8_t>(at[0]);
+        const std::size_t shown = std::min<std::size_t>(length, field.Capacity);
+        return {{"length", length},
+                {"text", Cp1252ToUtf8({reinterpret_cast<const char*>(at + 1), shown})}};
+    }
+    case FieldKind::Byte:
+    case FieldKind::Padding:
+        break;
+    }
+    return std::to_integer<std::uint8_t>(at[0]);
+}
+
+nlohmann::json DumpRecord(const RecordInfo& info, const std::byte* record) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const FieldInfo& field : info.Fields) {
+        if (field.Kind == FieldKind::Padding) {
+            continue;
+        }
+        for (std::size_t i = 0; i < field.Count; ++i) {
+            out[field.Key(i)] = DumpField(field, record + field.Offset + i * field.Stride);
+        }
+    }
+    return out;
+}
+
+nlohmann::json DumpTable(const TableInfo& table, const TableBytes& bytes) {
+    const std::size_t size = table.Record.Size;
+    if (!table.IsList && table.Records == 1) {
+        return DumpRecord(table.Record, bytes.Data);
+    }
+    if (table.OneBased) {
+        nlohmann::json out = nlohmann::json::object();
+        for (std::size_t r = 0; r < bytes.Records; ++r) {
+            out[std::to_string(r + 1)] = DumpRecord(table.Record, bytes.Data + r * size);
+        }
+        return out;
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (std::size_t r = 0; r < bytes.Records; ++r) {
+        out.push_back(DumpRecord(table.Record, bytes.Data + r * size));
+    }
+    return out;
+}
+
+nlohmann::json Dump(std::string_view header, std::span<const TableInfo> tables,
+                    const ModuleBytes& bytes, const std::optional<std::string>& only) {
+    if (only && std::none_of(tables.begin(), tables.end(),
+                             [&](const TableInfo& t) { return *only == t.Name; })) {
+        std::string names;
+        for (const TableInfo& t : tables) {
+            names += names.empty() ? "" : ", ";
+            names += t.Name;
+        }
+        throw std::invalid_argument("Unbekannte Tabelle \"" + *only +
+                                    "\". Gültige Namen: " + names + ".");
+    }
+    nlohmann::json out;
+    out["version"] = Cp1252ToUtf8(header.substr(1));
+    nlohmann::json counts = nlohmann::json::object();
+    nlohmann::json dumped = nlohmann::json::object();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const TableInfo& table = tables[i];
+        if (table.IsList) {
+            counts[table.Name] = bytes[i].Records;
+        }
+        if (!only || *only == table.Name) {
+            dumped[table.Name] = DumpTable(table, bytes[i]);
+        }
+    }
+    out["counts"] = std::move(counts);
+    out["tables"] = std::move(dumped);
+    return out;
+}
+
+// Code points of 0x80..0x9F; the five bytes that code page 1252 leaves undefined map to the
+// control character of the same value, as Windows does.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t cp = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+nlohmann::json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
+                              std::optional<std::string> table) {
+    return Dump(kHeader0707, Tables0707(), BytesOf(old, tab15), table);
+}
+
+nlohmann::json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
+    return Dump(kHeader1009, Tables1009(), BytesOf(tables, tables.Tab15), table);
+}
+
+} // namespace zolt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "layout/LayoutFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zolt {
+
+// A valid layout file of 07.08.11 with the given (non-negative) counts whose every field
+// holds seeded, deterministic data: strings of printable code-page-1252 text with umlauts,
+// a few length bytes above their capacity, and non-zero slack, padding and dropped bytes.
+std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts);
+
+} // namespace zolt
