@@ -1,0 +1,211 @@
+#include "Cli.h"
+
+#include "Ops.h"
+#include "Panel.h"
+#include "PanelWindow.h"
+#include "Render.h"
+#include "Script.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace zolt {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kToolHelp =
+    "Usage: zolt-panel COMMAND SCENE [OPTIONS]\n"
+    "Paints, scripts or shows a panel of track-diagram element controls described by a\n"
+    "scene file (JSON).\n"
+    "\n"
+    "Commands:\n"
+    "  render SCENE -o OUT.png [--ops OPS.jsonl]  paint every element once into a PNG\n"
+    "  script SCENE [--ops OPS.jsonl]             run the scene's actions, print the state\n"
+    "  show SCENE                                 open the panel in a window\n"
+    "\n"
+    "zolt-panel COMMAND --help describes a command. Exit status: 0 done, 1 the work\n"
+    "failed, 2 the command line or the scene is wrong.\n";
+
+const char* const kRenderHelp =
+    "Usage: zolt-panel render SCENE -o OUT.png [--ops OPS.jsonl]\n"
+    "Paints every element of the scene once, in scene order, at its place on a black panel\n"
+    "of the scene's size (default 640x480) and writes the PNG.\n"
+    "  -o OUT.png       the picture to write\n"
+    "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
+    "                   the control's client coordinates\n";
+
+const char* const kScriptHelp =
+    "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
+    "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
+    "final host items, elements (fields and menus) and the events of the run as JSON.\n"
+    "Actions: {\"paint\": i | \"all\"}, {\"popup\": i | [i, \"Menu\"]},\n"
+    "{\"menu\": [i, (\"Menu\",) \"Caption\", ...]}, {\"click\": i}, {\"mouseDown\": [i, x, y]},\n"
+    "{\"input\": \"text\" | null}, {\"set\": [i, {\"Field\": value}]}, {\"host\": {...}}.\n"
+    "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+
+const char* const kShowHelp =
+    "Usage: zolt-panel show SCENE\n"
+    "Opens the scene as a live panel: right click opens an element's menu, left click\n"
+    "clicks it; below the panel the command line, \"Verarbeiten\", \"Abbrechen\", the prompt\n"
+    "and status texts and the \"Bedienflächen anzeigen\" check boxes.\n";
+
+struct Options {
+    std::string Command;
+    std::string ScenePath;
+    std::optional<std::string> Output;
+    std::optional<std::string> OpsPath;
+    bool Help = false;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    if (args.empty())
+        throw UsageError("a command is missing (render, script or show)");
+    options.Command = args[0];
+    if (options.Command == "--help" || options.Command == "-h") {
+        options.Command.clear();
+        options.Help = true;
+        return options;
+    }
+    if (options.Command != "render" && options.Command != "script" && options.Command != "show")
+        throw UsageError("unknown command \"" + options.Command + "\" (render, script or show)");
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= args.size())
+                throw UsageError(arg + " needs a file name");
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h")
+            options.Help = true;
+        else if (arg == "-o" && options.Command == "render")
+            options.Output = value();
+        else if (arg == "--ops" && options.Command != "show")
+            options.OpsPath = value();
+        else if (!arg.empty() && arg[0] == '-')
+            throw UsageError("unknown option \"" + arg + "\" for " + options.Command);
+        else if (options.ScenePath.empty())
+            options.ScenePath = arg;
+        else
+            throw UsageError("more than one scene file given (\"" + arg + "\")");
+    }
+    if (options.Help)
+        return options;
+    if (options.ScenePath.empty())
+        throw UsageError("the scene file is missing");
+    if (options.Command == "render" && !options.Output)
+        throw UsageError("render needs -o OUT.png");
+    return options;
+}
+
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The Qt application a subcommand needs, unless the process already has one.
+std::unique_ptr<QCoreApplication> MakeApplication(bool widgets) {
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (!widgets && !HasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zolt-panel";
+    static char* argv[] = {name, nullptr};
+    if (widgets)
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
+    std::ofstream file(path, std::ios::binary);
+    ops.Write(file);
+    file.close();
+    if (!file) {
+        err << "zolt-panel: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Render(const Options& options, Panel& panel, std::ostream& err) {
+    const auto app = MakeApplication(false);
+    OpsLog ops;
+    const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
+    if (!image.save(QString::fromStdString(*options.Output), "PNG")) {
+        err << "zolt-panel: cannot write " << *options.Output << "\n";
+        return kExitFailure;
+    }
+    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
+        return kExitFailure;
+    return kExitOk;
+}
+
+int Script(const Options& options, const Scene& scene, Panel& panel, std::ostream& out,
+           std::ostream& err) {
+    OpsLog ops;
+    const Json state = RunScript(scene, panel, options.OpsPath ? &ops : nullptr);
+    out << state.dump(2) << "\n";
+    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
+        return kExitFailure;
+    return kExitOk;
+}
+
+int Show(Panel& panel, std::ostream& err) {
+    if (!QCoreApplication::instance() && !HasDisplay()) {
+        err << "zolt-panel: show needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n";
+        return kExitFailure;
+    }
+    const auto app = MakeApplication(true);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "zolt-panel: show needs a widget application\n";
+        return kExitFailure;
+    }
+    return ShowPanel(panel);
+}
+
+} // namespace
+
+int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    try {
+        options = ParseOptions(args);
+    } catch (const UsageError& e) {
+        err << "zolt-panel: " << e.what() << "\nTry zolt-panel --help.\n";
+        return kExitUsage;
+    }
+    if (options.Help) {
+        out << (options.Command == "render"   ? kRenderHelp
+                : options.Command == "script" ? kScriptHelp
+                : options.Command == "show"   ? kShowHelp
+                                              : kToolHelp);
+        return kExitOk;
+    }
+    try {
+        const Scene scene = LoadScene(options.ScenePath);
+        const auto panel = BuildPanel(scene, StandardElements());
+        if (options.Command == "render")
+            return Render(options, *panel, err);
+        if (options.Command == "script")
+            return Script(options, scene, *panel, out, err);
+        return Show(*panel, err);
+    } catch (const SceneError& e) {
+        err << e.what() << "\n";
+        return kExitUsage;
+    }
+}
+
+} // namespace zolt

@@ -1,0 +1,364 @@
+#include "Panel.h"
+
+#include "layout/LayoutFile.h"
+#include "layout/zoltAllg.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <sstream>
+#include <utility>
+
+namespace zolt {
+
+namespace {
+
+std::string Member(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+}
+
+template <class V> void ReadInto(V& target, const Json& value, const std::string& where) {
+    try {
+        target = ValueFromJson<V>(value);
+    } catch (const ValueError& e) {
+        throw SceneError(where + ": " + e.what());
+    }
+}
+
+void RequireObject(const Json& value, const std::string& where) {
+    if (!value.is_object())
+        throw SceneError(where + ": expected an object");
+}
+
+void ReadButton(HostButton& button, const Json& value, const std::string& where) {
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) {
+            if (key != "Enabled")
+                throw SceneError(where + ": unknown button item \"" + key + "\"");
+            ReadInto(button.Enabled, item, Member(where, key));
+        }
+        return;
+    }
+    ReadInto(button.Enabled, value, where);
+}
+
+template <class Record>
+using RecordFields = std::vector<std::pair<const char*, std::int16_t Record::*>>;
+
+template <class Record>
+void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& fields,
+                const std::string& where) {
+    RequireObject(value, where);
+    for (const auto& [key, item] : value.items()) {
+        const auto it = std::find_if(fields.begin(), fields.end(),
+                                     [&](const auto& f) { return key == f.first; });
+        if (it == fields.end())
+            throw SceneError(where + ": unknown record field \"" + key + "\"");
+        ReadInto(record.*(it->second), item, Member(where, key));
+    }
+}
+
+// A counted list: list form sets records from 0, object form by index; both grow the list.
+template <class Record>
+void ReadCountedList(std::vector<Record>& table, const Json& value,
+                     const RecordFields<Record>& fields, const std::string& where) {
+    constexpr std::int64_t kMaxRecords = 65536;
+    const auto record = [&](std::int64_t index) -> Record& {
+        if (table.size() <= static_cast<std::size_t>(index))
+            table.resize(static_cast<std::size_t>(index) + 1);
+        return table[static_cast<std::size_t>(index)];
+    };
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            ReadRecord(record(static_cast<std::int64_t>(i)), value[i], fields,
+                       where + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (!value.is_object())
+        throw SceneError(where + ": expected a list of records or an object of indexes");
+    for (const auto& [key, item] : value.items()) {
+        std::int64_t index = -1;
+        std::istringstream in(key);
+        in >> index;
+        if (!in || !in.eof() || index < 0 || index >= kMaxRecords)
+            throw SceneError(where + ": \"" + key + "\" is not a record index from 0 to " +
+                             std::to_string(kMaxRecords - 1));
+        ReadRecord(record(index), item, fields, Member(where, key));
+    }
+}
+
+// A fixed table numbered 1..N: object form only, keyed by record number.
+template <class Table, class Record>
+void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Record>& fields,
+                       const std::string& where) {
+    const std::string range = "1 to " + std::to_string(Table::Size);
+    if (!value.is_object())
+        throw SceneError(where + ": expected an object keyed by record number " + range);
+    for (const auto& [key, item] : value.items()) {
+        std::int64_t number = 0;
+        std::istringstream in(key);
+        in >> number;
+        if (!in || !in.eof() || !Table::Contains(number))
+            throw SceneError(where + ": \"" + key + "\" is not a record number from " + range);
+        ReadRecord(table[static_cast<std::size_t>(number)], item, fields, Member(where, key));
+    }
+}
+
+} // namespace
+
+PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
+
+PanelHost::~PanelHost() = default;
+
+void PanelHost::RepaintViewTable(int slot) {
+    if (OnRepaintViewTable)
+        OnRepaintViewTable(slot);
+}
+
+void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where) {
+    RequireObject(items, where);
+    HostGlobals& g = host.Globals;
+    for (const auto& [key, value] : items.items()) {
+        const std::string at = Member(where, key);
+        if (key == "CommandLine")
+            ReadInto(host.CommandLine.Text, value, at);
+        else if (key == "PromptText")
+            ReadInto(host.PromptText.Text, value, at);
+        else if (key == "StatusText")
+            ReadInto(host.StatusText.Text, value, at);
+        else if (key == "ProcessButton")
+            ReadButton(host.ProcessButton, value, at);
+        else if (key == "CancelButton")
+            ReadButton(host.CancelButton, value, at);
+        else if (key == "ShowBlock")
+            ReadInto(host.ShowBlock.Checked, value, at);
+        else if (key == "ShowGleis")
+            ReadInto(host.ShowGleis.Checked, value, at);
+        else if (key == "ShowWeiche")
+            ReadInto(host.ShowWeiche.Checked, value, at);
+        else if (key == "ShowSignal")
+            ReadInto(host.ShowSignal.Checked, value, at);
+        else if (key == "ShowSonst")
+            ReadInto(host.ShowSonst.Checked, value, at);
+        else if (key == "RouteEntryStage")
+            ReadInto(g.RouteEntryStage, value, at);
+        else if (key == "StatusTextState")
+            ReadInto(g.StatusTextState, value, at);
+        else if (key == "ShuntMode")
+            ReadInto(g.ShuntMode, value, at);
+        else if (key == "ShuntRouteEntry")
+            ReadInto(g.ShuntRouteEntry, value, at);
+        else if (key == "SignalKind8Enabled")
+            ReadInto(g.SignalKind8Enabled, value, at);
+        else if (key == "LineElFlagA")
+            ReadInto(g.LineElFlagA, value, at);
+        else if (key == "LineElFlagB")
+            ReadInto(g.LineElFlagB, value, at);
+        else if (key == "FormLeft")
+            ReadInto(host.Left, value, at);
+        else if (key == "FormTop")
+            ReadInto(host.Top, value, at);
+        else
+            throw SceneError(where + ": unknown host item \"" + key + "\"");
+    }
+}
+
+Json HostState(const PanelHost& host) {
+    const HostGlobals& g = host.Globals;
+    return Json{{"CommandLine", host.CommandLine.Text},
+                {"ProcessButton", {{"Enabled", host.ProcessButton.Enabled}}},
+                {"CancelButton", {{"Enabled", host.CancelButton.Enabled}}},
+                {"PromptText", host.PromptText.Text},
+                {"StatusText", host.StatusText.Text},
+                {"ShowBlock", host.ShowBlock.Checked},
+                {"ShowGleis", host.ShowGleis.Checked},
+                {"ShowWeiche", host.ShowWeiche.Checked},
+                {"ShowSignal", host.ShowSignal.Checked},
+                {"ShowSonst", host.ShowSonst.Checked},
+                {"RouteEntryStage", g.RouteEntryStage},
+                {"StatusTextState", g.StatusTextState},
+                {"ShuntMode", g.ShuntMode},
+                {"ShuntRouteEntry", g.ShuntRouteEntry},
+                {"SignalKind8Enabled", g.SignalKind8Enabled},
+                {"LineElFlagA", g.LineElFlagA},
+                {"LineElFlagB", g.LineElFlagB},
+                {"FormLeft", host.FormLeft()},
+                {"FormTop", host.FormTop()}};
+}
+
+void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where) {
+    RequireObject(overrides, where);
+    static const RecordFields<GleisRecord> gleisFields{{"Block", &GleisRecord::Block},
+                                                       {"Melder", &GleisRecord::Melder}};
+    static const RecordFields<BahnUGRecord> bahnUGFields{{"Block", &BahnUGRecord::Block},
+                                                         {"Melder", &BahnUGRecord::Melder}};
+    static const RecordFields<WeicheRecord> weicheFields{{"Block", &WeicheRecord::Block},
+                                                         {"Melder", &WeicheRecord::Melder}};
+    static const RecordFields<HauptgleisRecord> hauptgleisFields{
+        {"Block", &HauptgleisRecord::Block}, {"Hauptblock", &HauptgleisRecord::Hauptblock}};
+    for (const auto& [key, value] : overrides.items()) {
+        const std::string at = Member(where, key);
+        if (key == "GleisTab")
+            ReadCountedList(tables.GleisTab, value, gleisFields, at);
+        else if (key == "BahnUGTab")
+            ReadCountedList(tables.BahnUGTab, value, bahnUGFields, at);
+        else if (key == "WeicheTab")
+            ReadNumberedTable(tables.WeicheTab, value, weicheFields, at);
+        else if (key == "HauptgleisTab")
+            ReadNumberedTable(tables.HauptgleisTab, value, hauptgleisFields, at);
+        else
+            throw SceneError(where + ": unknown table \"" + key +
+                             "\" (GleisTab, BahnUGTab, WeicheTab or HauptgleisTab)");
+    }
+}
+
+Json MenuTree(const vcl::TMenuItem& parent) {
+    Json items = Json::array();
+    for (const vcl::TMenuItem* item : parent.SubItems()) {
+        items.push_back(Json{{"caption", item->Caption},
+                             {"enabled", item->Enabled},
+                             {"visible", item->Visible},
+                             {"items", MenuTree(*item)}});
+    }
+    return items;
+}
+
+Panel::Panel() : Size(kDefaultPanelSize), owner_(std::make_unique<vcl::TComponent>(nullptr)) {}
+
+Panel::~Panel() {
+    elements_.clear();
+    owner_.reset();
+}
+
+PanelElement& Panel::AddElement(const ElementClass& elementClass) {
+    vcl::TGraphicControl* control = elementClass.Create(owner_.get(), host_);
+    elements_.push_back(PanelElement{&elementClass, control});
+    return elements_.back();
+}
+
+void Panel::ApplyFields(const PanelElement& element, const Json& fields, const std::string& where) {
+    RequireObject(fields, where);
+    for (const auto& [key, value] : fields.items()) {
+        const ElementField* field = element.Class->FindField(key);
+        if (!field)
+            throw SceneError(where + ": unknown field \"" + key + "\" of " + element.Class->Name);
+        try {
+            field->Set(*element.Control, value);
+        } catch (const ValueError& e) {
+            throw SceneError(Member(where, key) + ": " + e.what());
+        }
+    }
+}
+
+Json Panel::ElementState(const PanelElement& element) {
+    Json state{{"class", element.Class->Name}};
+    for (const ElementField& field : element.Class->Fields)
+        state[field.Name] = field.Get(*element.Control);
+    Json menus = Json::object();
+    for (const ElementMenu& menu : element.Class->Menus) {
+        vcl::TPopupMenu* popup = menu.Get(*element.Control);
+        menus[menu.Name] = popup ? MenuTree(popup->Items()) : Json(nullptr);
+    }
+    state["menus"] = std::move(menus);
+    return state;
+}
+
+int Panel::ElementAt(vcl::TPoint point) const {
+    for (int i = static_cast<int>(elements_.size()) - 1; i >= 0; --i) {
+        const vcl::TGraphicControl& c = *elements_[static_cast<std::size_t>(i)].Control;
+        const std::int64_t x = point.X, y = point.Y;
+        if (x >= c.Left && y >= c.Top && x < std::int64_t{c.Left} + c.Width &&
+            y < std::int64_t{c.Top} + c.Height)
+            return i;
+    }
+    return -1;
+}
+
+void Panel::ClearSelections() {
+    for (const PanelElement& element : elements_) {
+        if (const ElementField* selected = element.Class->FindField("Selected"))
+            selected->Set(*element.Control, Json(false));
+    }
+}
+
+Scene LoadScene(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw SceneError(path + ": cannot open the scene file");
+    Scene scene;
+    scene.Name = path;
+    scene.Directory = std::filesystem::path(path).parent_path();
+    try {
+        scene.Document = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw SceneError(path + ": not valid JSON: " + e.what());
+    }
+    if (!scene.Document.is_object())
+        throw SceneError(path + ": expected a JSON object at the top");
+    return scene;
+}
+
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry) {
+    const std::string& name = scene.Name;
+    const Json& doc = scene.Document;
+    auto panel = std::make_unique<Panel>();
+    static const char* const kKeys[] = {"size", "host", "layout", "tables", "elements", "actions"};
+    for (const auto& [key, value] : doc.items()) {
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+            throw SceneError(name + ": unknown key \"" + key + "\"");
+    }
+
+    if (doc.contains("size")) {
+        const Json& size = doc["size"];
+        if (!size.is_array() || size.size() != 2)
+            throw SceneError(name + ": size: expected [width, height]");
+        ReadInto(panel->Size.cx, size[0], name + ": size[0]");
+        ReadInto(panel->Size.cy, size[1], name + ": size[1]");
+        if (panel->Size.cx < 1 || panel->Size.cy < 1 || panel->Size.cx > 16384 ||
+            panel->Size.cy > 16384)
+            throw SceneError(name + ": size: width and height must lie in 1..16384");
+    }
+    if (doc.contains("host"))
+        ApplyHostItems(panel->HostWindow(), doc["host"], name + ": host");
+    if (doc.contains("layout")) {
+        std::string file;
+        ReadInto(file, doc["layout"], name + ": layout");
+        const std::filesystem::path layoutPath = scene.Directory / file;
+        std::ifstream in(layoutPath, std::ios::binary);
+        if (!in)
+            throw SceneError(name + ": layout: cannot open " + layoutPath.string());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        try {
+            ReadLayout1009(std::as_bytes(std::span(bytes.data(), bytes.size())),
+                           panel->HostWindow().MutableTables());
+        } catch (const std::exception& e) {
+            throw SceneError(name + ": layout: " + layoutPath.string() + ": " + e.what());
+        }
+    }
+    if (doc.contains("tables"))
+        ApplyTables(panel->HostWindow().MutableTables(), doc["tables"], name + ": tables");
+    if (doc.contains("elements")) {
+        const Json& elements = doc["elements"];
+        if (!elements.is_array())
+            throw SceneError(name + ": elements: expected a list");
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const std::string where = name + ": elements[" + std::to_string(i) + "]";
+            const Json& element = elements[i];
+            RequireObject(element, where);
+            if (!element.contains("class") || !element["class"].is_string())
+                throw SceneError(where + ": \"class\" (the element class name) is missing");
+            const std::string className = element["class"].get<std::string>();
+            const ElementClass* elementClass = registry.Find(className);
+            if (!elementClass)
+                throw SceneError(where + ": unknown element class \"" + className + "\"");
+            Json fields = element;
+            fields.erase("class");
+            Panel::ApplyFields(panel->AddElement(*elementClass), fields, where);
+        }
+    }
+    return panel;
+}
+
+} // namespace zolt

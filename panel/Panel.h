@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ElementRegistry.h"
+#include "elements/Host.h"
+#include "platform/Controls.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zolt {
+
+struct TzoltAllg;
+
+// A scene the user wrote that cannot be used; the message names the file and the place,
+// e.g. "scene.json: elements[2].ShapeCode: expected an integer from ...".
+class SceneError : public std::runtime_error {
+public:
+    explicit SceneError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The host window as the panel tool plays it: every item is plain state that scenes and
+// scripts set and read, and the layout tables are the tool's own, not the process-wide ones.
+class PanelHost : public Host {
+public:
+    PanelHost();
+    ~PanelHost() override;
+
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    // Called for every view-table repaint a control asks for.
+    std::function<void(int slot)> OnRepaintViewTable;
+
+    std::int32_t FormLeft() const override { return Left; }
+    std::int32_t FormTop() const override { return Top; }
+    void RepaintViewTable(int slot) override;
+    const TzoltAllg& Tables() const override { return *tables_; }
+    TzoltAllg& MutableTables() { return *tables_; }
+
+private:
+    std::unique_ptr<TzoltAllg> tables_;
+};
+
+// Reads host items by name from a scene's "host" object; `where` prefixes error messages.
+void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where);
+// Every host item and global, in the form ApplyHostItems reads (buttons as {"Enabled": b}).
+Json HostState(const PanelHost& host);
+
+// Applies a scene's "tables" object to the host's tables, record by record.
+void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where);
+
+struct PanelElement {
+    const ElementClass* Class = nullptr;
+    vcl::TGraphicControl* Control = nullptr;
+};
+
+// A built scene: the host, its tables and the controls in scene order (later ones lie on
+// top). The panel owns the controls and frees them before the host they write to.
+class Panel {
+public:
+    Panel();
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    PanelHost& HostWindow() { return host_; }
+    const PanelHost& HostWindow() const { return host_; }
+    vcl::TSize Size;
+    const std::vector<PanelElement>& Elements() const { return elements_; }
+    vcl::TComponent& Owner() { return *owner_; }
+
+    // Creates a control of the class (owned by the panel) at the end of the scene order.
+    PanelElement& AddElement(const ElementClass& elementClass);
+    // Sets the fields of an element from a JSON object; `where` prefixes error messages.
+    static void ApplyFields(const PanelElement& element, const Json& fields,
+                            const std::string& where);
+    // The element's class, fields and menus as trees of {caption, enabled, visible, items}.
+    static Json ElementState(const PanelElement& element);
+    // The topmost element whose box holds the panel point, or -1.
+    int ElementAt(vcl::TPoint point) const;
+    // Clears the `Selected` field of every element whose class has one.
+    void ClearSelections();
+
+private:
+    PanelHost host_;
+    std::unique_ptr<vcl::TComponent> owner_;
+    std::vector<PanelElement> elements_;
+};
+
+// The tree of a menu's visible and hidden items.
+Json MenuTree(const vcl::TMenuItem& parent);
+
+// A scene file as read, before anything is built from it.
+struct Scene {
+    std::string Name;                // the path as the user gave it, for messages
+    std::filesystem::path Directory; // the folder relative paths in the scene start from
+    Json Document;
+};
+
+// Reads and parses the scene file; throws SceneError when it cannot be read or parsed.
+Scene LoadScene(const std::string& path);
+// Builds a panel from a scene: size, host items, layout file, table records, elements.
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry);
+
+inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
+
+} // namespace zolt

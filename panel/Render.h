@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Ops.h"
+#include "Panel.h"
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace zolt {
+
+// The device rectangle a control paints in: its box cut to the device's bounds (empty when
+// the box lies outside or has no area).
+QRect ControlClip(const vcl::TGraphicControl& control, const QRect& device);
+
+// Paints elements in scene order (later ones on top) through one Qt canvas, each at its
+// place with a fresh canvas state, skipping those outside `dirty` unless
+// `dirty` is the whole device. With `ops`, every
+// primitive is also recorded with the extents Qt measured. An error from a control's
+// Paint propagates naming the element.
+void PaintElements(QPainter& painter, const Panel& panel, const QRect& device, const QRect& dirty,
+                   OpsLog* ops);
+
+// Paints every element once on a black panel of the panel's size. Needs a QGuiApplication.
+QImage RenderPanel(Panel& panel, OpsLog* ops);
+
+} // namespace zolt

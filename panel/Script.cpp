@@ -1,0 +1,316 @@
+#include "Script.h"
+
+#include "platform/Exceptions.h"
+#include "platform/RecordingCanvas.h"
+
+#include <memory>
+#include <vector>
+
+namespace zolt {
+
+void ScriptUserInterface::ShowMessage(const std::string& text) {
+    events_.push_back(Json{{"message", text}});
+}
+
+void ScriptUserInterface::ShowError(const std::string& text) {
+    events_.push_back(Json{{"error", text}});
+}
+
+std::optional<std::string> ScriptUserInterface::InputQuery(const std::string& caption,
+                                                           const std::string& prompt,
+                                                           const std::string& defaultText) {
+    std::optional<std::string> answer;
+    if (!inputs_.empty()) {
+        answer = std::move(inputs_.front());
+        inputs_.pop_front();
+    }
+    events_.push_back(Json{{"input",
+                            {{"caption", caption},
+                             {"prompt", prompt},
+                             {"default", defaultText},
+                             {"answer", answer ? Json(*answer) : Json(nullptr)}}}});
+    return answer;
+}
+
+std::optional<std::string>
+ScriptUserInterface::ExecuteOpenDialog(const vcl::OpenDialogRequest& request) {
+    events_.push_back(Json{{"openDialog", {{"title", request.Title}, {"filter", request.Filter}}}});
+    return std::nullopt;
+}
+
+void ScriptUserInterface::PresentPopup(vcl::TPopupMenu& menu, vcl::TPoint screen) {
+    Json event = DescribeMenu ? DescribeMenu(menu) : Json{{"popup", nullptr}};
+    event["at"] = Json::array({screen.X, screen.Y});
+    event["items"] = MenuTree(menu.Items());
+    events_.push_back(std::move(event));
+}
+
+namespace {
+
+// One scripted run: the panel's controls paint on recording canvases and report their
+// repaints here.
+class ScriptRun : public vcl::TControlParent {
+public:
+    ScriptRun(const Scene& scene, Panel& panel, OpsLog* ops)
+        : scene_(scene), panel_(panel), ops_(ops), ui_(events_) {
+        ui_.DescribeMenu = [this](const vcl::TPopupMenu& menu) { return DescribeMenu(menu); };
+        for (const PanelElement& element : panel_.Elements()) {
+            element.Control->Parent = this;
+            canvases_.push_back(std::make_unique<vcl::RecordingCanvas>());
+        }
+        panel_.HostWindow().OnRepaintViewTable = [this](int slot) {
+            events_.push_back(Json{{"repaintViewTable", slot}});
+        };
+    }
+
+    ~ScriptRun() override {
+        for (const PanelElement& element : panel_.Elements())
+            element.Control->Parent = nullptr;
+        panel_.HostWindow().OnRepaintViewTable = nullptr;
+    }
+
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    Json Run() {
+        vcl::ScopedUserInterface scoped(ui_);
+        PaintAll();
+        const Json& doc = scene_.Document;
+        if (doc.contains("actions")) {
+            const Json& actions = doc["actions"];
+            if (!actions.is_array())
+                throw SceneError(scene_.Name + ": actions: expected a list");
+            for (std::size_t i = 0; i < actions.size(); ++i)
+                Perform(actions[i], scene_.Name + ": actions[" + std::to_string(i) + "]");
+        }
+        Json elements = Json::array();
+        for (const PanelElement& element : panel_.Elements())
+            elements.push_back(Panel::ElementState(element));
+        return Json{{"host", HostState(panel_.HostWindow())},
+                    {"elements", std::move(elements)},
+                    {"events", std::move(events_)}};
+    }
+
+    void RepaintControl(vcl::TGraphicControl& control) override {
+        const int index = IndexOf(control);
+        events_.push_back(Json{{"repaint", index}});
+        if (index >= 0)
+            Paint(index);
+    }
+
+    vcl::TPoint ClientOrigin() const override {
+        return {panel_.HostWindow().FormLeft(), panel_.HostWindow().FormTop()};
+    }
+
+private:
+    // Runs what the user's gesture runs; an error escaping the control goes to the standard
+    // error box, as the application's message loop does.
+    template <class F> void Guarded(F&& gesture) {
+        try {
+            gesture();
+        } catch (const SceneError&) {
+            throw;
+        } catch (const std::exception& e) {
+            vcl::UI().ShowError(vcl::StandardErrorText(e.what()));
+        }
+    }
+
+    int IndexOf(const vcl::TGraphicControl& control) const {
+        const auto& elements = panel_.Elements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (elements[i].Control == &control)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    Json DescribeMenu(const vcl::TPopupMenu& menu) const {
+        const auto& elements = panel_.Elements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            for (const ElementMenu& m : elements[i].Class->Menus) {
+                if (m.Get(*elements[i].Control) == &menu)
+                    return Json{{"popup", i}, {"menu", m.Name}};
+            }
+        }
+        return Json{{"popup", nullptr}};
+    }
+
+    void Paint(int index) {
+        const PanelElement& element = panel_.Elements()[static_cast<std::size_t>(index)];
+        vcl::RecordingCanvas& canvas = *canvases_[static_cast<std::size_t>(index)];
+        Guarded([&] { element.Control->PaintOn(canvas); });
+        if (ops_)
+            ops_->Add(index, element.Class->Name, canvas.Ops());
+        canvas.Clear();
+    }
+
+    void PaintAll() {
+        for (std::size_t i = 0; i < panel_.Elements().size(); ++i)
+            Paint(static_cast<int>(i));
+    }
+
+    int ElementIndex(const Json& value, const std::string& where) const {
+        const auto count = static_cast<std::int64_t>(panel_.Elements().size());
+        if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+            value.get<std::int64_t>() >= count)
+            throw SceneError(where + ": expected an element index from 0 to " +
+                             std::to_string(count - 1));
+        return static_cast<int>(value.get<std::int64_t>());
+    }
+
+    const PanelElement& ElementArg(const Json& value, const std::string& where) const {
+        return panel_.Elements()[static_cast<std::size_t>(ElementIndex(value, where))];
+    }
+
+    static std::string Text(const Json& value, const std::string& where) {
+        if (!value.is_string())
+            throw SceneError(where + ": expected a string");
+        return value.get<std::string>();
+    }
+
+    static const Json& Array(const Json& value, std::size_t minSize, const std::string& where,
+                             const char* shape) {
+        if (!value.is_array() || value.size() < minSize)
+            throw SceneError(where + ": expected " + shape);
+        return value;
+    }
+
+    // The menu named by args[nameAt] for classes with several menus, else the only one;
+    // returns the index of the first argument after the menu name.
+    vcl::TPopupMenu& MenuArg(const PanelElement& element, const Json& args, std::size_t nameAt,
+                             const std::string& where, std::size_t& next) const {
+        const auto& menus = element.Class->Menus;
+        const std::string what = "element " + std::to_string(IndexOf(*element.Control)) + " (" +
+                                 element.Class->Name + ")";
+        if (menus.empty())
+            throw SceneError(where + ": " + what + " has no menu");
+        const ElementMenu* menu = &menus.front();
+        next = nameAt;
+        if (menus.size() > 1) {
+            if (args.size() <= nameAt)
+                throw SceneError(where + ": " + what + " has several menus; name one");
+            const std::string name = Text(args[nameAt], where + "[" + std::to_string(nameAt) + "]");
+            menu = element.Class->FindMenu(name);
+            if (!menu)
+                throw SceneError(where + ": " + what + " has no menu \"" + name + "\"");
+            next = nameAt + 1;
+        }
+        vcl::TPopupMenu* popup = menu->Get(*element.Control);
+        if (!popup)
+            throw SceneError(where + ": " + what + " has not created its menu \"" + menu->Name +
+                             "\"");
+        return *popup;
+    }
+
+    void Perform(const Json& action, const std::string& where) {
+        if (!action.is_object() || action.size() != 1)
+            throw SceneError(where + ": expected an object with exactly one action");
+        const std::string& kind = action.begin().key();
+        const Json& arg = action.begin().value();
+        const std::string at = where + "." + kind;
+        if (kind == "paint") {
+            if (arg.is_string() && arg.get<std::string>() == "all")
+                PaintAll();
+            else
+                Paint(ElementIndex(arg, at));
+        } else if (kind == "popup") {
+            const Json args = arg.is_array() ? arg : Json::array({arg});
+            Array(args, 1, at, "an element index or [index, \"MenuName\"]");
+            const PanelElement& element = ElementArg(args[0], at + "[0]");
+            std::size_t next = 0;
+            vcl::TPopupMenu& menu = MenuArg(element, args, 1, at, next);
+            if (next < args.size())
+                throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
+            const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
+            Guarded([&] { menu.Popup(screen.X, screen.Y); });
+        } else if (kind == "menu") {
+            ClickMenuItem(arg, at);
+        } else if (kind == "click") {
+            const PanelElement& element = ElementArg(arg, at);
+            Guarded([&] { element.Control->Click(); });
+        } else if (kind == "mouseDown") {
+            Array(arg, 3, at, "[index, x, y]");
+            if (arg.size() != 3)
+                throw SceneError(at + ": expected [index, x, y]");
+            const PanelElement& element = ElementArg(arg[0], at + "[0]");
+            std::int32_t x = 0, y = 0;
+            try {
+                x = ValueFromJson<std::int32_t>(arg[1]);
+                y = ValueFromJson<std::int32_t>(arg[2]);
+            } catch (const ValueError& e) {
+                throw SceneError(at + ": " + e.what());
+            }
+            Guarded([&] { element.Control->MouseDown(vcl::TMouseButton::mbLeft, {}, x, y); });
+        } else if (kind == "input") {
+            if (arg.is_null())
+                ui_.QueueInput(std::nullopt);
+            else
+                ui_.QueueInput(Text(arg, at));
+        } else if (kind == "set") {
+            Array(arg, 2, at, "[index, {\"Field\": value}]");
+            Panel::ApplyFields(ElementArg(arg[0], at + "[0]"), arg[1], at + "[1]");
+        } else if (kind == "host") {
+            ApplyHostItems(panel_.HostWindow(), arg, at);
+        } else {
+            throw SceneError(where + ": unknown action \"" + kind +
+                             "\" (paint, popup, menu, click, mouseDown, input, set, host)");
+        }
+    }
+
+    void ClickMenuItem(const Json& arg, const std::string& at) {
+        Array(arg, 2, at, "[index, \"Caption\", ...]");
+        const PanelElement& element = ElementArg(arg[0], at + "[0]");
+        std::size_t next = 0;
+        vcl::TPopupMenu& menu = MenuArg(element, arg, 1, at, next);
+        if (next >= arg.size())
+            throw SceneError(at + ": expected the captions of the item after the menu");
+        vcl::TMenuItem* item = &menu.Items();
+        std::string blocked;
+        for (std::size_t i = next; i < arg.size(); ++i) {
+            const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
+            vcl::TMenuItem* found = nullptr;
+            for (vcl::TMenuItem* sub : item->SubItems()) {
+                if (sub->Caption == caption) {
+                    found = sub;
+                    break;
+                }
+            }
+            if (!found)
+                throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
+                                 (item == &menu.Items() ? std::string("(menu)") : item->Caption) +
+                                 "\"");
+            // A hidden or disabled item cannot be reached, nor anything below it.
+            if (blocked.empty() && !found->Visible)
+                blocked = "hidden";
+            if (blocked.empty() && !found->Enabled)
+                blocked = "disabled";
+            item = found;
+        }
+        Json event{{"menu", arg}};
+        if (!blocked.empty()) {
+            event["clicked"] = false;
+            event["reason"] = blocked;
+            events_.push_back(std::move(event));
+            return;
+        }
+        event["clicked"] = true;
+        events_.push_back(std::move(event));
+        Guarded([&] { item->Click(); });
+    }
+
+    const Scene& scene_;
+    Panel& panel_;
+    OpsLog* ops_;
+    Json events_ = Json::array();
+    ScriptUserInterface ui_;
+    std::vector<std::unique_ptr<vcl::RecordingCanvas>> canvases_;
+};
+
+} // namespace
+
+Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops) {
+    ScriptRun run(scene, panel, ops);
+    return run.Run();
+}
+
+} // namespace zolt
