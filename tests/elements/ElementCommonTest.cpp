@@ -1,0 +1,232 @@
+#include "elements/ElementCommon.h"
+
+#include "ElementTestSupport.h"
+#include "elements/Gleis.h"
+#include "elements/Hauptgleis.h"
+#include "elements/Strecke.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zolt::test {
+namespace {
+
+TEST(ColourRuleTest, FirstMatchingBitWins) {
+    const struct {
+        std::int32_t bits;
+        vcl::TColor full, noWhite;
+    } cases[] = {
+        {0, vcl::clYellow, vcl::clYellow},         {1, vcl::clRed, vcl::clRed},
+        {2, vcl::clGreen, vcl::clGreen},           {4, vcl::clBlue, vcl::clBlue},
+        {8, vcl::clWhite, vcl::clYellow},          {9, vcl::clWhite, vcl::clRed},
+        {6, vcl::clGreen, vcl::clGreen},           {12, vcl::clWhite, vcl::clBlue},
+        {16, vcl::clYellow, vcl::clYellow},        {-1, vcl::clWhite, vcl::clRed},
+        {INT32_MIN, vcl::clYellow, vcl::clYellow},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StateColour(c.bits), c.full) << c.bits;
+        EXPECT_EQ(StateColourNoWhite(c.bits), c.noWhite) << c.bits;
+    }
+}
+
+TEST(CharCountTest, CountsCodePoints) {
+    EXPECT_EQ(CharCount(""), 0U);
+    EXPECT_EQ(CharCount("12"), 2U);
+    EXPECT_EQ(CharCount("FPÜ"), 3U);
+    EXPECT_EQ(CharCount("ÄÖ"), 2U);
+}
+
+struct Bounds {
+    std::int32_t left, top, width, height;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+// Every class of the three families, created as the host's factory would.
+struct ControlKind {
+    const char* name;
+    std::function<std::unique_ptr<TElementControl>(Host&)> create;
+    bool locks;
+    Bounds bounds;
+};
+
+template <class T> std::unique_ptr<TElementControl> Make(Host& host) {
+    return std::make_unique<T>(nullptr, host);
+}
+
+const ControlKind kKinds[] = {
+    {"THauptgleis", Make<THauptgleis>, true, {10, 4, 100, 12}},
+    {"THauptgleisB", Make<THauptgleisB>, true, {10, 4, 100, 12}},
+    {"TStrecke", Make<TStrecke>, false, {50, 41, 18, 16}},
+    {"TStreckeB", Make<TStreckeB>, false, {50, 41, 18, 16}},
+    {"TGleis", Make<TGleis>, true, {10, 4, 80, 56}},
+    {"TGleisB", Make<TGleisB>, true, {10, 4, 80, 56}},
+};
+
+TEST(ElementControlTest, DefaultGeometry) {
+    TestHost host;
+    for (const ControlKind& kind : kKinds) {
+        const auto control = kind.create(host);
+        EXPECT_TRUE((Bounds{control->Left, control->Top, control->Width, control->Height}) ==
+                    kind.bounds)
+            << kind.name;
+    }
+}
+
+TEST(ElementControlTest, LockHeldForWholePaint) {
+    TestHost host;
+    for (const ControlKind& kind : kKinds) {
+        const auto control = kind.create(host);
+        LockProbeCanvas canvas;
+        control->PaintOn(canvas);
+        ASSERT_FALSE(canvas.locks.empty()) << kind.name;
+        EXPECT_EQ(canvas.locks, std::vector<int>(canvas.locks.size(), kind.locks ? 1 : 0))
+            << kind.name;
+        EXPECT_EQ(canvas.LockCount(), 0) << kind.name;
+    }
+}
+
+TEST(ElementControlTest, LockReleasedWhenCanvasThrows) {
+    TestHost host;
+    for (const ControlKind& kind : kKinds) {
+        const auto control = kind.create(host);
+        ThrowingCanvas canvas;
+        EXPECT_THROW(control->PaintOn(canvas), std::runtime_error) << kind.name;
+        EXPECT_EQ(canvas.LockCount(), 0) << kind.name;
+        EXPECT_EQ(control->Canvas, nullptr) << kind.name;
+    }
+}
+
+TEST(ElementControlTest, ControlsOwnedByHostWindowGoWithIt) {
+    TestHost host;
+    vcl::TComponent window(nullptr);
+    auto* track = new TGleis(&window, host);
+    new THauptgleis(&window, host);
+    new TStrecke(&window, host);
+    EXPECT_EQ(window.Components().size(), 3U);
+    delete track;
+    EXPECT_EQ(window.Components().size(), 2U);
+}
+
+// Field values a host might write by mistake, mixed with ordinary ones.
+class FieldValues {
+public:
+    explicit FieldValues(std::uint32_t seed) : rng_(seed) {}
+
+    std::int32_t Next() {
+        static constexpr std::int32_t kEdges[] = {
+            INT32_MIN, INT32_MIN + 1, -1, 0, 1, 2, 3, 8, 9, 81, 82, INT32_MAX};
+        switch (Pick(3)) {
+        case 0:
+            return kEdges[Pick(std::size(kEdges))];
+        case 1:
+            return static_cast<std::int32_t>(Pick(200)) - 50;
+        default:
+            return static_cast<std::int32_t>(rng_());
+        }
+    }
+    bool Flag() { return Pick(2) == 1; }
+    std::string Name() {
+        static const char* const kNames[] = {"", "1", "12", "123", "Ä", "4711 Eilzug"};
+        return kNames[Pick(std::size(kNames))];
+    }
+
+private:
+    std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    std::mt19937 rng_;
+};
+
+// A dashed bar as wide as the 32-bit range is over a hundred million dashes; keep the
+// dashed figure to widths a panel can have.
+std::int32_t DashableWidth(std::int32_t figureMode, std::int32_t width) {
+    return figureMode == 2 ? width % 100000 : width;
+}
+
+TEST(ElementControlTest, AnyFieldValuesPaintSafely) {
+    constexpr int kIterations = 3000;
+    TestHost host;
+    FieldValues v(20111009);
+    TGleis track(nullptr, host);
+    TGleisB slimTrack(nullptr, host);
+    THauptgleis block(nullptr, host);
+    THauptgleisB slimBlock(nullptr, host);
+    TStrecke line(nullptr, host);
+    TStreckeB slimLine(nullptr, host);
+    for (int i = 0; i < kIterations; ++i) {
+        host.ShowGleis.Checked = host.ShowBlock.Checked = v.Flag();
+
+        track.Width = v.Next();
+        track.Height = v.Next();
+        track.ShapeCode = static_cast<std::int32_t>(i % 11) - 1;
+        track.StateBits = v.Next();
+        track.LeftY = v.Next();
+        track.RightY = v.Next();
+        track.BendX = v.Next();
+        track.TrackLength = v.Next();
+        track.ElementName = v.Name();
+        slimTrack.Width = v.Next();
+        slimTrack.ShapeCode = static_cast<std::int32_t>(i % 11) - 1;
+        slimTrack.StateBits = v.Next();
+        slimTrack.LeftY = v.Next();
+        slimTrack.RightY = v.Next();
+        slimTrack.BendX = v.Next();
+        slimTrack.TrackLength = v.Next();
+
+        block.FigureMode = static_cast<std::int32_t>(i % 5);
+        block.Width = DashableWidth(block.FigureMode, v.Next());
+        block.Height = v.Next();
+        block.StateBits = v.Next();
+        block.NumberColour = v.Next();
+        block.TrainNumber = v.Name();
+        block.EndSectionColoured = v.Flag();
+        block.CircleLeft = v.Flag();
+        block.CircleRight = v.Flag();
+        block.PlainEndMark = v.Flag();
+        block.ArrowLeft = v.Flag();
+        block.ArrowRight = v.Flag();
+
+        slimBlock.FigureMode = static_cast<std::int32_t>(i % 5);
+        slimBlock.Width = DashableWidth(slimBlock.FigureMode, v.Next());
+        slimBlock.Height = v.Next();
+        slimBlock.StateBits = v.Next();
+        slimBlock.TrainNumber = v.Name();
+
+        line.LineState = slimLine.LineState = v.Next();
+        line.Mirrored = slimLine.Mirrored = v.Flag();
+
+        for (vcl::TGraphicControl* control : std::initializer_list<vcl::TGraphicControl*>{
+                 &track, &slimTrack, &block, &slimBlock, &line, &slimLine}) {
+            vcl::RecordingCanvas canvas;
+            control->PaintOn(canvas);
+            ASSERT_EQ(canvas.LockCount(), 0);
+        }
+    }
+    EXPECT_EQ(block.IdentityItem->Caption, "30B1");
+}
+
+TEST(ElementControlTest, ExtremeTrackFieldsWrapLikeThePlatform) {
+    TestHost host;
+    TGleis track(nullptr, host);
+    track.ShapeCode = 4;
+    track.LeftY = INT32_MAX;
+    track.RightY = INT32_MIN; // LeftY - RightY wraps to -1 before it is halved
+    track.BendX = 0;
+    track.TrackLength = INT32_MIN;
+    const vcl::TColor y = vcl::clYellow;
+    // Rising: A = F - E + 6 wraps to 5; X1 = K + d = 0; L - 2 wraps to INT32_MAX - 1.
+    EXPECT_EQ(PaintOps(track), std::vector<vcl::DrawOp>{Poly({{0, 5},
+                                                              {0, 5},
+                                                              {0, 6},
+                                                              {INT32_MAX - 1, 6},
+                                                              {INT32_MAX - 1, 9},
+                                                              {2, 9},
+                                                              {2, 8},
+                                                              {0, 8}},
+                                                             y, y)});
+}
+
+} // namespace
+} // namespace zolt::test
