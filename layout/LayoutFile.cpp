@@ -82,8 +82,9 @@ bool HasHeader(std::span<const std::byte> file, std::string_view header) {
 // Checks the whole structure and finds every table's bytes without touching any table.
 FileSlices WalkTables(std::span<const std::byte> file, const FileFormat& format) {
     if (file.size() < kHeaderSize) {
-        throw LayoutFormatError("Die Datei ist beschädigt: sie ist kürzer als der Dateikopf (" +
-                                    std::to_string(file.size()) + " Bytes).",
+        throw LayoutFormatError("Die Datei ist beschädigt: der Dateikopf ab Byte 0 braucht " +
+                                    std::to_string(kHeaderSize) + " Bytes, es folgen nur " +
+                                    std::to_string(file.size()) + ".",
                                 "Dateikopf", 0);
     }
     LayoutReader reader(file, kHeaderSize);

@@ -1,0 +1,81 @@
+#include "layout/Dump.h"
+
+#include "layout/Conversion.h"
+#include "layout/LayoutFile.h"
+#include "layout/Sample.h"
+#include "tests/layout/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace zolt {
+namespace {
+
+TEST(Cp1252, DecodesToUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Abc 1.", "Abc 1."},    {"\xE4\xF6\xFC\xDF", "äöüß"},
+        {"\xC4\xD6\xDC", "ÄÖÜ"}, {"\x80", "€"},
+        {"\x9F", "Ÿ"},           {"\x8A", "Š"},
+        {"\x81", "\xC2\x81"},    {"\xA0", "\xC2\xA0"},
+        {"\xFF", "ÿ"},           {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(in), out) << in;
+    }
+}
+
+TEST(Dump, NamesFieldsAndDecodesStrings) {
+    test::Modules m;
+    m.New->HauptgleisTab[600].Block = -7;
+    m.New->HauptgleisTab[600].Hauptblock = 12;
+    m.New->HauptgleisTab[600].Int16At4[1] = 300;
+    m.New->HauptgleisTab[600].StringAt106 = {9, {'M', '\xFC', 'h', 'l', 'e', 'X'}};
+    m.New->HauptgleisTab[600].ByteAt129[3] = 200;
+    const auto dump = DumpLayout1009(*m.New, "HauptgleisTab");
+    ASSERT_EQ(dump["tables"].size(), 1u);
+    const auto& table = dump["tables"]["HauptgleisTab"];
+    EXPECT_EQ(table.size(), 600u);
+    EXPECT_TRUE(table.contains("1"));
+    EXPECT_FALSE(table.contains("0"));
+    const auto& record = table["600"];
+    EXPECT_EQ(record["Block"], -7);
+    EXPECT_EQ(record["Hauptblock"], 12);
+    EXPECT_EQ(record["i16_6"], 300);
+    EXPECT_EQ(record["s106"]["length"], 9);
+    EXPECT_EQ(record["s106"]["text"], "MühleX");
+    EXPECT_EQ(record["b132"], 200);
+    EXPECT_EQ(record.size(), 2u + 47 + 2 + 3 + 9 + 4);
+}
+
+TEST(Dump, WholeModuleHasEveryTableAndCounts) {
+    test::Modules m;
+    ReadLayout0707(MakeSample0707(5, test::kSmallCounts), *m.Old, *m.New);
+    const auto dump = DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt);
+    EXPECT_EQ(dump["version"], "Ver. 1.2 vom 07.08.11 ");
+    EXPECT_EQ(dump["tables"].size(), 16u);
+    EXPECT_EQ(dump["counts"]["BahnUGTab"], test::kSmallCounts.BahnUGTab);
+    EXPECT_EQ(dump["tables"]["GleisTab"].size(), std::size_t(test::kSmallCounts.GleisTab));
+    EXPECT_EQ(dump["tables"]["Tab16"].size(), 2513u);
+    EXPECT_TRUE(dump["tables"]["Tab14"].is_object());
+    EXPECT_EQ(dump["tables"]["Tab14"]["b212"], m.Old->Tab14.DroppedAt212[0]);
+    EXPECT_EQ(dump["tables"]["Tab07"][1]["s70"]["length"],
+              m.Old->Tab07[1].GroupsAt68[0].StringAt2.Length);
+    EXPECT_NO_THROW((void)dump.dump());
+}
+
+TEST(Dump, UnknownTableListsTheValidNames) {
+    test::Modules m;
+    for (const char* name : {"", "gleistab", "Tab17", "ZNummerListe"}) {
+        try {
+            (void)DumpLayout1009(*m.New, std::string(name));
+            ADD_FAILURE() << name;
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("HauptgleisTab"), std::string::npos) << what;
+            EXPECT_NE(what.find("Tab16"), std::string::npos) << what;
+        }
+    }
+}
+
+} // namespace
+} // namespace zolt

@@ -1,0 +1,98 @@
+#include "layout/Fields.h"
+#include "layout/OneBasedArray.h"
+#include "layout/ShortString.h"
+
+#include <climits>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace zolt {
+namespace {
+
+struct CopyCase {
+    std::uint8_t Length;
+    std::uint8_t ExpectedLength;
+    const char* ExpectedChars; // all three characters of the new field
+};
+
+TEST(ShortString, CopyCutsToCapacityAndKeepsTheTargetsSlack) {
+    const CopyCase cases[] = {
+        {0, 0, "xyz"}, {1, 1, "ayz"}, {2, 2, "abz"}, {3, 3, "abc"}, {4, 3, "abc"}, {255, 3, "abc"},
+    };
+    for (const CopyCase& c : cases) {
+        ShortString<3> from{c.Length, {'a', 'b', 'c'}};
+        ShortString<3> to{7, {'x', 'y', 'z'}};
+        CopyShortString(from, to);
+        EXPECT_EQ(to.Length, c.ExpectedLength) << int(c.Length);
+        EXPECT_EQ(std::string(to.Chars, 3), c.ExpectedChars) << int(c.Length);
+    }
+}
+
+TEST(ShortString, ViewAndAssignStayInsideTheField) {
+    ShortString<4> s{200, {'a', 'b', 'c', 'd'}};
+    EXPECT_EQ(s.View(), "abcd");
+    s.Assign("xy");
+    EXPECT_EQ(s.Length, 2);
+    EXPECT_EQ(s.View(), "xy");
+    EXPECT_EQ(std::string(s.Chars, 4), "xycd");
+    s.Assign("123456");
+    EXPECT_EQ(s.View(), "1234");
+}
+
+TEST(OneBasedArray, NumbersRunFromOneToN) {
+    OneBasedArray<int, 600> a;
+    const std::pair<std::int64_t, bool> cases[] = {
+        {0, false},  {1, true},          {600, true},       {601, false},
+        {-1, false}, {INT64_MIN, false}, {INT64_MAX, false}};
+    for (const auto& [n, inside] : cases) {
+        EXPECT_EQ(a.Contains(n), inside) << n;
+    }
+    a[1] = 10;
+    a[600] = 20;
+    EXPECT_EQ(*a.begin(), 10);
+    EXPECT_EQ(*(a.end() - 1), 20);
+    EXPECT_EQ(a.Data()[599], 20);
+}
+
+// Every byte of every record is described exactly once, so dumps and samples miss nothing.
+TEST(RecordFields, DescribeEveryByteOnce) {
+    for (const auto tables : {Tables0707(), Tables1009()}) {
+        for (const TableInfo& table : tables) {
+            std::multiset<std::size_t> bytes;
+            for (const FieldInfo& field : table.Record.Fields) {
+                const std::size_t width = field.Kind == FieldKind::Int16    ? 2
+                                          : field.Kind == FieldKind::String ? field.Capacity + 1
+                                                                            : 1;
+                for (std::size_t i = 0; i < field.Count; ++i) {
+                    for (std::size_t b = 0; b < width; ++b) {
+                        bytes.insert(field.Offset + i * field.Stride + b);
+                    }
+                }
+            }
+            EXPECT_EQ(bytes.size(), table.Record.Size) << table.Name;
+            EXPECT_EQ(std::set<std::size_t>(bytes.begin(), bytes.end()).size(), table.Record.Size)
+                << table.Name;
+            EXPECT_EQ(*bytes.rbegin(), table.Record.Size - 1) << table.Name;
+        }
+    }
+}
+
+TEST(RecordFields, KeysNameControlFieldsAndOffsets) {
+    std::set<std::string> keys;
+    for (const FieldInfo& f : Tables1009()[8].Record.Fields) { // BahnUGTab
+        for (std::size_t i = 0; i < f.Count; ++i) {
+            keys.insert(f.Key(i));
+        }
+    }
+    for (const char* key : {"Block", "Melder", "i16_4", "i16_50", "i16_66", "i16_68", "b102",
+                            "b105", "s106", "s114"}) {
+        EXPECT_TRUE(keys.count(key)) << key;
+    }
+    EXPECT_FALSE(keys.count("i16_0"));
+    EXPECT_FALSE(keys.count("b121")) << "padding is not a field";
+}
+
+} // namespace
+} // namespace zolt
