@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/zoltAllg.h"
+#include "platform/Exceptions.h"
 
 #include <cstdint>
 

@@ -100,6 +100,70 @@ TEST(ElementControlTest, LockReleasedWhenCanvasThrows) {
     }
 }
 
+// A bare control that lets the tests drive the helpers later families build on.
+class ProbeControl : public TElementControl {
+public:
+    using TElementControl::AddDisabledMenuItem;
+    using TElementControl::AddMenuItem;
+    using TElementControl::AppendCommand;
+    using TElementControl::NewPopupMenu;
+    using TElementControl::ReplaceCommandText;
+    using TElementControl::ShowStatusLine;
+    using TElementControl::TElementControl;
+
+    void Handler() { ++clicks; }
+    int clicks = 0;
+
+protected:
+    void DrawElement(vcl::TCanvas& canvas) override {
+        DrawFrame(canvas, host.ShowSonst, vcl::clBlue, vcl::clNavy);
+    }
+};
+
+TEST(ElementControlTest, ReplacingCommandDropsQueuedText) {
+    TestHost host;
+    ProbeControl probe(nullptr, host);
+    host.CommandLine.Text = "FAE,10G1";
+    probe.ReplaceCommandText("LSA,10X");
+    EXPECT_EQ(host.CommandLine.Text, "LSA,10X");
+    EXPECT_TRUE(host.ProcessButton.Enabled && host.CancelButton.Enabled);
+    EXPECT_EQ(host.PromptText.Text, "\"Verarbeiten\" BEDIENEN");
+
+    host.PromptText.Text.clear();
+    probe.AppendCommand("WU", "30W1", Prompt::Write);
+    EXPECT_EQ(host.CommandLine.Text, "LSA,10XWU,30W1");
+    EXPECT_EQ(host.PromptText.Text, "\"Verarbeiten\" BEDIENEN");
+}
+
+TEST(ElementControlTest, MenuHelpersBuildOwnedTree) {
+    TestHost host;
+    ProbeControl probe(nullptr, host);
+    vcl::TPopupMenu* menu = probe.NewPopupMenu();
+    EXPECT_EQ(probe.PopupMenu, menu);
+    vcl::TMenuItem* parent = probe.AddMenuItem(menu->Items(), "Andere");
+    vcl::TMenuItem* item = probe.AddMenuItem(*parent, "X", &ProbeControl::Handler);
+    vcl::TMenuItem* off = probe.AddDisabledMenuItem(*parent, "Y");
+    EXPECT_EQ(FindItem(*menu, {"Andere", "X"}), item);
+    EXPECT_TRUE(item->Click());
+    EXPECT_FALSE(off->Click());
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_EQ(probe.Components().size(), 4U);
+}
+
+TEST(ElementControlTest, FrameOnlyWhileCheckBoxTicked) {
+    TestHost host;
+    ProbeControl probe(nullptr, host);
+    probe.Width = 30;
+    probe.Height = 20;
+    EXPECT_TRUE(PaintOps(probe).empty());
+    host.ShowSonst.Checked = true;
+    EXPECT_EQ(PaintOps(probe),
+              std::vector<vcl::DrawOp>{Rect(0, 0, 30, 20, vcl::clBlue, vcl::clNavy)});
+    probe.ShowStatusLine("Weiche Nr.1 Block 0 Melder 0");
+    EXPECT_EQ(host.StatusText.Text, "Weiche Nr.1 Block 0 Melder 0");
+    EXPECT_EQ(host.Globals.StatusTextState, 8);
+}
+
 TEST(ElementControlTest, ControlsOwnedByHostWindowGoWithIt) {
     TestHost host;
     vcl::TComponent window(nullptr);
