@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+namespace vcl {
+
+// The installed family a font name is drawn with: the platform's stock faces "MS Sans
+// Serif" and "Arial" become the metric-compatible "Liberation Sans"; others pass through.
+QString MapFontFamily(const std::string& name);
+// Pixel height of a font size in points on a 96 dpi screen (at least 1 pixel).
+int FontPixelSize(std::int32_t points);
+// The QFont for a platform font: mapped family, pixel size, styles, no antialiasing.
+QFont ToQFont(const TFont& font);
+
+// A canvas drawing through a QPainter that is active on its device, with the platform's
+// pixel rules (see TCanvas). Client point (0,0) lies at `origin` on the device and every
+// primitive is clipped to `clip` (device pixels). Antialiasing is never used. Text needs a
+// QGuiApplication. Drawing text or a pen wider than 1 pixel replaces the painter's clip
+// with `clip`, so the painter should be reserved for this canvas while it draws.
+class QtCanvas final : public TCanvas {
+public:
+    QtCanvas(QPainter& painter, TPoint origin, QRect clip);
+
+    // Moves the canvas to another control as the platform hands out a fresh canvas: new
+    // origin and clip, default pen, brush and font, pen position 0,0.
+    void Reset(TPoint origin, QRect clip);
+
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void Polygon(std::span<const TPoint> points) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
+    TSize TextExtent(const std::string& text) override;
+
+private:
+    struct DevicePoint {
+        std::int64_t X;
+        std::int64_t Y;
+    };
+    struct CachedFont {
+        std::string Name;
+        std::int32_t Size;
+        TFontStyles Style;
+        QFont Font;
+        QFontMetrics Metrics;
+        int Ascent;
+        int Height;
+    };
+
+    DevicePoint ToDevice(std::int32_t x, std::int32_t y) const;
+    std::int64_t PenWidth() const;
+    void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+              const QColor& color);
+    void ThinLine(DevicePoint from, DevicePoint to, const QColor& color);
+    void ThickLine(DevicePoint from, DevicePoint to);
+    void UsePainterClip();
+    const CachedFont& CurrentFont();
+
+    QPainter& painter_;
+    TPoint origin_;
+    QRect clip_;
+    bool painterClipped_ = false;
+    std::vector<CachedFont> fonts_;
+    std::vector<std::int64_t> crossings_;
+};
+
+// Paints the controls in order (later ones on top) through one painter, each at its
+// Left/Top, clipped to its bounds and the device, on a fresh canvas state. An exception
+// from a control's Paint ends the painting and propagates; the painter is restored.
+void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls);
+void PaintControls(QImage& image, std::span<TGraphicControl* const> controls);
+
+} // namespace vcl
