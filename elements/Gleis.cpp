@@ -44,7 +44,7 @@ I64 DrawStep(vcl::TCanvas& canvas, const TrackShape& s) {
     }
     DrawPolygon(canvas, {Pt(0, A), Pt(s.K, A), Pt(X1, B), Pt(s.L - 2, B), Pt(s.L - 2, B + 3),
                          Pt(X2, B + 3), Pt(X3, A + 3), Pt(0, A + 3)});
-    return vcl::Wrap32(s.K) / 3;
+    return s.K / 3;
 }
 
 void DrawBendRight(vcl::TCanvas& canvas, const TrackShape& s) {
@@ -94,7 +94,7 @@ LabelPos DrawStepB(vcl::TCanvas& canvas, const TrackShape& s) {
     }
     DrawPolygon(canvas, {Pt(0, A), Pt(s.K, A), Pt(X1, B), Pt(s.L - 1, B), Pt(s.L - 1, B + 1),
                          Pt(X2, B + 1), Pt(X3, A + 1), Pt(0, A + 1)});
-    return {vcl::Wrap32(s.K) / 3, A - 6};
+    return {s.K / 3, A - 6};
 }
 
 void DrawBendRightB(vcl::TCanvas& canvas, const TrackShape& s) {

@@ -1,0 +1,73 @@
+// Paint cost of the element controls on a recording canvas: a panel repaints hundreds of
+// them at once, so one paint must stay far below a millisecond.
+#include "elements/Gleis.h"
+#include "elements/Hauptgleis.h"
+#include "elements/Strecke.h"
+#include "layout/zoltAllg.h"
+#include "platform/RecordingCanvas.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+class BenchHost : public zolt::Host {
+public:
+    std::int32_t FormLeft() const override { return 0; }
+    std::int32_t FormTop() const override { return 0; }
+    void RepaintViewTable(int) override {}
+    const zolt::TzoltAllg& Tables() const override { return *tables; }
+
+    std::unique_ptr<zolt::TzoltAllg> tables = std::make_unique<zolt::TzoltAllg>();
+};
+
+template <class Control> void PaintLoop(benchmark::State& state, Control& control) {
+    vcl::RecordingCanvas canvas;
+    for (auto _ : state) {
+        canvas.Clear();
+        control.PaintOn(canvas);
+        benchmark::DoNotOptimize(canvas.Ops().data());
+    }
+}
+
+void BM_TrackBend(benchmark::State& state) {
+    BenchHost host;
+    host.ShowGleis.Checked = true;
+    zolt::TGleis track(nullptr, host);
+    track.ShapeCode = 7;
+    track.LeftY = 40;
+    track.TrackLength = 60;
+    track.BendX = 20;
+    PaintLoop(state, track);
+}
+BENCHMARK(BM_TrackBend);
+
+void BM_MainTrackFull(benchmark::State& state) {
+    BenchHost host;
+    host.ShowBlock.Checked = true;
+    zolt::THauptgleis block(nullptr, host);
+    block.CircleLeft = block.CircleRight = block.ArrowLeft = block.ArrowRight = true;
+    block.TrainNumber = "4711";
+    PaintLoop(state, block);
+}
+BENCHMARK(BM_MainTrackFull);
+
+// A dashed bar across a wide panel: one rectangle per 15 pixels.
+void BM_MainTrackDashed(benchmark::State& state) {
+    BenchHost host;
+    zolt::THauptgleis block(nullptr, host);
+    block.FigureMode = 2;
+    block.Width = static_cast<std::int32_t>(state.range(0));
+    PaintLoop(state, block);
+}
+BENCHMARK(BM_MainTrackDashed)->Arg(100)->Arg(2000);
+
+void BM_Line(benchmark::State& state) {
+    BenchHost host;
+    zolt::TStrecke line(nullptr, host);
+    line.LineState = 3;
+    PaintLoop(state, line);
+}
+BENCHMARK(BM_Line);
+
+} // namespace
