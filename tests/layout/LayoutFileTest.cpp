@@ -64,8 +64,10 @@ TEST(LayoutFileSize, WrittenFilesHaveTheComputedLength) {
 }
 
 std::vector<std::byte> Bytes(std::string_view text) {
-    std::vector<std::byte> out(text.size());
-    std::memcpy(out.data(), text.data(), text.size());
+    std::vector<std::byte> out;
+    for (const char c : text) {
+        out.push_back(static_cast<std::byte>(c));
+    }
     return out;
 }
 
