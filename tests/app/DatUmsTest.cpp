@@ -1,0 +1,217 @@
+#include "app/DatUms.h"
+
+#include "TestSupport.h"
+#include "app/ConversionRun.h"
+#include "layout/Conversion.h"
+#include "layout/LayoutFile.h"
+#include "layout/Sample.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using apptest::ReadBytes;
+using apptest::ScriptedUserInterface;
+using apptest::TempFolder;
+using apptest::WriteBytes;
+using Box = ScriptedUserInterface::Box;
+using Contents = std::map<std::string, std::vector<std::byte>>;
+
+const zolt::ElementCounts kSmallCounts{2, 1, 1, 2, 3, 1, 2};
+const zolt::ElementCounts kNoCounts{};
+// Where the count of Tab06 lies in a file of 07.08.11: header and the five fixed tables.
+constexpr std::size_t kTab06CountOffset = 23 + 80400 + 4096 + 25088 + 1664 + 75200;
+
+std::vector<std::byte> Converted(const std::vector<std::byte>& file) {
+    auto old = std::make_unique<zolt::TzoltAllg0>();
+    auto neu = std::make_unique<zolt::TzoltAllg>();
+    zolt::ReadLayout0707(file, *old, *neu);
+    zolt::ConvertLayout(*old, *neu);
+    return zolt::WriteLayout1009(*neu);
+}
+
+void PutInt32(std::vector<std::byte>& file, std::size_t offset, std::int32_t value) {
+    std::memcpy(file.data() + offset, &value, sizeof value);
+}
+
+class DatUmsTest : public ::testing::Test {
+protected:
+    DatUmsTest() : installed_(ui) { form.DoCreate(); }
+
+    // A user's click on the button, with the window's standard error handler around it.
+    void ClickWith(std::optional<std::string> answer) {
+        ui.OpenDialogAnswers.push_back(std::move(answer));
+        vcl::Application.Guard([this] { form.BitBtn1->Click(); });
+    }
+
+    std::string Put(const std::string& name, const std::vector<std::byte>& bytes) {
+        std::string path = folder.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    void ExpectCursorRestored() {
+        ASSERT_FALSE(ui.Cursors.empty());
+        EXPECT_EQ(ui.Cursors.front(), vcl::TCursor::crHourGlass);
+        EXPECT_EQ(ui.Cursors.back(), vcl::TCursor::crDefault);
+        EXPECT_EQ(vcl::Screen.Cursor(), vcl::TCursor::crDefault);
+    }
+
+    TempFolder folder;
+    ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed_;
+    zolt::TForm1 form{nullptr};
+};
+
+TEST_F(DatUmsTest, WindowIsBuiltAsDesigned) {
+    EXPECT_EQ(form.Caption, "Zolt-Umsetzer");
+    EXPECT_EQ(std::tie(form.Left, form.Top, form.ClientWidth, form.ClientHeight),
+              std::make_tuple(379, 601, 268, 97));
+    EXPECT_EQ(form.Font.Name, "MS Sans Serif");
+    EXPECT_EQ(form.Font.Height, -11);
+    EXPECT_EQ(form.Label1->Caption, "Von Version 1.2 vom 07.08.2011");
+    EXPECT_EQ(
+        std::tie(form.Label1->Left, form.Label1->Top, form.Label1->Width, form.Label1->Height),
+        std::make_tuple(61, 54, 155, 13));
+    EXPECT_EQ(form.Label2->Caption, "Auf Version 1.2 vom 10.09.2011 und später");
+    EXPECT_EQ(
+        std::tie(form.Label2->Left, form.Label2->Top, form.Label2->Width, form.Label2->Height),
+        std::make_tuple(36, 72, 205, 13));
+    EXPECT_EQ(form.BitBtn1->Caption, "Daten umsetzen");
+    EXPECT_EQ(std::tie(form.BitBtn1->Left, form.BitBtn1->Top, form.BitBtn1->Width,
+                       form.BitBtn1->Height, form.BitBtn1->TabOrder),
+              std::make_tuple(48, 16, 185, 25, 0));
+    EXPECT_EQ(form.dlgOpen->Filter, "*.dat|*.dat");
+    EXPECT_EQ(form.dlgOpen->DefaultExt, "dat");
+    EXPECT_EQ(form.dlgOpen->Title, "");
+}
+
+TEST_F(DatUmsTest, DialogStartsInTheFolderOfTheExecutable) {
+    std::string expected =
+        std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    EXPECT_EQ(form.dlgOpen->InitialDir, expected);
+    ClickWith(std::nullopt);
+    ASSERT_EQ(ui.OpenDialogs.size(), 1u);
+    EXPECT_EQ(ui.OpenDialogs[0].InitialDir, expected);
+    EXPECT_EQ(ui.OpenDialogs[0].Filter, "*.dat|*.dat");
+    EXPECT_EQ(ui.OpenDialogs[0].DefaultExt, "dat");
+}
+
+TEST_F(DatUmsTest, CancelTouchesNothingAndShowsNothing) {
+    auto original = zolt::MakeSample0707(3, kSmallCounts);
+    Put("Bahnhof.dat", original);
+    ClickWith(std::nullopt);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Cursors, (std::vector{vcl::TCursor::crHourGlass, vcl::TCursor::crDefault}));
+    EXPECT_EQ(folder.Contents(), (Contents{{"Bahnhof.dat", original}}));
+}
+
+TEST_F(DatUmsTest, SuccessKeepsTheOldFileAsBackupAndWritesTheNewVersion) {
+    auto original = zolt::MakeSample0707(7, kSmallCounts);
+    ClickWith(Put("Bahnhof.dat", original));
+
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
+    ExpectCursorRestored();
+    Contents after = folder.Contents();
+    ASSERT_EQ(after.size(), 2u) << "no temporary file may remain";
+    EXPECT_EQ(after["Bahnhof.old"], original);
+    EXPECT_EQ(after["Bahnhof.dat"], Converted(original));
+    EXPECT_EQ(after["Bahnhof.dat"].size(), zolt::FileSize1009(kSmallCounts));
+    EXPECT_TRUE(zolt::HasHeader1009(after["Bahnhof.dat"]));
+}
+
+TEST_F(DatUmsTest, ResultDependsOnlyOnTheFileNotOnEarlierRuns) {
+    ClickWith(Put("Gross.dat", zolt::MakeSample0707(11, {5, 4, 3, 6, 7, 5, 4})));
+    auto small = zolt::MakeSample0707(12, {1, 1, 0, 1, 1, 0, 1});
+    ClickWith(Put("Klein.dat", small));
+    EXPECT_EQ(ReadBytes(folder.File("Klein.dat")), Converted(small));
+}
+
+TEST_F(DatUmsTest, FileNotOfTheOldVersionIsRefusedWithoutTouchingIt) {
+    auto sample = zolt::MakeSample0707(5, kNoCounts);
+    auto lengthByte = sample;
+    lengthByte[0] = std::byte{21};
+    auto letterCase = sample;
+    letterCase[1] = std::byte{'v'};
+    auto finalBlank = sample;
+    finalBlank[22] = std::byte{'_'};
+    auto alreadyConverted = Converted(sample);
+    std::vector<std::byte> shortFile(sample.begin(), sample.begin() + 22);
+    const std::pair<const char*, std::vector<std::byte>> cases[] = {
+        {"length byte", lengthByte}, {"letter case", letterCase},
+        {"final blank", finalBlank}, {"already converted", alreadyConverted},
+        {"22 bytes", shortFile},     {"empty", {}},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ui.Boxes.clear();
+        ui.Cursors.clear();
+        ClickWith(Put("Anlage.dat", bytes));
+        EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion"}}));
+        ExpectCursorRestored();
+        EXPECT_EQ(folder.Contents(), (Contents{{"Anlage.dat", bytes}}));
+    }
+}
+
+TEST_F(DatUmsTest, MissingFileIsAWrongVersion) {
+    ClickWith(folder.File("Fehlt.dat"));
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion"}}));
+    EXPECT_TRUE(folder.Contents().empty());
+}
+
+TEST_F(DatUmsTest, ExistingBackupStopsTheRunWithTheStandardErrorBox) {
+    auto original = zolt::MakeSample0707(8, kSmallCounts);
+    auto olderBackup = zolt::MakeSample0707(9, kNoCounts);
+    Put("Bahnhof.old", olderBackup);
+    ClickWith(Put("Bahnhof.dat", original));
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{true, "Kann Backup Datei nicht erzeugen."}}));
+    ExpectCursorRestored();
+    EXPECT_EQ(folder.Contents(),
+              (Contents{{"Bahnhof.dat", original}, {"Bahnhof.old", olderBackup}}));
+}
+
+TEST_F(DatUmsTest, DamagedFileIsRefusedBeforeAnythingIsRenamed) {
+    auto sample = zolt::MakeSample0707(4, kSmallCounts);
+    auto zero = zolt::MakeSample0707(4, kNoCounts);
+    auto negative = zero;
+    PutInt32(negative, kTab06CountOffset + 4, -3);
+    auto huge = zero;
+    PutInt32(huge, kTab06CountOffset + 16, 0x7FFFFFFF);
+    struct Case {
+        const char* Name;
+        std::vector<std::byte> Bytes;
+        const char* Table;
+    };
+    const Case cases[] = {
+        {"truncated in HauptgleisTab", {sample.begin(), sample.begin() + 1000}, "HauptgleisTab"},
+        {"truncated in Tab06", {sample.begin(), sample.begin() + kTab06CountOffset + 10}, "Tab06"},
+        {"truncated in Tab16", {sample.begin(), sample.end() - 1}, "Tab16"},
+        {"negative count", negative, "Tab07"},
+        {"count beyond the file", huge, "GleisTab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.Boxes.clear();
+        ClickWith(Put("Defekt.dat", c.Bytes));
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_FALSE(ui.Boxes[0].Error);
+        EXPECT_NE(ui.Boxes[0].Text.find(c.Table), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_NE(ui.Boxes[0].Text.find("Byte"), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_EQ(folder.Contents(), (Contents{{"Defekt.dat", c.Bytes}}));
+        EXPECT_TRUE(zolt::zoltAllg.GleisTab.empty());
+    }
+}
+
+TEST_F(DatUmsTest, BytesAfterTheLastTableAreIgnored) {
+    auto original = zolt::MakeSample0707(6, kSmallCounts);
+    auto longer = original;
+    longer.insert(longer.end(), 100, std::byte{0x5A});
+    ClickWith(Put("Lang.dat", longer));
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
+    EXPECT_EQ(ReadBytes(folder.File("Lang.dat")), Converted(original));
+    EXPECT_EQ(ReadBytes(folder.File("Lang.old")), longer);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Files.h"
+#include "platform/UserInterface.h"
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// A user interface that answers dialogs from a queue and records what the user would see.
+class ScriptedUserInterface : public vcl::UserInterface {
+public:
+    struct Box {
+        bool Error = false;
+        std::string Text;
+        friend bool operator==(const Box&, const Box&) = default;
+        friend void PrintTo(const Box& box, std::ostream* os) {
+            *os << (box.Error ? "error: " : "info: ") << box.Text;
+        }
+    };
+
+    std::deque<std::optional<std::string>> OpenDialogAnswers;
+    std::vector<vcl::OpenDialogRequest> OpenDialogs;
+    std::vector<Box> Boxes;
+    std::vector<vcl::TCursor> Cursors;
+
+    void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
+    void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
+    std::optional<std::string> InputQuery(const std::string&, const std::string&,
+                                          const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest& request) override {
+        OpenDialogs.push_back(request);
+        if (OpenDialogAnswers.empty())
+            return std::nullopt;
+        auto answer = OpenDialogAnswers.front();
+        OpenDialogAnswers.pop_front();
+        return answer;
+    }
+    void SetCursor(vcl::TCursor cursor) override { Cursors.push_back(cursor); }
+    void PresentPopup(vcl::TPopupMenu&, vcl::TPoint) override {}
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+    // Every regular file in the folder by name, with its bytes.
+    std::map<std::string, std::vector<std::byte>> Contents() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteBytes(const std::string& path, const std::vector<std::byte>& bytes);
+std::vector<std::byte> ReadBytes(const std::string& path);
+
+// Wraps the real files and fails the operation with the given number (counted from 1 over
+// every call), or every operation from that number on. A failed operation is not performed,
+// except Close, which releases the handle and then reports the failure as close(2) does.
+class FaultInjectingFiles : public vcl::FileServices {
+public:
+    FaultInjectingFiles(vcl::FileServices& inner, int failAt, bool persistent, int error = EIO)
+        : inner_(inner), failAt_(failAt), persistent_(persistent), error_(error) {}
+
+    int Calls() const { return calls_; }
+    int Failures() const { return failures_; }
+    // Names of the operations in call order, to see what a run did.
+    const std::vector<std::string>& Log() const { return log_; }
+    bool FailedAny(const std::string& operation) const;
+
+    vcl::FileStatus ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes) override;
+    vcl::FileStatus RenameNoReplace(const std::string& from, const std::string& to) override;
+    vcl::FileStatus RenameReplace(const std::string& from, const std::string& to) override;
+    vcl::FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
+                                   std::string& path, vcl::FileHandle& handle) override;
+    vcl::FileStatus WriteAll(vcl::FileHandle handle, std::span<const std::byte> bytes) override;
+    vcl::FileStatus Sync(vcl::FileHandle handle) override;
+    vcl::FileStatus Close(vcl::FileHandle handle) override;
+    vcl::FileStatus SyncFolder(const std::string& folder) override;
+    vcl::FileStatus Remove(const std::string& path) override;
+    bool Exists(const std::string& path) override { return inner_.Exists(path); }
+
+private:
+    bool Fails(const std::string& operation);
+
+    vcl::FileServices& inner_;
+    int failAt_;
+    bool persistent_;
+    int error_;
+    int calls_ = 0;
+    int failures_ = 0;
+    std::vector<std::string> log_;
+    std::vector<std::string> failed_;
+};
+
+} // namespace apptest
