@@ -151,6 +151,8 @@ private:
 
     int ElementIndex(const Json& value, const std::string& where) const {
         const auto count = static_cast<std::int64_t>(panel_.Elements().size());
+        if (count == 0)
+            throw SceneError(where + ": expected an element index, but the scene has no elements");
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
             value.get<std::int64_t>() >= count)
             throw SceneError(where + ": expected an element index from 0 to " +

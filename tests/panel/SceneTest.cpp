@@ -1,0 +1,158 @@
+#include "PanelTestSupport.h"
+#include "layout/zoltAllg.h"
+#include "panel/Panel.h"
+
+namespace zolt::test {
+namespace {
+
+struct BadScene {
+    const char* Name;
+    const char* Scene;
+    const char* Message; // the part after "<path>: "
+};
+
+class SceneErrorTest : public PanelCliTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(SceneErrorTest, NamesThePlaceAndExitsWithTwo) {
+    const std::string path = WriteFile("scene.json", GetParam().Scene);
+    EXPECT_EQ(Run({"script", path}), 2);
+    EXPECT_EQ(err_.str(), path + ": " + GetParam().Message + "\n");
+    EXPECT_EQ(out_.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneErrorTest,
+    ::testing::Values(
+        BadScene{"UnknownClass", R"({"elements": [{"class": "TGleis"}, {"class": "TFoo"}]})",
+                 "elements[1]: unknown element class \"TFoo\""},
+        BadScene{"MissingClass", R"({"elements": [{"Left": 1}]})",
+                 "elements[0]: \"class\" (the element class name) is missing"},
+        BadScene{"UnknownField", R"({"elements": [{"class": "TGleisB", "TableIndex": 1}]})",
+                 "elements[0]: unknown field \"TableIndex\" of TGleisB"},
+        BadScene{"StringForInteger",
+                 R"({"elements": [{"class": "TGleis"}, {"class": "TGleis"},
+                                  {"class": "TGleis", "ShapeCode": "3"}]})",
+                 "elements[2].ShapeCode: expected an integer from -2147483648 to 2147483647"},
+        BadScene{"IntegerTooLarge", R"({"elements": [{"class": "TGleis", "Left": 2147483648}]})",
+                 "elements[0].Left: expected an integer from -2147483648 to 2147483647"},
+        BadScene{"FractionForInteger", R"({"elements": [{"class": "TStrecke", "LineState": 1.5}]})",
+                 "elements[0].LineState: expected an integer from -2147483648 to 2147483647"},
+        BadScene{"IntegerForBoolean", R"({"elements": [{"class": "TStrecke", "Mirrored": 1}]})",
+                 "elements[0].Mirrored: expected true or false"},
+        BadScene{"IntegerForString",
+                 R"({"elements": [{"class": "THauptgleis", "TrainNumber": 4711}]})",
+                 "elements[0].TrainNumber: expected a string"},
+        BadScene{"ActionOnEmptyScene", R"({"actions": [{"click": 0}]})",
+                 "actions[0].click: expected an element index, but the scene has no elements"},
+        BadScene{"HostGlobalOutOfRange", R"({"host": {"ShuntMode": 256}})",
+                 "host.ShuntMode: expected an integer from 0 to 255"},
+        BadScene{"UnknownHostItem", R"({"host": {"ViewTable": 1}})",
+                 "host: unknown host item \"ViewTable\""},
+        BadScene{"RecordNumberOutOfRange",
+                 R"({"tables": {"HauptgleisTab": {"601": {"Block": 1}}}})",
+                 "tables.HauptgleisTab: \"601\" is not a record number from 1 to 600"},
+        BadScene{"RecordFieldOutOfRange", R"({"tables": {"GleisTab": [{"Melder": 40000}]}})",
+                 "tables.GleisTab[0].Melder: expected an integer from -32768 to 32767"},
+        BadScene{"UnknownRecordField", R"({"tables": {"WeicheTab": {"3": {"Hauptblock": 1}}}})",
+                 "tables.WeicheTab.3: unknown record field \"Hauptblock\""},
+        BadScene{"UnknownTopLevelKey", R"({"element": []})", "unknown key \"element\""},
+        BadScene{"BadSize", R"({"size": [640]})", "size: expected [width, height]"},
+        BadScene{"UnknownAction", R"({"actions": [{"paint": "all"}, {"jump": 1}]})",
+                 "actions[1]: unknown action \"jump\" (paint, popup, menu, click, mouseDown, "
+                 "input, set, host)"},
+        BadScene{"ElementIndexOutOfRange", R"({"elements": [{"class": "TGleis"}],
+                                               "actions": [{"click": 1}]})",
+                 "actions[0].click: expected an element index from 0 to 0"},
+        BadScene{"MenuOfClassWithoutMenu", R"({"elements": [{"class": "TStreckeB"}],
+                                               "actions": [{"popup": 0}]})",
+                 "actions[0].popup: element 0 (TStreckeB) has no menu"},
+        BadScene{"NoSuchMenuItem", R"({"elements": [{"class": "THauptgleis"}],
+                                       "actions": [{"menu": [0, "Andere", "XYZ"]}]})",
+                 "actions[0].menu: no menu item \"XYZ\" under \"Andere\""},
+        BadScene{"SetWrongType", R"({"elements": [{"class": "TGleis"}],
+                                     "actions": [{"set": [0, {"StateBits": true}]}]})",
+                 "actions[0].set[1].StateBits: expected an integer from -2147483648 to "
+                 "2147483647"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PanelCliTest, InvalidJsonNamesTheFile) {
+    const std::string path = WriteFile("scene.json", "{\"elements\": [");
+    EXPECT_EQ(Run({"render", path, "-o", Path("out.png")}), 2);
+    EXPECT_EQ(err_.str().rfind(path + ": not valid JSON: ", 0), 0u) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Path("out.png")));
+}
+
+TEST_F(PanelCliTest, MissingSceneFile) {
+    EXPECT_EQ(Run({"script", Path("nowhere.json")}), 2);
+    EXPECT_EQ(err_.str(), Path("nowhere.json") + ": cannot open the scene file\n");
+}
+
+TEST(SceneBuildTest, FieldsNotGivenKeepTheConstructorDefaults) {
+    Scene scene{"scene.json", {}, Json::parse(R"({"elements": [
+        {"class": "TGleis", "ShapeCode": 3},
+        {"class": "THauptgleis", "Left": 200, "ArrowLeft": true}]})")};
+    const auto panel = BuildPanel(scene, StandardElements());
+    ASSERT_EQ(panel->Elements().size(), 2u);
+    const Json gleis = Panel::ElementState(panel->Elements()[0]);
+    EXPECT_EQ(gleis["ShapeCode"], 3);
+    EXPECT_EQ(gleis["Left"], 10);
+    EXPECT_EQ(gleis["Width"], 80);
+    EXPECT_EQ(gleis["AreaPrefix"], "10");
+    const Json haupt = Panel::ElementState(panel->Elements()[1]);
+    EXPECT_EQ(haupt["Left"], 200);
+    EXPECT_EQ(haupt["Top"], 4);
+    EXPECT_EQ(haupt["ArrowLeft"], true);
+    EXPECT_EQ(haupt["TrainNumber"], "1");
+    EXPECT_EQ(panel->Size, kDefaultPanelSize);
+}
+
+TEST(SceneBuildTest, TablesGrowCountedListsAndSetNumberedRecords) {
+    Scene scene{"scene.json", {}, Json::parse(R"({"tables": {
+        "GleisTab": {"3": {"Block": 12, "Melder": -40}},
+        "BahnUGTab": [{"Block": 1}, {"Melder": 2}],
+        "HauptgleisTab": {"600": {"Block": 7, "Hauptblock": 8}},
+        "WeicheTab": {"1": {"Melder": 3}}}})")};
+    const auto panel = BuildPanel(scene, StandardElements());
+    const TzoltAllg& tables = panel->HostWindow().Tables();
+    ASSERT_EQ(tables.GleisTab.size(), 4u);
+    EXPECT_EQ(tables.GleisTab[3].Block, 12);
+    EXPECT_EQ(tables.GleisTab[3].Melder, -40);
+    EXPECT_EQ(tables.GleisTab[0].Block, 0);
+    ASSERT_EQ(tables.BahnUGTab.size(), 2u);
+    EXPECT_EQ(tables.BahnUGTab[1].Melder, 2);
+    EXPECT_EQ(tables.HauptgleisTab[600].Hauptblock, 8);
+    EXPECT_EQ(tables.WeicheTab[1].Melder, 3);
+    // The panel's tables are its own; the process-wide data module stays untouched.
+    EXPECT_NE(&tables, &zoltAllg);
+}
+
+TEST(SceneBuildTest, ElementAtFindsTheTopmostControl) {
+    Scene scene{"scene.json", {}, Json::parse(R"({"elements": [
+        {"class": "TGleis", "Left": 0, "Top": 0, "Width": 50, "Height": 50},
+        {"class": "TStrecke", "Left": 40, "Top": 40}]})")};
+    const auto panel = BuildPanel(scene, StandardElements());
+    EXPECT_EQ(panel->ElementAt({45, 45}), 1);
+    EXPECT_EQ(panel->ElementAt({49, 39}), 0);
+    EXPECT_EQ(panel->ElementAt({50, 10}), -1);
+    EXPECT_EQ(panel->ElementAt({58, 56}), -1);
+}
+
+TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
+    const struct {
+        const char* Class;
+        std::size_t Menus;
+    } expected[] = {{"TGleis", 1},       {"TGleisB", 0},  {"THauptgleis", 1},
+                    {"THauptgleisB", 1}, {"TStrecke", 1}, {"TStreckeB", 0}};
+    const ElementRegistry& registry = StandardElements();
+    for (const auto& e : expected) {
+        const ElementClass* c = registry.Find(e.Class);
+        ASSERT_NE(c, nullptr) << e.Class;
+        EXPECT_EQ(c->Menus.size(), e.Menus) << e.Class;
+        for (const char* geometry : {"Left", "Top", "Width", "Height"})
+            EXPECT_NE(c->FindField(geometry), nullptr) << e.Class << "." << geometry;
+    }
+    EXPECT_EQ(registry.Find("TWeiche"), nullptr);
+}
+
+} // namespace
+} // namespace zolt::test
