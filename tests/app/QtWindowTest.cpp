@@ -1,0 +1,165 @@
+#include "TestSupport.h"
+#include "app/DatUms.h"
+#include "platform/Controls.h"
+#include "platform/Exceptions.h"
+#include "platform/qt/QtForms.h"
+#include "platform/qt/QtUserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+std::string U(const QString& s) {
+    return s.toStdString();
+}
+
+TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
+    App();
+    zolt::TForm1 form(nullptr);
+    vcl::QtFormWindow window(form);
+    EXPECT_EQ(U(window.windowTitle()), "Zolt-Umsetzer");
+    EXPECT_EQ(window.size(), QSize(268, 97));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.pos(), QPoint(379, 601));
+    EXPECT_EQ(U(window.font().family()), "Liberation Sans");
+    EXPECT_EQ(window.font().pointSize(), 8);
+
+    QPushButton* button = window.ButtonFor(*form.BitBtn1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(U(button->text()), "Daten umsetzen");
+    EXPECT_EQ(button->geometry(), QRect(48, 16, 185, 25));
+    const std::pair<vcl::TLabel*, QRect> labels[] = {{form.Label1, QRect(61, 54, 155, 13)},
+                                                     {form.Label2, QRect(36, 72, 205, 13)}};
+    for (const auto& [label, rect] : labels) {
+        QLabel* widget = window.LabelFor(*label);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(U(widget->text()), label->Caption);
+        EXPECT_EQ(widget->geometry(), rect);
+    }
+}
+
+TEST(QtWindow, ErrorEscapingAButtonHandlerGoesToTheStandardErrorBox) {
+    App();
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    vcl::TForm form(nullptr);
+    form.ClientWidth = 100;
+    form.ClientHeight = 50;
+    auto* button = new vcl::TBitBtn(&form);
+    button->OnClick = [](vcl::TObject*) {
+        throw vcl::Exception("Kann Backup Datei nicht erzeugen");
+    };
+    vcl::QtFormWindow window(form);
+    window.ButtonFor(*button)->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(ui.Boxes[0].Error);
+    EXPECT_EQ(ui.Boxes[0].Text, "Kann Backup Datei nicht erzeugen.");
+}
+
+TEST(QtWindow, ButtonsFollowTheirTabOrder) {
+    App();
+    vcl::TForm form(nullptr);
+    auto* second = new vcl::TBitBtn(&form);
+    second->TabOrder = 1;
+    auto* first = new vcl::TBitBtn(&form);
+    first->TabOrder = 0;
+    vcl::QtFormWindow window(form);
+    EXPECT_EQ(window.ButtonFor(*first)->nextInFocusChain(), window.ButtonFor(*second));
+}
+
+TEST(QtUserInterface, FilterBecomesQtNameFilters) {
+    EXPECT_EQ(vcl::NameFiltersFromFilter("*.dat|*.dat"), QStringList{"*.dat (*.dat)"});
+    EXPECT_EQ(vcl::NameFiltersFromFilter("Anlagen|*.dat;*.old|Alle|*"),
+              (QStringList{"Anlagen (*.dat *.old)", "Alle (*)"}));
+    EXPECT_TRUE(vcl::NameFiltersFromFilter("").isEmpty());
+}
+
+class QtMenuTest : public ::testing::Test {
+protected:
+    vcl::TMenuItem* Item(vcl::TMenuItem& parent, const std::string& caption) {
+        auto* item = new vcl::TMenuItem(&menu);
+        item->Caption = caption;
+        item->OnClick = [this, caption](vcl::TObject*) { clicked.push_back(caption); };
+        parent.Add(item);
+        return item;
+    }
+
+    vcl::TPopupMenu menu{nullptr};
+    std::vector<std::string> clicked;
+};
+
+TEST_F(QtMenuTest, MenuTreeHonoursCaptionsStateSeparatorsAndSubMenus) {
+    App();
+    Item(menu.Items(), "FHAE");
+    Item(menu.Items(), "-");
+    Item(menu.Items(), "Gesperrt")->Enabled = false;
+    Item(menu.Items(), "Versteckt")->Visible = false;
+    vcl::TMenuItem* sub = Item(menu.Items(), "Andere");
+    Item(*sub, "FAE");
+
+    QMenu qmenu;
+    vcl::TMenuItem* chosen = nullptr;
+    vcl::FillQMenu(qmenu, menu.Items(), chosen);
+    QList<QAction*> actions = qmenu.actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(U(actions[0]->text()), "FHAE");
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(U(actions[2]->text()), "Gesperrt");
+    EXPECT_FALSE(actions[2]->isEnabled());
+    ASSERT_NE(actions[3]->menu(), nullptr);
+    EXPECT_EQ(U(actions[3]->text()), "Andere");
+    QAction* nested = actions[3]->menu()->actions().at(0);
+    EXPECT_EQ(U(nested->text()), "FAE");
+
+    nested->trigger();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Caption, "FAE");
+    EXPECT_TRUE(clicked.empty()) << "the item is clicked only after the menu has closed";
+}
+
+TEST_F(QtMenuTest, PresentPopupClicksTheChosenItemAfterTheMenuCloses) {
+    App();
+    Item(menu.Items(), "FHAE");
+    Item(menu.Items(), "Status");
+    vcl::QtUserInterface ui;
+    bool seenOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (open == nullptr)
+            return;
+        seenOpen = true;
+        open->actions().at(1)->trigger();
+        open->close();
+    });
+    ui.PresentPopup(menu, {30, 40});
+    EXPECT_TRUE(seenOpen);
+    EXPECT_EQ(clicked, std::vector<std::string>{"Status"});
+}
+
+TEST(QtUserInterface, WaitCursorIsShownOnceAndRemovedAgain) {
+    App();
+    vcl::QtUserInterface ui;
+    ui.SetCursor(vcl::TCursor::crHourGlass);
+    ui.SetCursor(vcl::TCursor::crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.SetCursor(vcl::TCursor::crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
