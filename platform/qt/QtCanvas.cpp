@@ -26,6 +26,10 @@ std::int64_t ClampCoordinate(std::int64_t value) {
     return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
 }
 
+QRgb ToRgb(TColor color) {
+    return qRgb(color.R, color.G, color.B);
+}
+
 QColor ToQColor(TColor color) {
     return QColor(color.R, color.G, color.B);
 }
@@ -151,7 +155,25 @@ QFont ToQFont(const TFont& font) {
 }
 
 QtCanvas::QtCanvas(QPainter& painter, TPoint origin, QRect clip)
-    : painter_(painter), origin_(origin), clip_(clip) {}
+    : painter_(painter), origin_(origin), clip_(clip) {
+    ChooseFillPath();
+}
+
+void QtCanvas::ChooseFillPath() {
+    directBits_ = nullptr;
+    QPaintDevice* device = painter_.device();
+    if (!painter_.isActive() || device == nullptr || device->devType() != QInternal::Image ||
+        painter_.hasClipping() || !painter_.transform().isIdentity()) {
+        return;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+        format == QImage::Format_ARGB32_Premultiplied) {
+        directBits_ = image->bits();
+        directStride_ = image->bytesPerLine();
+    }
+}
 
 void QtCanvas::Reset(TPoint origin, QRect clip) {
     origin_ = origin;
@@ -164,6 +186,7 @@ void QtCanvas::Reset(TPoint origin, QRect clip) {
         painter_.setClipping(false);
         painterClipped_ = false;
     }
+    ChooseFillPath();
 }
 
 QtCanvas::DevicePoint QtCanvas::ToDevice(std::int32_t x, std::int32_t y) const {
@@ -177,26 +200,36 @@ std::int64_t QtCanvas::PenWidth() const {
 }
 
 void QtCanvas::Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    const QColor& color) {
+                    QRgb color) {
     left = std::max<std::int64_t>(left, clip_.left());
     top = std::max<std::int64_t>(top, clip_.top());
     right = std::min<std::int64_t>(right, std::int64_t{clip_.right()} + 1);
     bottom = std::min<std::int64_t>(bottom, std::int64_t{clip_.bottom()} + 1);
-    if (right > left && bottom > top) {
-        painter_.fillRect(QRect(static_cast<int>(left), static_cast<int>(top),
-                                static_cast<int>(right - left), static_cast<int>(bottom - top)),
-                          color);
+    if (right <= left || bottom <= top) {
+        return;
     }
+    if (directBits_ != nullptr) {
+        const auto count = static_cast<std::size_t>(right - left);
+        for (std::int64_t y = top; y < bottom; ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(directBits_ + y * directStride_) + left, count,
+                        color);
+        }
+        return;
+    }
+    painter_.fillRect(QRect(static_cast<int>(left), static_cast<int>(top),
+                            static_cast<int>(right - left), static_cast<int>(bottom - top)),
+                      QColor::fromRgb(color));
 }
 
 void QtCanvas::UsePainterClip() {
     if (!painterClipped_) {
         painter_.setClipRect(clip_);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
         painterClipped_ = true;
     }
 }
 
-void QtCanvas::ThinLine(DevicePoint from, DevicePoint to, const QColor& color) {
+void QtCanvas::ThinLine(DevicePoint from, DevicePoint to, QRgb color) {
     const std::int64_t dx = to.X - from.X;
     const std::int64_t dy = to.Y - from.Y;
     if (dx == 0 && dy == 0) {
@@ -217,7 +250,7 @@ void QtCanvas::ThinLine(DevicePoint from, DevicePoint to, const QColor& color) {
 
 void QtCanvas::ThickLine(DevicePoint from, DevicePoint to) {
     const std::int64_t width = PenWidth();
-    const QColor color = ToQColor(Pen.Color);
+    const QRgb color = ToRgb(Pen.Color);
     // Horizontal and vertical lines, the common case, get exactly `width` rows or columns
     // centred on the line and the same end-point rule as thin lines.
     const std::int64_t before = width / 2;
@@ -237,7 +270,8 @@ void QtCanvas::ThickLine(DevicePoint from, DevicePoint to) {
         return;
     }
     UsePainterClip();
-    painter_.setPen(QPen(color, static_cast<qreal>(width), Qt::SolidLine, Qt::FlatCap));
+    painter_.setPen(
+        QPen(QColor::fromRgb(color), static_cast<qreal>(width), Qt::SolidLine, Qt::FlatCap));
     // Through pixel centres, like the thin line.
     painter_.drawLine(QLineF(static_cast<qreal>(from.X) + 0.5, static_cast<qreal>(from.Y) + 0.5,
                              static_cast<qreal>(to.X) + 0.5, static_cast<qreal>(to.Y) + 0.5));
@@ -255,16 +289,16 @@ void QtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     }
     const std::int64_t w = PenWidth();
     const Box inner{box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
-    const QColor pen = ToQColor(Pen.Color);
+    const QRgb pen = ToRgb(Pen.Color);
     if (inner.Empty() || Pen.Color == Brush.Color) {
-        Fill(box.Left, box.Top, box.Right, box.Bottom, inner.Empty() ? pen : ToQColor(Brush.Color));
+        Fill(box.Left, box.Top, box.Right, box.Bottom, pen);
         return;
     }
     Fill(box.Left, box.Top, box.Right, inner.Top, pen);
     Fill(box.Left, inner.Bottom, box.Right, box.Bottom, pen);
     Fill(box.Left, inner.Top, inner.Left, inner.Bottom, pen);
     Fill(inner.Right, inner.Top, box.Right, inner.Bottom, pen);
-    Fill(inner.Left, inner.Top, inner.Right, inner.Bottom, ToQColor(Brush.Color));
+    Fill(inner.Left, inner.Top, inner.Right, inner.Bottom, ToRgb(Brush.Color));
 }
 
 void QtCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -279,8 +313,8 @@ void QtCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     }
     const std::int64_t w = PenWidth();
     const Box inner{box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
-    const QColor pen = ToQColor(Pen.Color);
-    const QColor brush = ToQColor(Brush.Color);
+    const QRgb pen = ToRgb(Pen.Color);
+    const QRgb brush = ToRgb(Brush.Color);
     const std::int64_t firstRow = std::max<std::int64_t>(box.Top, clip_.top());
     const std::int64_t endRow =
         std::min<std::int64_t>(box.Bottom, std::int64_t{clip_.bottom()} + 1);
@@ -306,7 +340,11 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
         return;
     }
     const std::size_t count = points.size();
-    auto vertex = [&](std::size_t i) { return ToDevice(points[i].X, points[i].Y); };
+    vertices_.clear();
+    for (const TPoint& point : points) {
+        vertices_.push_back(ToDevice(point.X, point.Y));
+    }
+    auto vertex = [&](std::size_t i) { return vertices_[i]; };
 
     // Fill: a pixel is inside when its top-left corner is, by the alternate rule, with the
     // left and top edges inside and the right and bottom edges outside.
@@ -317,7 +355,7 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
-    const QColor brush = ToQColor(Brush.Color);
+    const QRgb brush = ToRgb(Brush.Color);
     const std::int64_t firstRow = std::max<std::int64_t>(top, clip_.top());
     const std::int64_t endRow = std::min<std::int64_t>(bottom, std::int64_t{clip_.bottom()} + 1);
     for (std::int64_t row = firstRow; row < endRow; ++row) {
@@ -344,7 +382,7 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
 
     // Outline: every edge as a line without its end point, which the next edge draws.
     if (PenWidth() == 1) {
-        const QColor pen = ToQColor(Pen.Color);
+        const QRgb pen = ToRgb(Pen.Color);
         for (std::size_t i = 0; i < count; ++i) {
             ThinLine(vertex(i), vertex((i + 1) % count), pen);
         }
@@ -375,7 +413,7 @@ void QtCanvas::LineTo(std::int32_t x, std::int32_t y) {
     }
     const DevicePoint to = ToDevice(x, y);
     if (PenWidth() == 1) {
-        ThinLine(from, to, ToQColor(Pen.Color));
+        ThinLine(from, to, ToRgb(Pen.Color));
     } else {
         ThickLine(from, to);
     }
@@ -420,7 +458,7 @@ void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) 
         extent.Bottom <= clip.Top || extent.Top >= clip.Bottom) {
         return;
     }
-    Fill(extent.Left, extent.Top, extent.Right, extent.Bottom, ToQColor(Brush.Color));
+    Fill(extent.Left, extent.Top, extent.Right, extent.Bottom, ToRgb(Brush.Color));
     UsePainterClip();
     painter_.setFont(font.Font);
     painter_.setPen(ToQColor(Font.Color));

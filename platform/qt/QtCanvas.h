@@ -65,18 +65,24 @@ private:
     DevicePoint ToDevice(std::int32_t x, std::int32_t y) const;
     std::int64_t PenWidth() const;
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-              const QColor& color);
-    void ThinLine(DevicePoint from, DevicePoint to, const QColor& color);
+              QRgb color);
+    void ThinLine(DevicePoint from, DevicePoint to, QRgb color);
     void ThickLine(DevicePoint from, DevicePoint to);
     void UsePainterClip();
+    void ChooseFillPath();
     const CachedFont& CurrentFont();
 
     QPainter& painter_;
     TPoint origin_;
     QRect clip_;
     bool painterClipped_ = false;
+    // Set when the device is a 32-bit image painted without transformation: spans are then
+    // written straight into its rows, which is far cheaper than a fill call per span.
+    uchar* directBits_ = nullptr;
+    qsizetype directStride_ = 0;
     std::vector<CachedFont> fonts_;
     std::vector<std::int64_t> crossings_;
+    std::vector<DevicePoint> vertices_;
 };
 
 // Paints the controls in order (later ones on top) through one painter, each at its

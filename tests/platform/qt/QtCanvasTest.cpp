@@ -21,13 +21,17 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 const vcl::TColor kBackground = vcl::Rgb(10, 20, 30);
 
+// 32-bit images are written directly; other formats go through the painter's fills.
+const std::array<QImage::Format, 2> kFormats{QImage::Format_RGB32, QImage::Format_RGB888};
+
 // A small image to draw on, read back as one letter per pixel: '.' untouched, 'P' red
 // (the pen in these tests), 'B' blue (the brush), 'K' black, 'W' white, 'Y' yellow,
 // '?' anything else.
 class Surface {
 public:
-    Surface(int width, int height, TPoint origin = {}, std::optional<QRect> clip = std::nullopt)
-        : image_(width, height, QImage::Format_RGB32) {
+    Surface(int width, int height, TPoint origin = {}, std::optional<QRect> clip = std::nullopt,
+            QImage::Format format = QImage::Format_RGB32)
+        : image_(width, height, format) {
         image_.fill(QColor(kBackground.R, kBackground.G, kBackground.B));
         painter_.begin(&image_);
         canvas_.emplace(painter_, origin, clip.value_or(image_.rect()));
@@ -111,10 +115,12 @@ class RectangleTest : public testing::TestWithParam<RectangleCase> {};
 
 TEST_P(RectangleTest, ExcludesRightAndBottomAndOutlinesInside) {
     const RectangleCase& c = GetParam();
-    Surface surface(8, 7);
-    surface.Canvas().Pen.Width = c.penWidth;
-    surface.Canvas().Rectangle(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
-    EXPECT_EQ(surface.Read(), Rows(c.expected));
+    for (QImage::Format format : kFormats) {
+        Surface surface(8, 7, {}, std::nullopt, format);
+        surface.Canvas().Pen.Width = c.penWidth;
+        surface.Canvas().Rectangle(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
+        EXPECT_EQ(surface.Read(), Rows(c.expected)) << format;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,11 +185,13 @@ TEST(EllipseTest, FillsItsBoxExactlyAndSymmetrically) {
 }
 
 TEST(EllipseTest, OutlinedWithThePenAndFilledWithTheBrush) {
-    Surface surface(10, 8);
-    surface.Canvas().Ellipse(0, 0, 10, 8);
-    const Picture expected{"...PPPP...", ".PPBBBBPP.", "PPBBBBBBPP", "PBBBBBBBBP",
-                           "PBBBBBBBBP", "PPBBBBBBPP", ".PPBBBBPP.", "...PPPP..."};
-    EXPECT_EQ(surface.Read(), expected);
+    for (QImage::Format format : kFormats) {
+        Surface surface(10, 8, {}, std::nullopt, format);
+        surface.Canvas().Ellipse(0, 0, 10, 8);
+        EXPECT_EQ(surface.Read(), Rows("...PPPP... .PPBBBBPP. PPBBBBBBPP PBBBBBBBBP PBBBBBBBBP "
+                                       "PPBBBBBBPP .PPBBBBPP. ...PPPP..."))
+            << format;
+    }
 }
 
 TEST(PolygonTest, RectangularPolygonIsOutlinedOnAllItsVertices) {
@@ -196,14 +204,16 @@ TEST(PolygonTest, RectangularPolygonIsOutlinedOnAllItsVertices) {
 
 TEST(PolygonTest, StepFigureIsFilledAndOutlined) {
     // A track changing level: two pixels of height per pixel of width.
-    Surface surface(12, 10);
     const std::vector<TPoint> points{{0, 6},  {4, 6}, {6, 2}, {11, 2},
                                      {11, 5}, {7, 5}, {5, 9}, {0, 9}};
-    surface.Canvas().Polygon(points);
-    const Picture expected{"............", "............", "......PPPPPP", "......PBBBBP",
-                           ".....PBBBBBP", ".....PBPPPPP", "PPPPPBBP....", "PBBBBBP.....",
-                           "PBBBBBP.....", "PPPPPP......"};
-    EXPECT_EQ(surface.Read(), expected);
+    for (QImage::Format format : kFormats) {
+        Surface surface(12, 10, {}, std::nullopt, format);
+        surface.Canvas().Polygon(points);
+        EXPECT_EQ(surface.Read(), Rows("............ ............ ......PPPPPP ......PBBBBP "
+                                       ".....PBBBBBP .....PBPPPPP PPPPPBBP.... PBBBBBP..... "
+                                       "PBBBBBP..... PPPPPP......"))
+            << format;
+    }
 }
 
 TEST(PolygonTest, AlternateRuleLeavesTheDoublyWoundCentreEmpty) {
@@ -239,12 +249,14 @@ class LineToTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineToTest, DrawsFromThePenAndExcludesTheEndPoint) {
     const LineCase& c = GetParam();
-    Surface surface(7, 6);
-    surface.Canvas().Pen.Width = c.penWidth;
-    surface.Canvas().MoveTo(c.from.X, c.from.Y);
-    surface.Canvas().LineTo(c.to.X, c.to.Y);
-    EXPECT_EQ(surface.Canvas().PenPos(), c.to);
-    EXPECT_EQ(surface.Read(), Rows(c.expected));
+    for (QImage::Format format : kFormats) {
+        Surface surface(7, 6, {}, std::nullopt, format);
+        surface.Canvas().Pen.Width = c.penWidth;
+        surface.Canvas().MoveTo(c.from.X, c.from.Y);
+        surface.Canvas().LineTo(c.to.X, c.to.Y);
+        EXPECT_EQ(surface.Canvas().PenPos(), c.to);
+        EXPECT_EQ(surface.Read(), Rows(c.expected)) << format;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
