@@ -139,8 +139,9 @@ TEST(ConversionRules, CoverEveryByteOfEveryNewRecord) {
     }
 }
 
+// `untouched` is what the new table held before: padding and slack must still hold it.
 void ExpectRecordConverted(const TableRule& rule, const std::byte* o, const std::byte* n,
-                           const std::string& where) {
+                           const std::string& where, std::byte untouched) {
     for (const Move& m : rule.Moves) {
         EXPECT_EQ(std::memcmp(o + m.From, n + m.To, m.Length), 0) << where << " at " << m.To;
     }
@@ -155,40 +156,76 @@ void ExpectRecordConverted(const TableRule& rule, const std::byte* o, const std:
         EXPECT_EQ(v, -1) << where << " at " << s.At;
     }
     for (const Padding& p : rule.Paddings) {
-        EXPECT_EQ(n[p.At], std::byte{0}) << where << " padding at " << p.At;
+        EXPECT_EQ(n[p.At], untouched) << where << " padding at " << p.At;
     }
     for (const Str& s : rule.Strings) {
         const auto oldLength = std::to_integer<std::size_t>(o[s.From]);
         const std::size_t length = std::min(oldLength, s.Capacity);
         EXPECT_EQ(std::to_integer<std::size_t>(n[s.To]), length) << where << " at " << s.To;
         EXPECT_EQ(std::memcmp(o + s.From + 1, n + s.To + 1, length), 0) << where;
-        // The new module was cleared, so the slack after the text stays zero.
         EXPECT_TRUE(std::all_of(n + s.To + 1 + length, n + s.To + 1 + s.Capacity,
-                                [](std::byte b) { return b == std::byte{0}; }))
+                                [&](std::byte b) { return b == untouched; }))
             << where << " slack at " << s.To;
     }
 }
 
+template <typename T> void FillBytes(T* records, std::size_t n, std::byte value) {
+    std::memset(static_cast<void*>(records), std::to_integer<int>(value), sizeof(T) * n);
+}
+template <typename T> void FillBytes(std::vector<T>& list, std::size_t n, std::byte value) {
+    list.resize(n);
+    FillBytes(list.data(), n, value);
+}
+
+// Gives every byte of the new module `value`, with each list already as long as in `counts`,
+// as if an earlier run had left it so.
+void Prefill(TzoltAllg& t, const ElementCounts& c, std::byte value) {
+    FillBytes(t.HauptgleisTab.Data(), t.HauptgleisTab.size(), value);
+    FillBytes(t.Tab02.data(), t.Tab02.size(), value);
+    FillBytes(t.WeicheTab.Data(), t.WeicheTab.size(), value);
+    FillBytes(t.Tab04.data(), t.Tab04.size(), value);
+    FillBytes(t.Tab05.data(), t.Tab05.size(), value);
+    FillBytes(t.Tab06, std::size_t(c.Tab06), value);
+    FillBytes(t.Tab07, std::size_t(c.Tab07), value);
+    FillBytes(t.Tab08, std::size_t(c.Tab08), value);
+    FillBytes(t.BahnUGTab, std::size_t(c.BahnUGTab), value);
+    FillBytes(t.GleisTab, std::size_t(c.GleisTab), value);
+    FillBytes(t.Tab11.data(), t.Tab11.size(), value);
+    FillBytes(t.Tab12, std::size_t(c.Tab12), value);
+    FillBytes(t.Tab13, std::size_t(c.Tab13), value);
+    FillBytes(&t.Tab14, 1, value);
+    FillBytes(t.Tab16.data(), t.Tab16.size(), value);
+}
+
+// Into a cleared module (untouched bytes stay 0) and into one full of an earlier run's bytes
+// (set fields must be written, padding and slack must not be).
 TEST(ConversionRules, EveryRecordOfEveryTableFollowsItsRule) {
-    Modules m;
-    const auto old = MakeSample0707(77, test::kSmallCounts);
-    const auto neu = Convert(old, m);
-    const auto oldSpans = test::TablePositions(old, false);
-    const auto newSpans = test::TablePositions(neu, true);
-    for (const TableRule& rule : Rules()) {
-        const auto& os = test::Find(oldSpans, rule.Name);
-        const auto& ns = test::Find(newSpans, rule.Name);
-        ASSERT_EQ(os.Records, ns.Records) << rule.Name;
-        if (os.IsList) {
-            EXPECT_EQ(test::ReadInt32(old, os.Start), test::ReadInt32(neu, ns.Start));
-        }
-        for (std::size_t r = 0; r < os.Records; ++r) {
-            const std::string where = rule.Name + std::string(" record ") + std::to_string(r);
-            if (rule.Name == std::string("Tab16") && r == 1000) {
-                continue; // its flag byte is checked on its own
+    for (const std::byte untouched : {std::byte{0}, std::byte{0x5A}}) {
+        SCOPED_TRACE(std::to_integer<int>(untouched));
+        Modules m;
+        const auto old = MakeSample0707(77, test::kSmallCounts);
+        ReadLayout0707(old, *m.Old, *m.New);
+        Prefill(*m.New, test::kSmallCounts, untouched);
+        ConvertLayout(*m.Old, *m.New);
+        const auto neu = WriteLayout1009(*m.New);
+        const auto oldSpans = test::TablePositions(old, false);
+        const auto newSpans = test::TablePositions(neu, true);
+        for (const TableRule& rule : Rules()) {
+            const auto& os = test::Find(oldSpans, rule.Name);
+            const auto& ns = test::Find(newSpans, rule.Name);
+            ASSERT_EQ(os.Records, ns.Records) << rule.Name;
+            if (os.IsList) {
+                EXPECT_EQ(test::ReadInt32(old, os.Start), test::ReadInt32(neu, ns.Start));
             }
-            ExpectRecordConverted(rule, old.data() + os.FirstRecord() + r * os.RecordSize,
-                                  neu.data() + ns.FirstRecord() + r * ns.RecordSize, where);
+            for (std::size_t r = 0; r < os.Records; ++r) {
+                if (rule.Name == std::string("Tab16") && r == 1000) {
+                    continue; // its flag byte is checked on its own
+                }
+                ExpectRecordConverted(rule, old.data() + os.FirstRecord() + r * os.RecordSize,
+                                      neu.data() + ns.FirstRecord() + r * ns.RecordSize,
+                                      rule.Name + std::string(" record ") + std::to_string(r),
+                                      untouched);
+            }
         }
     }
 }
