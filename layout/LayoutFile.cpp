@@ -184,6 +184,7 @@ std::vector<std::byte> WriteTables(std::uint64_t size, std::string_view header, 
     out.Fixed(&t.Tab14, 1);
     out.Fixed(&tab15, 1);
     out.Fixed(t.Tab16.data(), t.Tab16.size());
+    assert(out.Bytes.size() == size);
     return std::move(out.Bytes);
 }
 

@@ -1,6 +1,7 @@
 // Read + convert + write of whole layout files in memory, as one conversion run does it.
 
 #include "layout/Conversion.h"
+#include "layout/Dump.h"
 #include "layout/LayoutFile.h"
 #include "layout/Sample.h"
 
@@ -50,5 +51,17 @@ void BM_ReadOnlyLarge(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadOnlyLarge)->Unit(benchmark::kMillisecond);
+
+void BM_DumpTypical(benchmark::State& state) {
+    const auto file = MakeSample0707(1, {200, 100, 50, 20, 300, 40, 60});
+    auto old = std::make_unique<TzoltAllg0>();
+    auto neu = std::make_unique<TzoltAllg>();
+    ReadLayout0707(file, *old, *neu);
+    for (auto _ : state) {
+        auto text = DumpLayout0707(*old, neu->Tab15, std::nullopt).dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_DumpTypical)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "layout/LayoutFile.h"
 
+#include "layout/Conversion.h"
 #include "layout/Sample.h"
 #include "tests/layout/TestFiles.h"
 
@@ -234,16 +235,40 @@ TEST(LayoutDamage, BadCountsAreRefusedBeforeAnythingIsAllocated) {
 }
 
 TEST(LayoutRead1009, RefusesWrongHeaderAndChecksStructure) {
-    Modules m;
     const auto old = MakeSample0707(1, test::kSmallCounts);
-    EXPECT_THROW(ReadLayout1009(old, *m.New), LayoutFormatError);
-    try {
-        ReadLayout1009(old, *m.New);
-    } catch (const LayoutFormatError& e) {
-        EXPECT_EQ(e.Table, "Dateikopf");
-        EXPECT_EQ(e.Offset, 0u);
+    test::Modules m;
+    ReadLayout0707(old, *m.Old, *m.New);
+    ConvertLayout(*m.Old, *m.New);
+    const auto neu = WriteLayout1009(*m.New);
+    const auto spans = test::TablePositions(neu, true);
+    struct Case {
+        const char* What;
+        std::vector<std::byte> File;
+        std::string Table;
+        std::uint64_t Offset;
+    };
+    const auto& gleis = test::Find(spans, "GleisTab");
+    const auto& tab16 = test::Find(spans, "Tab16");
+    const Case cases[] = {
+        {"old header", old, "Dateikopf", 0},
+        {"too short for a header", {neu.begin(), neu.begin() + 10}, "Dateikopf", 0},
+        {"cut inside GleisTab",
+         {neu.begin(), neu.begin() + std::ptrdiff_t(gleis.End() - 5)},
+         "GleisTab",
+         gleis.Start},
+        {"cut inside Tab16", {neu.begin(), neu.end() - 1}, "Tab16", tab16.Start},
+    };
+    for (const Case& c : cases) {
+        test::Modules read;
+        try {
+            ReadLayout1009(c.File, *read.New);
+            ADD_FAILURE() << c.What;
+        } catch (const LayoutFormatError& e) {
+            EXPECT_EQ(e.Table, c.Table) << c.What;
+            EXPECT_EQ(e.Offset, c.Offset) << c.What;
+        }
+        EXPECT_TRUE(read.New->GleisTab.empty()) << c.What;
     }
-    EXPECT_TRUE(m.New->GleisTab.empty());
 }
 
 } // namespace
