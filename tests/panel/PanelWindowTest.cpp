@@ -5,7 +5,9 @@
 #include "platform/Exceptions.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -97,6 +99,26 @@ TEST(PanelWindowTest, LeftClickReachesTheTopmostControlAndErrorsGoToTheErrorBox)
     LeftClick(window.Surface(), {60, 10});
     EXPECT_EQ(clicked, (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(events, Json::parse(R"([{"error": "Range check error."}])"));
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+TEST(PanelWindowTest, SurfacePaintsTheControlsAndFollowsTheFrameCheckBox) {
+    const auto panel = TwoTracks();
+    Gleis(*panel, 0).TrackLength = 40;
+    PanelWindow window(*panel);
+    window.resize(window.sizeHint());
+    QImage before = window.Surface().grab().toImage();
+    EXPECT_EQ(before.size(), QSize(200, 100));
+    EXPECT_EQ(before.pixelColor(20, 7), QColor(255, 255, 0));
+    EXPECT_EQ(before.pixelColor(20, 30), QColor(0, 0, 0));
+    window.findChildren<QCheckBox*>()[1]->setChecked(true);
+    QImage after = window.Surface().grab().toImage();
+    EXPECT_EQ(after.pixelColor(20, 30), QColor(128, 128, 0));
 }
 
 } // namespace
