@@ -108,20 +108,6 @@ void WalkLine(std::int64_t major0, std::int64_t minor0, std::int64_t dMajor, std
     flush(last);
 }
 
-QRect ControlClip(const TGraphicControl& control, const QRect& device) {
-    const std::int64_t left = std::max<std::int64_t>(control.Left, device.left());
-    const std::int64_t top = std::max<std::int64_t>(control.Top, device.top());
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{control.Left} + control.Width, device.right() + 1);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{control.Top} + control.Height, device.bottom() + 1);
-    if (right <= left || bottom <= top) {
-        return {};
-    }
-    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                 static_cast<int>(bottom - top));
-}
-
 } // namespace
 
 QString MapFontFamily(const std::string& name) {
@@ -463,6 +449,20 @@ void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) 
     painter_.setFont(font.Font);
     painter_.setPen(ToQColor(Font.Color));
     painter_.drawText(QPoint(static_cast<int>(at.X), static_cast<int>(at.Y + font.Ascent)), qtext);
+}
+
+QRect ControlClip(const TGraphicControl& control, const QRect& device) {
+    const std::int64_t left = std::max<std::int64_t>(control.Left, device.left());
+    const std::int64_t top = std::max<std::int64_t>(control.Top, device.top());
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{control.Left} + control.Width, device.right() + 1);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{control.Top} + control.Height, device.bottom() + 1);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
 }
 
 void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls) {

@@ -85,6 +85,10 @@ private:
     std::vector<DevicePoint> vertices_;
 };
 
+// The device pixels a control may paint: its bounds within the device's rectangle; empty
+// when it has no width or height or lies outside.
+QRect ControlClip(const TGraphicControl& control, const QRect& device);
+
 // Paints the controls in order (later ones on top) through one painter, each at its
 // Left/Top, clipped to its bounds and the device, on a fresh canvas state. An exception
 // from a control's Paint ends the painting and propagates; the painter is restored.

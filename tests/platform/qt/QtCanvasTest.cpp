@@ -359,12 +359,13 @@ TEST(ClipTest, EmptyClipDrawsNothingButStillMovesThePen) {
 TEST(ExtremeCoordinatesTest, NeitherCrashNorHangAndStayInTheClip) {
     const std::vector<std::int32_t> values{kMin, kMin + 1,  -1'000'001, -1,  0,
                                            3,    1'000'001, kMax - 1,   kMax};
-    for (std::int32_t origin : {0, 2}) {
-        Surface surface(6, 6, {origin, origin}, QRect(1, 1, 4, 4));
+    for (std::int32_t penWidth : {kMin, 1, 3, kMax}) {
+        Surface surface(6, 6, {2, 2}, QRect(1, 1, 4, 4));
         QtCanvas& canvas = surface.Canvas();
+        canvas.Pen.Width = penWidth;
+        canvas.Font.Size = penWidth;
         for (std::int32_t a : values) {
             for (std::int32_t b : values) {
-                canvas.Pen.Width = a == b ? kMax : 1;
                 canvas.Rectangle(a, b, b, a);
                 canvas.Ellipse(a, a, b, b);
                 const std::vector<TPoint> points{{a, b}, {b, a}, {a, a}, {0, b}};
@@ -415,6 +416,32 @@ TEST(FontTest, PointsArePixelsAt96Dpi) {
     EXPECT_TRUE(qfont.bold());
     EXPECT_TRUE(qfont.italic());
     EXPECT_TRUE(qfont.underline());
+}
+
+TEST(PaintControlsTest, ControlClipIsTheBoundsInsideTheDevice) {
+    struct Case {
+        std::int32_t left, top, width, height;
+        QRect clip;
+    };
+    const QRect device(0, 0, 100, 50);
+    const std::vector<Case> cases{{10, 5, 20, 8, QRect(10, 5, 20, 8)},
+                                  {-5, -3, 10, 10, QRect(0, 0, 5, 7)},
+                                  {90, 45, 20, 20, QRect(90, 45, 10, 5)},
+                                  {10, 5, -20, 8, QRect()},
+                                  {10, 5, 20, 0, QRect()},
+                                  {100, 0, 5, 5, QRect()},
+                                  {kMax, kMax, kMax, kMax, QRect()},
+                                  {kMin, kMin, kMax, kMax, QRect()},
+                                  {kMin, 0, kMax, 10, QRect()},
+                                  {-1, 0, kMax, 10, QRect(0, 0, 100, 10)}};
+    for (const Case& c : cases) {
+        vcl::TGraphicControl control(nullptr);
+        control.Left = c.left;
+        control.Top = c.top;
+        control.Width = c.width;
+        control.Height = c.height;
+        EXPECT_EQ(vcl::ControlClip(control, device), c.clip) << c.left << "," << c.width;
+    }
 }
 
 // Draws a frame over a larger area than its own and leaves the canvas state changed.
