@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace zolt {
 
@@ -66,34 +67,52 @@ nlohmann::json DumpField(const FieldInfo& field, const std::byte* at) {
     return std::to_integer<std::uint8_t>(at[0]);
 }
 
-nlohmann::json DumpRecord(const RecordInfo& info, const std::byte* record) {
-    nlohmann::json out = nlohmann::json::object();
+// One dumped value of a record: its key and where and how to read it.
+struct Slot {
+    std::string Key;
+    const FieldInfo* Field;
+    std::size_t Offset;
+};
+
+// The slots of a record type, worked out once per table instead of once per record.
+std::vector<Slot> SlotsOf(const RecordInfo& info) {
+    std::vector<Slot> slots;
     for (const FieldInfo& field : info.Fields) {
         if (field.Kind == FieldKind::Padding) {
             continue;
         }
         for (std::size_t i = 0; i < field.Count; ++i) {
-            out[field.Key(i)] = DumpField(field, record + field.Offset + i * field.Stride);
+            slots.push_back({field.Key(i), &field, field.Offset + i * field.Stride});
         }
+    }
+    return slots;
+}
+
+nlohmann::json DumpRecord(const std::vector<Slot>& slots, const std::byte* record) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const Slot& slot : slots) {
+        out[slot.Key] = DumpField(*slot.Field, record + slot.Offset);
     }
     return out;
 }
 
 nlohmann::json DumpTable(const TableInfo& table, const TableBytes& bytes) {
+    const std::vector<Slot> slots = SlotsOf(table.Record);
     const std::size_t size = table.Record.Size;
     if (!table.IsList && table.Records == 1) {
-        return DumpRecord(table.Record, bytes.Data);
+        return DumpRecord(slots, bytes.Data);
     }
     if (table.OneBased) {
         nlohmann::json out = nlohmann::json::object();
         for (std::size_t r = 0; r < bytes.Records; ++r) {
-            out[std::to_string(r + 1)] = DumpRecord(table.Record, bytes.Data + r * size);
+            out[std::to_string(r + 1)] = DumpRecord(slots, bytes.Data + r * size);
         }
         return out;
     }
     nlohmann::json out = nlohmann::json::array();
+    out.get_ref<nlohmann::json::array_t&>().reserve(bytes.Records);
     for (std::size_t r = 0; r < bytes.Records; ++r) {
-        out.push_back(DumpRecord(table.Record, bytes.Data + r * size));
+        out.push_back(DumpRecord(slots, bytes.Data + r * size));
     }
     return out;
 }
