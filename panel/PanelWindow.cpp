@@ -3,6 +3,7 @@
 #include "Render.h"
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUserInterface.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ QSize PanelWidget::sizeHint() const {
 }
 
 void PanelWidget::RepaintControl(vcl::TGraphicControl& control) {
-    const QRect clip = ControlClip(control, rect());
+    const QRect clip = vcl::ControlClip(control, rect());
     if (!clip.isEmpty())
         repaint(clip);
 }

@@ -3,23 +3,9 @@
 #include "platform/qt/QtCanvas.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <stdexcept>
 
 namespace zolt {
-
-QRect ControlClip(const vcl::TGraphicControl& control, const QRect& device) {
-    const std::int64_t left = std::max<std::int64_t>(control.Left, device.left());
-    const std::int64_t top = std::max<std::int64_t>(control.Top, device.top());
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{control.Left} + control.Width, device.right() + 1);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{control.Top} + control.Height, device.bottom() + 1);
-    if (right <= left || bottom <= top)
-        return {};
-    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                 static_cast<int>(bottom - top));
-}
 
 void PaintElements(QPainter& painter, const Panel& panel, const QRect& device, const QRect& dirty,
                    OpsLog* ops) {
@@ -27,7 +13,7 @@ void PaintElements(QPainter& painter, const Panel& panel, const QRect& device, c
     const auto& elements = panel.Elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         vcl::TGraphicControl& control = *elements[i].Control;
-        const QRect clip = ControlClip(control, device).intersected(dirty);
+        const QRect clip = vcl::ControlClip(control, device).intersected(dirty);
         // A full paint reaches every control, also those it cannot show, as the controls'
         // Paint has effects beyond pixels (the identity caption).
         if (clip.isEmpty() && dirty != device)

@@ -10,10 +10,6 @@ class QPainter;
 
 namespace zolt {
 
-// The device rectangle a control paints in: its box cut to the device's bounds (empty when
-// the box lies outside or has no area).
-QRect ControlClip(const vcl::TGraphicControl& control, const QRect& device);
-
 // Paints elements in scene order (later ones on top) through one Qt canvas, each at its
 // place with a fresh canvas state, skipping those outside `dirty` unless
 // `dirty` is the whole device. With `ops`, every
