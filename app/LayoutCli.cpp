@@ -21,8 +21,6 @@ namespace zolt {
 
 namespace {
 
-constexpr std::uint64_t kProgressThreshold = std::uint64_t{4} << 20;
-
 const char* const kMainHelp =
     "zolt-layout converts and inspects layout files of the signal-box simulation.\n"
     "\n"
@@ -121,7 +119,7 @@ int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostre
         if (env.ErrIsTerminal)
             progress = [&](RunStage stage, std::uint64_t bytes) {
                 if (stage == RunStage::Checking)
-                    large = bytes > kProgressThreshold;
+                    large = bytes > env.ProgressThreshold;
                 if (large)
                     err << file << ": " << StageText(stage) << " (" << bytes / 1000000 << " MB)\n"
                         << std::flush;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@ inline constexpr int kExitFailure = 2;
 
 struct CliEnvironment {
     vcl::FileServices* Files = &vcl::SystemFiles();
-    // Progress of long conversions goes to `err` only when it is a terminal.
+    // Progress of long conversions goes to `err` only when it is a terminal, and only for
+    // files larger than the threshold.
     bool ErrIsTerminal = false;
+    std::uint64_t ProgressThreshold = std::uint64_t{4} << 20;
 };
 
 // zolt-layout with its arguments (without the program name). Results go to `out`,

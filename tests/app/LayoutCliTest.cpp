@@ -25,10 +25,10 @@ struct CliRun {
 
 class LayoutCliTest : public ::testing::Test {
 protected:
-    CliRun Run(std::vector<std::string> args, vcl::FileServices* files = nullptr) {
+    CliRun Run(std::vector<std::string> args, vcl::FileServices* files = nullptr,
+               zolt::CliEnvironment environment = {}) {
         std::ostringstream out;
         std::ostringstream err;
-        zolt::CliEnvironment environment;
         if (files != nullptr)
             environment.Files = files;
         CliRun run;
@@ -149,6 +149,31 @@ TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
     EXPECT_TRUE(run.Out.empty());
     EXPECT_EQ(ReadBytes(path), good);
     EXPECT_EQ(folder.Contents().size(), 1u);
+}
+
+TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
+    auto sample = zolt::MakeSample0707(1, kCounts);
+    zolt::CliEnvironment terminal;
+    terminal.ErrIsTerminal = true;
+    terminal.ProgressThreshold = sample.size() - 1;
+    zolt::CliEnvironment pipe = terminal;
+    pipe.ErrIsTerminal = false;
+    zolt::CliEnvironment small = terminal;
+    small.ProgressThreshold = sample.size();
+
+    std::string path = Put("P.dat", sample);
+    CliRun shown = Run({"convert", path}, nullptr, terminal);
+    EXPECT_EQ(shown.Code, zolt::kExitOk);
+    for (const char* stage : {"prüfen", "Sicherung anlegen", "umsetzen", "schreiben", "fertig"})
+        EXPECT_NE(shown.Err.find(path + ": " + stage), std::string::npos) << shown.Err;
+
+    for (const auto& environment : {pipe, small}) {
+        std::remove(folder.File("P.old").c_str());
+        Put("P.dat", sample);
+        CliRun quiet = Run({"convert", path}, nullptr, environment);
+        EXPECT_EQ(quiet.Code, zolt::kExitOk);
+        EXPECT_EQ(quiet.Err, "");
+    }
 }
 
 TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
