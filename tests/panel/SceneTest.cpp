@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "layout/LayoutFile.h"
 #include "layout/zoltAllg.h"
 #include "panel/Panel.h"
 
@@ -152,6 +153,49 @@ TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
             EXPECT_NE(c->FindField(geometry), nullptr) << e.Class << "." << geometry;
     }
     EXPECT_EQ(registry.Find("TWeiche"), nullptr);
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+using LayoutSceneTest = PanelCliTest;
+
+TEST_F(LayoutSceneTest, LayoutFileLoadsRelativeToTheSceneAndTablesOverrideIt) {
+    auto tables = std::make_unique<TzoltAllg>();
+    tables->GleisTab.resize(3);
+    tables->GleisTab[2].Block = 21;
+    tables->GleisTab[2].Melder = 22;
+    tables->GleisTab[1].Block = 11;
+    const std::vector<std::byte> bytes = WriteLayout1009(*tables);
+    std::filesystem::create_directories(dir_ / "data");
+    std::ofstream(Path("data/anlage.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    const Json state = Script(Json::parse(R"({"layout": "data/anlage.dat",
+        "tables": {"GleisTab": {"1": {"Melder": 99}}},
+        "elements": [{"class": "TGleis", "TableIndex": 2}, {"class": "TGleis", "TableIndex": 1}],
+        "actions": [{"menu": [0, "10G1"]}, {"host": {"CommandLine": "x"}}]})"));
+    EXPECT_EQ(state["host"]["StatusText"], "Gleis Index 2  Block 21  Melder 22");
+    EXPECT_EQ(state["host"]["CommandLine"], "x");
+
+    const Json second = Script(Json::parse(R"({"layout": "data/anlage.dat",
+        "tables": {"GleisTab": {"1": {"Melder": 99}}},
+        "elements": [{"class": "TGleis", "TableIndex": 1}],
+        "actions": [{"menu": [0, "10G1"]}]})"));
+    EXPECT_EQ(second["host"]["StatusText"], "Gleis Index 1  Block 11  Melder 99");
+}
+
+TEST_F(LayoutSceneTest, UnreadableLayoutIsASceneError) {
+    WriteFile("old.dat", "\x16Ver. 1.2 vom 07.08.11 ");
+    const std::string scene = WriteScene(Json::parse(R"({"layout": "old.dat"})"));
+    EXPECT_EQ(Run({"script", scene}), 2);
+    EXPECT_EQ(err_.str().rfind(scene + ": layout: " + Path("old.dat") + ": ", 0), 0u) << err_.str();
+    EXPECT_EQ(Run({"script", WriteScene(Json::parse(R"({"layout": "none.dat"})"))}), 2);
+    EXPECT_EQ(err_.str(), scene + ": layout: cannot open " + Path("none.dat") + "\n");
 }
 
 } // namespace
