@@ -1,5 +1,7 @@
 #include "QtUserInterface.h"
 
+#include "platform/Forms.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -126,8 +128,10 @@ void QtUserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
     TMenuItem* chosen = nullptr;
     FillQMenu(qmenu, menu.Items(), chosen);
     qmenu.exec(QPoint(screen.X, screen.Y));
+    // An error in the item's handler must not unwind through Qt's event loop; like any
+    // event handler's error it goes to the standard error box.
     if (chosen != nullptr)
-        chosen->Click();
+        Application.Guard([chosen] { chosen->Click(); });
 }
 
 } // namespace vcl

@@ -27,7 +27,8 @@ public:
     std::optional<std::string> ExecuteOpenDialog(const OpenDialogRequest& request) override;
     void SetCursor(TCursor cursor) override;
     // Shows the menu modally at the screen point and clicks the chosen item afterwards, so
-    // an item's handler runs with the menu already closed.
+    // an item's handler runs with the menu already closed; an error escaping the handler is
+    // shown by the standard error handler (vcl::Application).
     void PresentPopup(TPopupMenu& menu, TPoint screen) override;
 
 private:

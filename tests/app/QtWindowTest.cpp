@@ -151,6 +151,23 @@ TEST_F(QtMenuTest, PresentPopupClicksTheChosenItemAfterTheMenuCloses) {
     EXPECT_EQ(clicked, std::vector<std::string>{"Status"});
 }
 
+TEST_F(QtMenuTest, ErrorInAMenuHandlerGoesToTheStandardErrorBox) {
+    App();
+    Item(menu.Items(), "FHAE")->OnClick = [](vcl::TObject*) { throw vcl::ERangeError(); };
+    vcl::QtUserInterface qtUi;
+    apptest::ScriptedUserInterface boxes;
+    vcl::ScopedUserInterface installed(boxes);
+    QTimer::singleShot(0, [] {
+        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            open->actions().at(0)->trigger();
+            open->close();
+        }
+    });
+    qtUi.PresentPopup(menu, {0, 0});
+    EXPECT_EQ(boxes.Boxes,
+              (std::vector<apptest::ScriptedUserInterface::Box>{{true, "Range check error."}}));
+}
+
 TEST(QtUserInterface, WaitCursorIsShownOnceAndRemovedAgain) {
     App();
     vcl::QtUserInterface ui;
