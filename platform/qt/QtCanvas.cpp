@@ -149,7 +149,8 @@ void QtCanvas::ChooseFillPath() {
     directBits_ = nullptr;
     QPaintDevice* device = painter_.device();
     if (!painter_.isActive() || device == nullptr || device->devType() != QInternal::Image ||
-        painter_.hasClipping() || !painter_.transform().isIdentity()) {
+        painter_.hasClipping() || !painter_.transform().isIdentity() || painter_.opacity() != 1.0 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
         return;
     }
     auto* image = static_cast<QImage*>(device);
@@ -235,24 +236,24 @@ void QtCanvas::ThinLine(DevicePoint from, DevicePoint to, QRgb color) {
 }
 
 void QtCanvas::ThickLine(DevicePoint from, DevicePoint to) {
+    if (from.X == to.X && from.Y == to.Y) {
+        return;
+    }
     const std::int64_t width = PenWidth();
     const QRgb color = ToRgb(Pen.Color);
     // Horizontal and vertical lines, the common case, get exactly `width` rows or columns
     // centred on the line and the same end-point rule as thin lines.
     const std::int64_t before = width / 2;
-    if (from.Y == to.Y && from.X != to.X) {
+    if (from.Y == to.Y) {
         const std::int64_t left = from.X < to.X ? from.X : to.X + 1;
         const std::int64_t right = from.X < to.X ? to.X : from.X + 1;
         Fill(left, from.Y - before, right, from.Y - before + width, color);
         return;
     }
-    if (from.X == to.X && from.Y != to.Y) {
+    if (from.X == to.X) {
         const std::int64_t top = from.Y < to.Y ? from.Y : to.Y + 1;
         const std::int64_t bottom = from.Y < to.Y ? to.Y : from.Y + 1;
         Fill(from.X - before, top, from.X - before + width, bottom, color);
-        return;
-    }
-    if (from.X == to.X) {
         return;
     }
     UsePainterClip();
@@ -330,14 +331,13 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
     for (const TPoint& point : points) {
         vertices_.push_back(ToDevice(point.X, point.Y));
     }
-    auto vertex = [&](std::size_t i) { return vertices_[i]; };
 
     // Fill: a pixel is inside when its top-left corner is, by the alternate rule, with the
     // left and top edges inside and the right and bottom edges outside.
     std::int64_t top = kCoordinateLimit;
     std::int64_t bottom = -kCoordinateLimit;
     for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint p = vertex(i);
+        const DevicePoint p = vertices_[i];
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
@@ -347,8 +347,8 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         crossings_.clear();
         for (std::size_t i = 0; i < count; ++i) {
-            const DevicePoint p = vertex(i);
-            const DevicePoint q = vertex((i + 1) % count);
+            const DevicePoint p = vertices_[i];
+            const DevicePoint q = vertices_[(i + 1) % count];
             if (row < std::min(p.Y, q.Y) || row >= std::max(p.Y, q.Y)) {
                 continue;
             }
@@ -370,14 +370,14 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
     if (PenWidth() == 1) {
         const QRgb pen = ToRgb(Pen.Color);
         for (std::size_t i = 0; i < count; ++i) {
-            ThinLine(vertex(i), vertex((i + 1) % count), pen);
+            ThinLine(vertices_[i], vertices_[(i + 1) % count], pen);
         }
         return;
     }
     QPolygonF outline;
     outline.reserve(static_cast<qsizetype>(count));
     for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint p = vertex(i);
+        const DevicePoint p = vertices_[i];
         outline << QPointF(static_cast<qreal>(p.X) + 0.5, static_cast<qreal>(p.Y) + 0.5);
     }
     UsePainterClip();

@@ -76,8 +76,8 @@ private:
     TPoint origin_;
     QRect clip_;
     bool painterClipped_ = false;
-    // Set when the device is a 32-bit image painted without transformation: spans are then
-    // written straight into its rows, which is far cheaper than a fill call per span.
+    // Set when the device is a 32-bit image painted opaquely without transformation or
+    // clip: spans are then written straight into its rows, far cheaper than a fill call each.
     uchar* directBits_ = nullptr;
     qsizetype directStride_ = 0;
     std::vector<CachedFont> fonts_;
