@@ -16,12 +16,26 @@
 
 namespace {
 
+// The application object exists from the first test that needs it until all tests have run;
+// it must be gone before main returns, while Qt's own globals still exist.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete application;
+        application = nullptr;
+    }
+    static inline QApplication* application = nullptr;
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    if (QtApplicationEnvironment::application == nullptr)
+        QtApplicationEnvironment::application = new QApplication(argc, argv);
+    return *QtApplicationEnvironment::application;
 }
 
 std::string U(const QString& s) {
