@@ -53,7 +53,10 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form
     for (TComponent* component : form.Components()) {
         if (auto* label = dynamic_cast<TLabel*>(component)) {
             auto* widget = new QLabel(Q(label->Caption), this);
-            widget->setGeometry(label->Left, label->Top, label->Width, label->Height);
+            // Labels size themselves to their text; the substitute font may be wider than
+            // the one the form was designed with, and a label must never cut its text.
+            int width = std::max(label->Width, widget->sizeHint().width());
+            widget->setGeometry(label->Left, label->Top, width, label->Height);
             widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(label)));
         } else if (auto* button = dynamic_cast<TBitBtn*>(component)) {
             buttons.push_back(button);

@@ -63,7 +63,10 @@ TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
         QLabel* widget = window.LabelFor(*label);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(U(widget->text()), label->Caption);
-        EXPECT_EQ(widget->geometry(), rect);
+        EXPECT_EQ(widget->pos(), rect.topLeft());
+        EXPECT_EQ(widget->height(), rect.height());
+        EXPECT_GE(widget->width(), rect.width());
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << "text is never cut";
     }
 }
 
