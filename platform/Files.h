@@ -66,6 +66,10 @@ public:
     FileStatus SyncFolder(const std::string& folder) override;
     FileStatus Remove(const std::string& path) override;
     bool Exists(const std::string& path) override;
+
+    // The no-replace rename for file systems that lack one: a hard link, which fails on an
+    // existing target, then removing the old name.
+    static FileStatus RenameByLink(const std::string& from, const std::string& to);
 };
 
 // The process-wide instance, the POSIX one.

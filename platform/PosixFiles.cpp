@@ -118,14 +118,17 @@ FileStatus PosixFileServices::RenameNoReplace(const std::string& from, const std
     int error = errno;
     if (error != EINVAL && error != ENOSYS)
         return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
-    // The file system cannot rename without replacing; a hard link fails on an existing
-    // target just the same, and removing the old name completes the move.
+    // This file system cannot rename without replacing.
+    return RenameByLink(from, to);
+}
+
+FileStatus PosixFileServices::RenameByLink(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) != 0) {
-        error = errno;
+        int error = errno;
         return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
     }
     if (::unlink(from.c_str()) != 0) {
-        error = errno;
+        int error = errno;
         ::unlink(to.c_str());
         return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
     }

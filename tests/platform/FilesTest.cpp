@@ -102,6 +102,18 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
     EXPECT_EQ(files.RenameNoReplace(Path("a.dat"), Path("b.dat")).Errno, ENOENT);
 }
 
+TEST_F(FilesTest, RenameByLinkAlsoNeverReplacesAnExistingTarget) {
+    Write("a.dat", Pattern(10));
+    Write("a.old", Pattern(20));
+    EXPECT_EQ(vcl::PosixFileServices::RenameByLink(Path("a.dat"), Path("a.old")).Errno, EEXIST);
+    EXPECT_EQ(Read("a.dat"), Pattern(10));
+    EXPECT_EQ(Read("a.old"), Pattern(20));
+
+    ASSERT_TRUE(vcl::PosixFileServices::RenameByLink(Path("a.dat"), Path("b.dat")).Ok());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.old", "b.dat"}));
+    EXPECT_EQ(Read("b.dat"), Pattern(10));
+}
+
 TEST_F(FilesTest, RenameReplaceOverwritesTheTarget) {
     Write("a.dat", Pattern(10));
     Write("b.dat", Pattern(20));
