@@ -178,9 +178,10 @@ private:
     }
 
     // The menu named by args[nameAt] for classes with several menus, else the only one;
-    // returns the index of the first argument after the menu name.
+    // with `nameOptional` a name given for the only menu is checked too. Sets `next` to the
+    // index of the first argument after the menu name.
     vcl::TPopupMenu& MenuArg(const PanelElement& element, const Json& args, std::size_t nameAt,
-                             const std::string& where, std::size_t& next) const {
+                             bool nameOptional, const std::string& where, std::size_t& next) const {
         const auto& menus = element.Class->Menus;
         const std::string what = "element " + std::to_string(IndexOf(*element.Control)) + " (" +
                                  element.Class->Name + ")";
@@ -188,7 +189,7 @@ private:
             throw SceneError(where + ": " + what + " has no menu");
         const ElementMenu* menu = &menus.front();
         next = nameAt;
-        if (menus.size() > 1) {
+        if (menus.size() > 1 || (nameOptional && args.size() > nameAt)) {
             if (args.size() <= nameAt)
                 throw SceneError(where + ": " + what + " has several menus; name one");
             const std::string name = Text(args[nameAt], where + "[" + std::to_string(nameAt) + "]");
@@ -220,7 +221,7 @@ private:
             Array(args, 1, at, "an element index or [index, \"MenuName\"]");
             const PanelElement& element = ElementArg(args[0], at + "[0]");
             std::size_t next = 0;
-            vcl::TPopupMenu& menu = MenuArg(element, args, 1, at, next);
+            vcl::TPopupMenu& menu = MenuArg(element, args, 1, true, at, next);
             if (next < args.size())
                 throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
             const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
@@ -263,7 +264,7 @@ private:
         Array(arg, 2, at, "[index, \"Caption\", ...]");
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::size_t next = 0;
-        vcl::TPopupMenu& menu = MenuArg(element, arg, 1, at, next);
+        vcl::TPopupMenu& menu = MenuArg(element, arg, 1, false, at, next);
         if (next >= arg.size())
             throw SceneError(at + ": expected the captions of the item after the menu");
         vcl::TMenuItem* item = &menu.Items();
