@@ -231,7 +231,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
-    nlohmann::json dump;
+    nlohmann::ordered_json dump;
     try {
         if (HasHeader0707(content)) {
             ReadLayout0707(content, *old, *neu);

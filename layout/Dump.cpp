@@ -47,7 +47,7 @@ template <typename Tables> ModuleBytes BytesOf(const Tables& t, const Tab15Recor
             Bytes(t.Tab16.data(), t.Tab16.size())};
 }
 
-nlohmann::json DumpField(const FieldInfo& field, const std::byte* at) {
+nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
     switch (field.Kind) {
     case FieldKind::Int16: {
         std::int16_t value = 0;
@@ -88,36 +88,36 @@ std::vector<Slot> SlotsOf(const RecordInfo& info) {
     return slots;
 }
 
-nlohmann::json DumpRecord(const std::vector<Slot>& slots, const std::byte* record) {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byte* record) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const Slot& slot : slots) {
         out[slot.Key] = DumpField(*slot.Field, record + slot.Offset);
     }
     return out;
 }
 
-nlohmann::json DumpTable(const TableInfo& table, const TableBytes& bytes) {
+nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes) {
     const std::vector<Slot> slots = SlotsOf(table.Record);
     const std::size_t size = table.Record.Size;
     if (!table.IsList && table.Records == 1) {
         return DumpRecord(slots, bytes.Data);
     }
     if (table.OneBased) {
-        nlohmann::json out = nlohmann::json::object();
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (std::size_t r = 0; r < bytes.Records; ++r) {
             out[std::to_string(r + 1)] = DumpRecord(slots, bytes.Data + r * size);
         }
         return out;
     }
-    nlohmann::json out = nlohmann::json::array();
-    out.get_ref<nlohmann::json::array_t&>().reserve(bytes.Records);
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    out.get_ref<nlohmann::ordered_json::array_t&>().reserve(bytes.Records);
     for (std::size_t r = 0; r < bytes.Records; ++r) {
         out.push_back(DumpRecord(slots, bytes.Data + r * size));
     }
     return out;
 }
 
-nlohmann::json Dump(std::string_view header, std::span<const TableInfo> tables,
+nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> tables,
                     const ModuleBytes& bytes, const std::optional<std::string>& only) {
     if (only && std::none_of(tables.begin(), tables.end(),
                              [&](const TableInfo& t) { return *only == t.Name; })) {
@@ -129,10 +129,10 @@ nlohmann::json Dump(std::string_view header, std::span<const TableInfo> tables,
         throw std::invalid_argument("Unbekannte Tabelle \"" + *only +
                                     "\". Gültige Namen: " + names + ".");
     }
-    nlohmann::json out;
+    nlohmann::ordered_json out;
     out["version"] = Cp1252ToUtf8(header.substr(1));
-    nlohmann::json counts = nlohmann::json::object();
-    nlohmann::json dumped = nlohmann::json::object();
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+    nlohmann::ordered_json dumped = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableInfo& table = tables[i];
         if (table.IsList) {
@@ -176,12 +176,12 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-nlohmann::json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
+nlohmann::ordered_json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
                               std::optional<std::string> table) {
     return Dump(kHeader0707, Tables0707(), BytesOf(old, tab15), table);
 }
 
-nlohmann::json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
+nlohmann::ordered_json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
     return Dump(kHeader1009, Tables1009(), BytesOf(tables, tables.Tab15), table);
 }
 

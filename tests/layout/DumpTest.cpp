@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace zolt {
 namespace {
@@ -45,6 +46,16 @@ TEST(Dump, NamesFieldsAndDecodesStrings) {
     EXPECT_EQ(record["s106"]["text"], "MühleX");
     EXPECT_EQ(record["b132"], 200);
     EXPECT_EQ(record.size(), 2u + 47 + 2 + 3 + 9 + 4);
+
+    // A person reads the dump next to the file, so fields keep their byte order.
+    std::vector<std::string> keys;
+    for (const auto& item : record.items()) {
+        keys.push_back(item.key());
+    }
+    ASSERT_GE(keys.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>(keys.begin(), keys.begin() + 5)),
+              (std::vector<std::string>{"Block", "Hauptblock", "i16_4", "i16_6", "i16_8"}));
+    EXPECT_EQ(keys.back(), "b132");
 }
 
 TEST(Dump, WholeModuleHasEveryTableAndCounts) {
