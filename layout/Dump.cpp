@@ -118,7 +118,7 @@ nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes
 }
 
 nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> tables,
-                    const ModuleBytes& bytes, const std::optional<std::string>& only) {
+                            const ModuleBytes& bytes, const std::optional<std::string>& only) {
     if (only && std::none_of(tables.begin(), tables.end(),
                              [&](const TableInfo& t) { return *only == t.Name; })) {
         std::string names;
@@ -177,7 +177,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
 }
 
 nlohmann::ordered_json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
-                              std::optional<std::string> table) {
+                                      std::optional<std::string> table) {
     return Dump(kHeader0707, Tables0707(), BytesOf(old, tab15), table);
 }
 

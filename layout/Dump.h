@@ -17,7 +17,7 @@ namespace zolt {
 // With a table name only that table is dumped; an unknown name throws std::invalid_argument
 // that lists the valid names.
 nlohmann::ordered_json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
-                              std::optional<std::string> table);
+                                      std::optional<std::string> table);
 nlohmann::ordered_json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table);
 
 // Decodes Windows code page 1252 text to UTF-8.
