@@ -20,7 +20,9 @@ struct TColor {
     std::string Hex() const;
 };
 
-constexpr TColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return TColor{r, g, b}; }
+constexpr TColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return TColor{r, g, b};
+}
 
 inline constexpr TColor clBlack = Rgb(0, 0, 0);
 inline constexpr TColor clWhite = Rgb(255, 255, 255);
@@ -63,6 +65,8 @@ struct TRect {
 
 // Host code may write any 32-bit value into a field, so coordinate arithmetic is done in
 // 64 bits and wrapped back to 32 bits the way the platform's integer arithmetic wraps.
-constexpr std::int32_t Wrap32(std::int64_t v) { return static_cast<std::int32_t>(v); }
+constexpr std::int32_t Wrap32(std::int64_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
 } // namespace vcl

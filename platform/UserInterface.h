@@ -13,10 +13,10 @@ enum class TCursor { crDefault, crHourGlass };
 
 // What the open-file dialog is asked to show.
 struct OpenDialogRequest {
-    std::string Filter;        // "description|pattern|..."
-    std::string DefaultExt;    // without the dot
-    std::string InitialDir;    // with a trailing separator, or empty
-    std::string Title;         // empty: the platform's default
+    std::string Filter;     // "description|pattern|..."
+    std::string DefaultExt; // without the dot
+    std::string InitialDir; // with a trailing separator, or empty
+    std::string Title;      // empty: the platform's default
 };
 
 // The modal parts of the platform that code reaches through the application object:
