@@ -224,7 +224,7 @@ TEST_F(LayoutCliTest, DumpPrintsEitherVersionAsJson) {
     // The whole dump is large; once is enough to see it is complete, pretty-printed JSON.
     CliRun whole = Run({"dump", newPath});
     ASSERT_EQ(whole.Code, zolt::kExitOk) << whole.Err;
-    auto json = nlohmann::json::parse(whole.Out);
+    auto json = nlohmann::ordered_json::parse(whole.Out);
     EXPECT_EQ(json.dump(2) + "\n", whole.Out);
 
     for (const auto& path : {oldPath, newPath}) {

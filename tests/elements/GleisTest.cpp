@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct FigureCase {
     Levels levels;
     std::vector<DrawOp> figure;
     TPoint label; // used for odd codes
+
+    friend void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<FigureCase> FigureCases() {

@@ -3,6 +3,8 @@
 #include "layout/zoltAllg.h"
 #include "panel/Panel.h"
 
+#include <ostream>
+
 namespace zolt::test {
 namespace {
 
@@ -10,6 +12,8 @@ struct BadScene {
     const char* Name;
     const char* Scene;
     const char* Message; // the part after "<path>: "
+
+    friend void PrintTo(const BadScene& c, std::ostream* os) { *os << c.Name; }
 };
 
 class SceneErrorTest : public PanelCliTest, public ::testing::WithParamInterface<BadScene> {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ struct ClickCase {
     bool enabled;
     bool visible;
     bool runs;
+
+    friend void PrintTo(const ClickCase& c, std::ostream* os) {
+        *os << "enabled " << c.enabled << ", visible " << c.visible;
+    }
 };
 
 class MenuClickTest : public testing::TestWithParam<ClickCase> {};
@@ -253,6 +258,11 @@ TEST(GraphicControlTest, ContextPopupOpensTheMenuAtTheScreenPoint) {
 struct ScreenCase {
     std::int32_t left, top;
     TPoint origin, client, screen;
+
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) {
+        *os << "control at " << c.left << "," << c.top << ", parent origin " << c.origin.X << ","
+            << c.origin.Y << ", client " << c.client.X << "," << c.client.Y;
+    }
 };
 
 class ClientToScreenTest : public testing::TestWithParam<ScreenCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ TEST(RecordingCanvasTest, TextOutLeavesThePenBehindTheText) {
 struct ExtentCase {
     std::string text;
     std::int32_t width;
+
+    friend void PrintTo(const ExtentCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
 class TextExtentTest : public testing::TestWithParam<ExtentCase> {};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,10 @@ namespace {
 struct ErrorTextCase {
     std::string message;
     std::string shown;
+
+    friend void PrintTo(const ErrorTextCase& c, std::ostream* os) {
+        *os << '"' << c.message << '"';
+    }
 };
 
 class StandardErrorTextTest : public testing::TestWithParam<ErrorTextCase> {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct RectangleCase {
     std::int32_t penWidth;
     vcl::TRect box;
     const char* expected;
+
+    friend void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RectangleTest : public testing::TestWithParam<RectangleCase> {};
@@ -243,6 +246,8 @@ struct LineCase {
     std::int32_t penWidth;
     TPoint from, to;
     const char* expected;
+
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineToTest : public testing::TestWithParam<LineCase> {};
