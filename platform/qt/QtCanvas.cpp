@@ -47,7 +47,15 @@ std::int64_t CeilDiv(std::int64_t num, std::int64_t den) {
 struct Box {
     std::int64_t Left, Top, Right, Bottom; // right and bottom exclusive
     bool Empty() const { return Right <= Left || Bottom <= Top; }
+    // The box left inside a pen of width w drawn along its edges.
+    Box Inset(std::int64_t w) const { return {Left + w, Top + w, Right - w, Bottom - w}; }
 };
+
+// The box between two corners; reversed corners are swapped, as the platform does for
+// rectangles and ellipses.
+template <class Point> Box BoxBetween(Point a, Point b) {
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
 
 // The pixels [from, to) of row `row` inside the ellipse inscribed in `box`: those whose
 // centres lie inside. The middle row(s) always span the box and every row keeps its middle
@@ -268,14 +276,11 @@ void QtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     if (clip_.isEmpty()) {
         return;
     }
-    const DevicePoint a = ToDevice(x1, y1);
-    const DevicePoint b = ToDevice(x2, y2);
-    const Box box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    const Box box = BoxBetween(ToDevice(x1, y1), ToDevice(x2, y2));
     if (box.Empty()) {
         return;
     }
-    const std::int64_t w = PenWidth();
-    const Box inner{box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
+    const Box inner = box.Inset(PenWidth());
     const QRgb pen = ToRgb(Pen.Color);
     if (inner.Empty() || Pen.Color == Brush.Color) {
         Fill(box.Left, box.Top, box.Right, box.Bottom, pen);
@@ -292,14 +297,11 @@ void QtCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     if (clip_.isEmpty()) {
         return;
     }
-    const DevicePoint a = ToDevice(x1, y1);
-    const DevicePoint b = ToDevice(x2, y2);
-    const Box box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    const Box box = BoxBetween(ToDevice(x1, y1), ToDevice(x2, y2));
     if (box.Empty()) {
         return;
     }
-    const std::int64_t w = PenWidth();
-    const Box inner{box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
+    const Box inner = box.Inset(PenWidth());
     const QRgb pen = ToRgb(Pen.Color);
     const QRgb brush = ToRgb(Brush.Color);
     const std::int64_t firstRow = std::max<std::int64_t>(box.Top, clip_.top());
