@@ -89,12 +89,20 @@ void TPopupMenu::Popup(std::int32_t screenX, std::int32_t screenY) {
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 
 void TGraphicControl::PaintOn(TCanvas& canvas) {
-    struct CanvasReset {
-        TCanvas*& canvas;
-        ~CanvasReset() { canvas = nullptr; }
+    struct CanvasRelease {
+        TGraphicControl& control;
+        ~CanvasRelease() {
+            control.pen_ = control.Canvas->Pen;
+            control.brush_ = control.Canvas->Brush;
+            control.font_ = control.Canvas->Font;
+            control.Canvas = nullptr;
+        }
     };
+    canvas.Pen = pen_;
+    canvas.Brush = brush_;
+    canvas.Font = font_;
     Canvas = &canvas;
-    const CanvasReset reset{Canvas};
+    const CanvasRelease release{*this};
     Paint();
 }
 

@@ -121,7 +121,8 @@ public:
     virtual void Paint() {}
 
     // Sets Canvas to the given surface (already translated and clipped to the control by
-    // the caller), calls Paint and clears Canvas again, also when Paint throws.
+    // the caller), calls Paint and clears Canvas again, also when Paint throws. The control
+    // keeps its own pen, brush and font: what one paint leaves set is in force at the next.
     void PaintOn(TCanvas& canvas);
 
     // Repaint at once, answered by the parent; without a parent nothing happens.
@@ -136,6 +137,11 @@ public:
     virtual bool ContextPopup(std::int32_t x, std::int32_t y);
 
     TPoint ClientToScreen(TPoint client) const;
+
+private:
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
 };
 
 } // namespace vcl

@@ -32,8 +32,8 @@ const ArrowCase kArrowCases[] = {
 TEST(LineTest, ArrowDirectionAndColour) {
     TestHost host;
     TStrecke line(nullptr, host);
-    TStreckeB slim(nullptr, host);
     for (const ArrowCase& c : kArrowCases) {
+        TStreckeB slim(nullptr, host); // a first paint: the pen still has width 1
         line.LineState = slim.LineState = c.state;
         line.Mirrored = slim.Mirrored = c.mirrored;
         const DrawOp square = Rect(0, 0, 18, 18, kBlack, kBlack);
@@ -55,6 +55,16 @@ TEST(LineTest, ArrowDirectionAndColour) {
         }
         EXPECT_EQ(PaintOps(slim), chevron) << c.state << " " << c.mirrored;
     }
+}
+
+// The slim line sets only the pen's colour and width; like every control it keeps its pen,
+// so the next paint's square is outlined with the width the chevron left.
+TEST(LineTest, SlimLineKeepsItsPenWidthForTheNextSquare) {
+    TestHost host;
+    TStreckeB slim(nullptr, host);
+    EXPECT_EQ(PaintOps(slim).front(), Rect(0, 0, 18, 18, kBlack, kBlack));
+    const auto& square = std::get<vcl::RectangleOp>(PaintOps(slim).front());
+    EXPECT_EQ(square.Pen, (vcl::PenState{kBlack, 2}));
 }
 
 TEST(LineTest, SquareIsFixedWhateverTheSize) {

@@ -221,6 +221,44 @@ TEST(GraphicControlTest, PaintOnClearsCanvasAndLockAlsoWhenPaintThrows) {
     EXPECT_EQ(canvas.Ops().size(), 1u);
 }
 
+// Sets a wide red pen, a blue brush and a larger font only in its first paint; every paint
+// draws one rectangle with whatever is in force.
+class StatefulControl : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    bool setsState = true;
+    void Paint() override {
+        if (setsState) {
+            setsState = false;
+            Canvas->Pen = {vcl::clRed, 3};
+            Canvas->Brush.Color = vcl::clBlue;
+            Canvas->Font.Size = 12;
+        }
+        Canvas->Rectangle(0, 0, 4, 4);
+    }
+};
+
+TEST(GraphicControlTest, PenBrushAndFontStayWithTheControlFromPaintToPaint) {
+    StatefulControl control(nullptr);
+    StatefulControl plain(nullptr);
+    plain.setsState = false;
+    vcl::RecordingCanvas first;
+    vcl::RecordingCanvas second; // a fresh surface, as the next paint brings
+    control.PaintOn(first);
+    control.PaintOn(second);
+    EXPECT_EQ(second.Font.Size, 12);
+    plain.PaintOn(second); // the surface still holds control's state; plain must not see it
+
+    ASSERT_EQ(second.Ops().size(), 2u);
+    const auto& again = std::get<vcl::RectangleOp>(second.Ops()[0]);
+    EXPECT_EQ(again.Pen, (vcl::PenState{vcl::clRed, 3}));
+    EXPECT_EQ(again.Brush.Color, vcl::clBlue);
+    const auto& other = std::get<vcl::RectangleOp>(second.Ops()[1]);
+    EXPECT_EQ(other.Pen, (vcl::PenState{vcl::TPen{}.Color, vcl::TPen{}.Width}));
+    EXPECT_EQ(other.Brush.Color, vcl::TBrush{}.Color);
+    EXPECT_EQ(second.Font.Size, vcl::TFont{}.Size);
+}
+
 TEST(GraphicControlTest, ClickAndMouseDownRunTheirEventsWithTheControlAsSender) {
     TGraphicControl control(nullptr);
     control.Click(); // no handler: nothing happens
