@@ -41,4 +41,7 @@ struct TElementArrays {
     void Clear();
 };
 
+// The arrays the data module declares for the host, empty at program start.
+extern TElementArrays ElementArrays;
+
 } // namespace zolt

@@ -1,10 +1,12 @@
 #include "elements/ElementCommon.h"
 
 #include "ElementTestSupport.h"
+#include "elements/ElementArrays.h"
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Strecke.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -86,6 +88,25 @@ TEST(ElementControlTest, LockHeldForWholePaint) {
         EXPECT_EQ(canvas.locks, std::vector<int>(canvas.locks.size(), kind.locks ? 1 : 0))
             << kind.name;
         EXPECT_EQ(canvas.LockCount(), 0) << kind.name;
+    }
+}
+
+TEST(ElementControlTest, MainTrackCirclesAreDrawnUnderTheLock) {
+    TestHost host;
+    for (const std::int32_t mode : {0, 3}) {
+        THauptgleis track(nullptr, host);
+        track.FigureMode = mode;
+        track.Height = 40;
+        track.CircleLeft = true;
+        track.CircleRight = true;
+        LockProbeCanvas canvas;
+        track.PaintOn(canvas);
+        const auto ellipses =
+            std::count_if(canvas.Ops().begin(), canvas.Ops().end(), [](const vcl::DrawOp& op) {
+                return std::holds_alternative<vcl::EllipseOp>(op);
+            });
+        EXPECT_EQ(ellipses, 2) << "FigureMode " << mode;
+        EXPECT_EQ(canvas.locks, std::vector<int>(canvas.locks.size(), 1)) << "FigureMode " << mode;
     }
 }
 
@@ -290,6 +311,27 @@ TEST(ElementControlTest, ExtremeTrackFieldsWrapLikeThePlatform) {
                                                               {2, 8},
                                                               {0, 8}},
                                                              y, y)});
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+// The controls stay with their owner: a Clear that freed them would be a double free here.
+TEST(ElementArraysTest, HoldTheHostsControlsByClassAndClearWithoutFreeingThem) {
+    TestHost host;
+    TGleis track(nullptr, host);
+    THauptgleis main(nullptr, host);
+    TStreckeB line(nullptr, host);
+    TElementArrays arrays;
+    arrays.Gleise.push_back(&track);
+    arrays.Hauptgleise.push_back(&main);
+    arrays.StreckenB.push_back(&line);
+    arrays.Clear();
+    EXPECT_TRUE(arrays.Gleise.empty() && arrays.Hauptgleise.empty() && arrays.StreckenB.empty());
+    EXPECT_TRUE(ElementArrays.Hauptgleise.empty() && ElementArrays.Gleise.empty());
 }
 
 } // namespace

@@ -73,6 +73,10 @@ public:
         locks.push_back(LockCount());
         RecordingCanvas::Rectangle(x1, y1, x2, y2);
     }
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        locks.push_back(LockCount());
+        RecordingCanvas::Ellipse(x1, y1, x2, y2);
+    }
     void Polygon(std::span<const vcl::TPoint> points) override {
         locks.push_back(LockCount());
         RecordingCanvas::Polygon(points);
