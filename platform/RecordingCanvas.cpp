@@ -1,5 +1,8 @@
 #include "RecordingCanvas.h"
 
+#include <ostream>
+#include <type_traits>
+
 namespace vcl {
 
 namespace {
@@ -69,6 +72,54 @@ void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string&
 
 TSize RecordingCanvas::TextExtent(const std::string& text) {
     return {Wrap32(CodePoints(text) * kCharWidth), kLineHeight};
+}
+
+} // namespace vcl
+
+namespace vcl {
+
+namespace {
+
+std::string Point(TPoint p) {
+    return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+}
+
+std::string Pen(const PenState& pen) {
+    return " pen " + pen.Color.Hex() + "/" + std::to_string(pen.Width);
+}
+
+std::string Brush(const BrushState& brush) {
+    return " brush " + brush.Color.Hex();
+}
+
+} // namespace
+
+std::string Describe(const DrawOp& op) {
+    return std::visit(
+        [&](const auto& o) -> std::string {
+            using Op = std::decay_t<decltype(o)>;
+            std::string text = OpName(op);
+            if constexpr (std::is_same_v<Op, RectangleOp> || std::is_same_v<Op, EllipseOp>) {
+                return text + " " + Point(o.P1) + "-" + Point(o.P2) + Pen(o.Pen) + Brush(o.Brush);
+            } else if constexpr (std::is_same_v<Op, PolygonOp>) {
+                for (const TPoint& p : o.Points) {
+                    text += " " + Point(p);
+                }
+                return text + Pen(o.Pen) + Brush(o.Brush);
+            } else if constexpr (std::is_same_v<Op, MoveToOp>) {
+                return text + " " + Point(o.P) + Pen(o.Pen);
+            } else if constexpr (std::is_same_v<Op, LineToOp>) {
+                return text + " " + Point(o.From) + "-" + Point(o.P) + Pen(o.Pen);
+            } else {
+                return text + " " + Point(o.P) + " \"" + o.Text + "\" font " + o.Font.Name + " " +
+                       std::to_string(o.Font.Size) + " " + o.Font.Color.Hex() + Brush(o.Brush);
+            }
+        },
+        op);
+}
+
+void PrintTo(const DrawOp& op, std::ostream* os) {
+    *os << Describe(op);
 }
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 
+#include <iosfwd>
 #include <string>
 #include <variant>
 #include <vector>
@@ -75,6 +76,11 @@ using DrawOp = std::variant<RectangleOp, EllipseOp, PolygonOp, MoveToOp, LineToO
 
 // The name of an op's kind: "Rectangle", "Ellipse", "Polygon", "MoveTo", "LineTo", "TextOut".
 const char* OpName(const DrawOp& op);
+
+// One line per op, e.g. "Rectangle (0,6)-(79,10) pen #ffff00/1 brush #ffff00", so that a
+// failing comparison of recorded ops reads as drawing commands.
+std::string Describe(const DrawOp& op);
+void PrintTo(const DrawOp& op, std::ostream* os);
 
 // A canvas that draws nothing and records every primitive with the state in force.
 // Text metrics are deterministic: every character (UTF-8 code point) is 6 pixels wide

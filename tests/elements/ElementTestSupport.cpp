@@ -1,42 +1,9 @@
 #include "ElementTestSupport.h"
 
-#include <variant>
-
 namespace vcl {
 
 void PrintTo(const TPoint& p, std::ostream* os) {
     *os << "(" << p.X << "," << p.Y << ")";
-}
-
-void PrintTo(const DrawOp& op, std::ostream* os) {
-    *os << OpName(op);
-    std::visit(
-        [os](const auto& o) {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, PolygonOp>) {
-                for (const TPoint& p : o.Points) {
-                    PrintTo(p, os);
-                }
-            } else if constexpr (std::is_same_v<T, MoveToOp>) {
-                PrintTo(o.P, os);
-            } else if constexpr (std::is_same_v<T, LineToOp>) {
-                PrintTo(o.From, os);
-                PrintTo(o.P, os);
-            } else if constexpr (std::is_same_v<T, TextOutOp>) {
-                PrintTo(o.P, os);
-                *os << " '" << o.Text << "' font " << o.Font.Color.Hex();
-            } else {
-                PrintTo(o.P1, os);
-                PrintTo(o.P2, os);
-            }
-            if constexpr (requires { o.Pen; }) {
-                *os << " pen " << o.Pen.Color.Hex() << "/" << o.Pen.Width;
-            }
-            if constexpr (requires { o.Brush; }) {
-                *os << " brush " << o.Brush.Color.Hex();
-            }
-        },
-        op);
 }
 
 } // namespace vcl
