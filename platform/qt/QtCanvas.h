@@ -35,8 +35,9 @@ class QtCanvas final : public TCanvas {
 public:
     QtCanvas(QPainter& painter, TPoint origin, QRect clip);
 
-    // Moves the canvas to another control as the platform hands out a fresh canvas: new
-    // origin and clip, default pen, brush and font, pen position 0,0.
+    // Moves the canvas to another control, as a new paint brings a new device context: new
+    // origin and clip, pen position 0,0. The control's own pen, brush and font are put in
+    // place by TGraphicControl::PaintOn.
     void Reset(TPoint origin, QRect clip);
 
     void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -90,7 +91,7 @@ private:
 QRect ControlClip(const TGraphicControl& control, const QRect& device);
 
 // Paints the controls in order (later ones on top) through one painter, each at its
-// Left/Top, clipped to its bounds and the device, on a fresh canvas state. An exception
+// Left/Top, clipped to its bounds and the device, with its own pen, brush and font. An exception
 // from a control's Paint ends the painting and propagates; the painter is restored.
 void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls);
 void PaintControls(QImage& image, std::span<TGraphicControl* const> controls);
