@@ -2,6 +2,7 @@
 
 #include "layout/Records.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <type_traits>
@@ -48,12 +49,31 @@ template <typename M> constexpr FieldInfo Describe(const char* name, std::size_t
 
 #define F(T, m) Describe<decltype(T::m)>(#m, offsetof(T, m))
 
-// The twenty groups at 68 of Tab07: three runs with a stride of one group.
-#define TAB07_GROUPS(T)                                                                            \
-    FieldInfo{"GroupsAt68", 68, FieldKind::Int16, 20, 6, 0},                                       \
-        FieldInfo{"GroupsAt68", 70, FieldKind::String, 20, 6, 1}, FieldInfo {                      \
-        "GroupsAt68", 72, FieldKind::Int16, 20, 6, 0                                               \
+// The groups at 68 of Tab07, described group by group so that walking the descriptions
+// visits the bytes in file order. Both versions place them alike.
+constexpr std::size_t kTab07Groups = std::extent_v<decltype(Tab07Record::GroupsAt68)>;
+static_assert(offsetof(Tab07Record0, GroupsAt68) == offsetof(Tab07Record, GroupsAt68));
+constexpr std::array<FieldInfo, 3 * kTab07Groups> MakeTab07Groups() {
+    std::array<FieldInfo, 3 * kTab07Groups> fields{};
+    for (std::size_t g = 0; g < kTab07Groups; ++g) {
+        const std::size_t at = offsetof(Tab07Record, GroupsAt68) + g * sizeof(Tab07Group);
+        fields[3 * g] = Describe<decltype(Tab07Group::Int16At0)>(
+            "GroupsAt68", at + offsetof(Tab07Group, Int16At0));
+        fields[3 * g + 1] = Describe<decltype(Tab07Group::StringAt2)>(
+            "GroupsAt68", at + offsetof(Tab07Group, StringAt2));
+        fields[3 * g + 2] = Describe<decltype(Tab07Group::Int16At4)>(
+            "GroupsAt68", at + offsetof(Tab07Group, Int16At4));
     }
+    return fields;
+}
+constexpr std::array kTab07Group = MakeTab07Groups();
+
+template <std::size_t... N> constexpr auto Join(const std::array<FieldInfo, N>&... parts) {
+    std::array<FieldInfo, (N + ...)> joined{};
+    std::size_t next = 0;
+    ((std::copy(parts.begin(), parts.end(), joined.begin() + next), next += N), ...);
+    return joined;
+}
 
 using H0 = HauptgleisRecord0;
 using H1 = HauptgleisRecord;
@@ -101,13 +121,15 @@ constexpr std::array kTab061{F(T61, Int16At0), F(T61, Int16At118), F(T61, String
 
 using T70 = Tab07Record0;
 using T71 = Tab07Record;
-constexpr std::array kTab070{F(T70, StringAt0),   F(T70, PaddingAt19), F(T70, Int16At20),
-                             F(T70, DroppedAt64), TAB07_GROUPS(T70),   F(T70, StringsAt188),
-                             F(T70, ArrayAt308),  F(T70, ByteAt348),   F(T70, PaddingAt349)};
-constexpr std::array kTab071{F(T71, StringAt0),    F(T71, PaddingAt19), F(T71, Int16At20),
-                             F(T71, Int16At64),    F(T71, Int16At66),   TAB07_GROUPS(T71),
-                             F(T71, StringsAt188), F(T71, ArrayAt308),  F(T71, ByteAt348),
-                             F(T71, PaddingAt349)};
+constexpr auto kTab070 = Join(
+    std::array{F(T70, StringAt0), F(T70, PaddingAt19), F(T70, Int16At20), F(T70, DroppedAt64)},
+    kTab07Group,
+    std::array{F(T70, StringsAt188), F(T70, ArrayAt308), F(T70, ByteAt348), F(T70, PaddingAt349)});
+constexpr auto kTab071 = Join(
+    std::array{F(T71, StringAt0), F(T71, PaddingAt19), F(T71, Int16At20), F(T71, Int16At64),
+               F(T71, Int16At66)},
+    kTab07Group,
+    std::array{F(T71, StringsAt188), F(T71, ArrayAt308), F(T71, ByteAt348), F(T71, PaddingAt349)});
 
 using T8 = Tab08Record;
 constexpr std::array kTab08{F(T8, Int16At0),   F(T8, StringAt24), F(T8, StringAt28),
@@ -147,7 +169,6 @@ using T16 = Tab16Record;
 constexpr std::array kTab16{F(T16, Int16At0), F(T16, ByteAt10), F(T16, ByteAt11), F(T16, ByteAt12),
                             F(T16, PaddingAt13)};
 
-#undef TAB07_GROUPS
 #undef F
 
 template <typename Record, std::size_t N>

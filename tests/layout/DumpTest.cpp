@@ -5,6 +5,8 @@
 #include "layout/Sample.h"
 #include "tests/layout/TestFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -72,6 +74,53 @@ TEST(Dump, WholeModuleHasEveryTableAndCounts) {
     EXPECT_EQ(dump["tables"]["Tab07"][1]["s70"]["length"],
               m.Old->Tab07[1].GroupsAt68[0].StringAt2.Length);
     EXPECT_NO_THROW((void)dump.dump());
+}
+
+// The byte offset a key names, or -1 for the named fields (Block, Melder, Hauptblock).
+long OffsetOf(const std::string& key) {
+    for (const char* prefix : {"i16_", "s", "b"}) {
+        const std::string p(prefix);
+        if (key.starts_with(p) && key.size() > p.size() && std::isdigit(key[p.size()])) {
+            return std::stol(key.substr(p.size()));
+        }
+    }
+    return -1;
+}
+
+// A person reads a dump next to the file, so every record lists its fields in byte order.
+TEST(Dump, EveryRecordListsItsFieldsInByteOrder) {
+    test::Modules m;
+    ReadLayout0707(MakeSample0707(6, test::kSmallCounts), *m.Old, *m.New);
+    const auto old = DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt);
+    ConvertLayout(*m.Old, *m.New);
+    const auto neu = DumpLayout1009(*m.New, std::nullopt);
+    for (const auto* dump : {&old, &neu}) {
+        for (const auto& [name, table] : (*dump)["tables"].items()) {
+            SCOPED_TRACE(std::string(dump == &old ? "07.08.11 " : "10.09.11 ") + name);
+            const auto& record = table.is_array()      ? table[0]
+                                 : table.contains("1") ? table["1"]
+                                                       : table;
+            std::vector<std::string> keys;
+            long previous = -1;
+            for (const auto& item : record.items()) {
+                keys.push_back(item.key());
+                const long offset = OffsetOf(item.key());
+                if (offset >= 0) {
+                    EXPECT_GT(offset, previous) << item.key();
+                    previous = offset;
+                }
+            }
+            if (name == "Tab07") {
+                // The groups at 68 interleave two numbers and a one-character string.
+                const auto first = std::find(keys.begin(), keys.end(), "i16_68");
+                ASSERT_GE(keys.end() - first, 6);
+                EXPECT_EQ((std::vector<std::string>(first, first + 6)),
+                          (std::vector<std::string>{"i16_68", "s70", "i16_72", "i16_74", "s76",
+                                                    "i16_78"}));
+                EXPECT_EQ(record["s70"]["length"], m.New->Tab07[0].GroupsAt68[0].StringAt2.Length);
+            }
+        }
+    }
 }
 
 TEST(Dump, UnknownTableListsTheValidNames) {
