@@ -15,7 +15,7 @@ struct TFormFont {
     std::string Name = "MS Sans Serif";
     // Negative: character height in pixels, as the form designer stores it (-11 is 8 points).
     std::int32_t Height = -11;
-    TColor Color = clBlack;
+    TColor Color = clWindowText;
 };
 
 // A top-level window. The form only describes itself; a backend (platform/qt) realises it

@@ -41,6 +41,8 @@ inline constexpr TColor clPurple = Rgb(128, 0, 128);
 inline constexpr TColor clFuchsia = Rgb(255, 0, 255);
 inline constexpr TColor clAqua = Rgb(0, 255, 255);
 inline constexpr TColor clBtnFace = Rgb(240, 240, 240);
+// Text in windows and on buttons, as the platform's default scheme has it.
+inline constexpr TColor clWindowText = Rgb(0, 0, 0);
 
 struct TPoint {
     std::int32_t X = 0;

@@ -46,7 +46,9 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form
     palette.setColor(QPalette::ButtonText, ToQColor(form.Font.Color));
     setPalette(palette);
     setAutoFillBackground(true);
-    setFixedSize(form.ClientWidth, form.ClientHeight);
+    // The designed client size is where the window starts; the platform's default border
+    // lets the user resize it.
+    resize(form.ClientWidth, form.ClientHeight);
     move(form.Left, form.Top);
 
     std::vector<TBitBtn*> buttons;

@@ -14,7 +14,7 @@ namespace vcl {
 // and a negative height (character pixels at 96 dpi) becomes points.
 QFont MapFont(const TFormFont& font);
 
-// A form on the screen: a window of the form's caption, position and fixed client size,
+// A form on the screen: a window of the form's caption, position and initial client size,
 // holding a QLabel per TLabel and a QPushButton per TBitBtn at their exact geometry, in tab
 // order. A button click runs the button's Click through the standard error handler. The
 // form must outlive the window.

@@ -48,7 +48,6 @@ TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
     vcl::QtFormWindow window(form);
     EXPECT_EQ(U(window.windowTitle()), "Zolt-Umsetzer");
     EXPECT_EQ(window.size(), QSize(268, 97));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.pos(), QPoint(379, 601));
     EXPECT_EQ(U(window.font().family()), "Liberation Sans");
     EXPECT_EQ(window.font().pointSize(), 8);
@@ -68,6 +67,18 @@ TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
         EXPECT_GE(widget->width(), rect.width());
         EXPECT_GE(widget->width(), widget->sizeHint().width()) << "text is never cut";
     }
+}
+
+TEST(QtWindow, TheUserCanResizeTheWindowFromItsDesignedSize) {
+    App();
+    zolt::TForm1 form(nullptr);
+    vcl::QtFormWindow window(form);
+    window.show();
+    EXPECT_EQ(window.size(), QSize(268, 97));
+    window.resize(400, 150);
+    EXPECT_EQ(window.size(), QSize(400, 150));
+    window.resize(200, 80);
+    EXPECT_EQ(window.size(), QSize(200, 80));
 }
 
 TEST(QtWindow, ErrorEscapingAButtonHandlerGoesToTheStandardErrorBox) {
