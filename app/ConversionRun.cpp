@@ -2,7 +2,10 @@
 
 #include "layout/Conversion.h"
 
+#include <cerrno>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace zolt {
@@ -22,19 +25,47 @@ ConversionOutcome Outcome(RunResult result, std::string message, ElementCounts c
     return outcome;
 }
 
+// Bytes of the file name kept in a temporary file's name; with the unique part the name
+// stays far below the 255 bytes file systems allow.
+constexpr std::size_t kTempNameBytes = 32;
+
 } // namespace
+
+std::string TempPrefix(const std::string& path) {
+    std::string name = vcl::NameOf(path);
+    if (name.size() > kTempNameBytes) {
+        std::size_t cut = kTempNameBytes;
+        // Continuation bytes of UTF-8 look like 10xxxxxx; cut before the character they
+        // belong to.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return "." + name + ".";
+}
+
+std::string FailureText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return vcl::ErrnoText(ENOMEM);
+    if (dynamic_cast<const std::length_error*>(&error) != nullptr)
+        return vcl::ErrnoText(EFBIG);
+    return error.what();
+}
 
 vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
                            std::span<const std::byte> content, bool replace, bool& pathTaken,
-                           std::string& leftover) {
+                           std::string& leftover, const std::string& modeLike) {
     const std::string folder = vcl::FolderOf(path);
     std::string temp;
     vcl::FileHandle handle = vcl::kNoFile;
-    vcl::FileStatus status =
-        files.CreateTempFile(folder, "." + vcl::NameOf(path) + ".", temp, handle);
+    vcl::FileStatus status = files.CreateTempFile(folder, TempPrefix(path), temp, handle);
     if (!status.Ok())
         return status;
-    status = files.WriteAll(handle, content);
+    // Before the content, so that data others may not read is never readable to them.
+    if (!modeLike.empty())
+        status = files.MatchMode(handle, modeLike);
+    if (status.Ok())
+        status = files.WriteAll(handle, content);
     if (status.Ok())
         status = files.Sync(handle);
     vcl::FileStatus closed = files.Close(handle);
@@ -65,27 +96,34 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
     neu.Clear();
     old.Clear();
 
-    Report(progress, RunStage::Reading, 0);
     std::vector<std::byte> content;
-    vcl::FileStatus read = files.ReadWholeFile(path, content);
-    if (!read.Ok()) {
-        ConversionOutcome outcome = Outcome(RunResult::WrongVersion, kWrongVersionText);
-        outcome.Detail = read.Message;
-        return outcome;
-    }
-
-    Report(progress, RunStage::Checking, content.size());
-    if (!HasHeader0707(content))
-        return Outcome(RunResult::WrongVersion, kWrongVersionText);
     ElementCounts counts;
+    std::string backup;
+    // Nothing has been renamed or written yet, so any failure leaves the file as it was.
     try {
+        Report(progress, RunStage::Reading, 0);
+        vcl::FileStatus read = files.ReadWholeFile(path, content);
+        if (!read.Ok()) {
+            ConversionOutcome outcome = Outcome(RunResult::ReadFailed, kWrongVersionText);
+            outcome.Detail = read.Message;
+            return outcome;
+        }
+
+        Report(progress, RunStage::Checking, content.size());
+        if (!HasHeader0707(content))
+            return Outcome(RunResult::WrongVersion, kWrongVersionText);
         counts = ReadLayout0707(content, old, neu);
+        backup = BackupName(path);
     } catch (const LayoutFormatError& e) {
         return Outcome(RunResult::Damaged, e.what());
+    } catch (const std::exception& e) {
+        neu.Clear();
+        old.Clear();
+        return Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
+                                                    ". Die Datei wurde nicht verändert.");
     }
 
     Report(progress, RunStage::Backup, content.size());
-    const std::string backup = BackupName(path);
     if (!files.RenameNoReplace(path, backup).Ok())
         return Outcome(RunResult::BackupFailed, kBackupFailedText, counts);
 
@@ -99,9 +137,9 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
         ConvertLayout(old, neu);
         std::vector<std::byte> converted = WriteLayout1009(neu);
         Report(progress, RunStage::Writing, converted.size());
-        written = PutNewFile(files, path, converted, false, pathTaken, leftover);
+        written = PutNewFile(files, path, converted, false, pathTaken, leftover, backup);
     } catch (const std::exception& e) {
-        written = vcl::FileStatus{EIO, e.what()};
+        written = vcl::FileStatus{EIO, FailureText(e)};
     }
     if (written.Ok()) {
         Report(progress, RunStage::Done, content.size());

@@ -10,6 +10,19 @@
 
 namespace zolt {
 
+namespace {
+
+// The hourglass for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { vcl::Screen.SetCursor(vcl::TCursor::crHourGlass); }
+    ~WaitCursor() { vcl::Screen.SetCursor(vcl::TCursor::crDefault); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
 TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     Caption = "Zolt-Umsetzer";
     Left = 379;
@@ -19,7 +32,7 @@ TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     Color = vcl::clBtnFace;
     Font.Name = "MS Sans Serif";
     Font.Height = -11;
-    Font.Color = vcl::clBlack;
+    Font.Color = vcl::clWindowText;
     OnCreate = [this](vcl::TObject* sender) { FormCreate(sender); };
 
     BitBtn1 = new vcl::TBitBtn(this);
@@ -57,19 +70,23 @@ void TForm1::FormCreate(vcl::TObject*) {
 }
 
 void TForm1::BitBtn1Click(vcl::TObject*) {
-    vcl::Screen.SetCursor(vcl::TCursor::crHourGlass);
-    if (!dlgOpen->Execute()) {
-        vcl::Screen.SetCursor(vcl::TCursor::crDefault);
-        return;
+    ConversionOutcome outcome;
+    {
+        // Whatever ends the dialog or the run, the user gets the normal cursor back before
+        // any message appears.
+        WaitCursor wait;
+        if (!dlgOpen->Execute())
+            return;
+        outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
     }
-    ConversionOutcome outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
-    vcl::Screen.SetCursor(vcl::TCursor::crDefault);
     switch (outcome.Result) {
     case RunResult::WrongVersion:
+    case RunResult::ReadFailed:
     case RunResult::Damaged:
     case RunResult::Converted:
         vcl::UI().ShowMessage(outcome.Message);
         return;
+    case RunResult::CheckAborted:
     case RunResult::BackupFailed:
     case RunResult::WriteFailed:
         throw vcl::Exception(outcome.Message);

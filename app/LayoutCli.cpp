@@ -33,7 +33,8 @@ const char* const kMainHelp =
     "                                   write a patterned file of 07.08.11\n"
     "  zolt-layout COMMAND --help       help on one command\n"
     "\n"
-    "Exit status: 0 success, 1 a file was refused and left unchanged, 2 usage or I/O error.\n";
+    "Exit status: 0 success, 1 a file was refused and left unchanged, 2 usage error, a file\n"
+    "could not be read or written, or the run stopped (e.g. not enough memory).\n";
 
 const char* const kConvertHelp =
     "Usage: zolt-layout convert FILE...\n"
@@ -42,21 +43,24 @@ const char* const kConvertHelp =
     "converter window does: the whole file is checked first, the old file is kept under\n"
     "the same name with the extension .old, and the new file takes the original name.\n"
     "A file that is refused stays untouched; if writing fails, the old file is moved back.\n"
-    "One line per file. Exit status: 0 all converted, 1 a file was refused, 2 I/O error.\n";
+    "One line per file. Exit status: 0 all converted, 1 a file was refused (read, but not\n"
+    "convertible), 2 a file could not be read or written or the run stopped.\n";
 
 const char* const kCheckHelp =
     "Usage: zolt-layout check FILE...\n"
     "\n"
     "Reads and validates each file without changing anything, and prints its version,\n"
     "the seven element counts and whether convert would convert it (and if not, why).\n"
-    "Exit status: 0 every file is valid, 1 otherwise, 2 usage error.\n";
+    "Exit status: 0 every file is valid, 1 a file is invalid or would be refused, 2 usage\n"
+    "error or a file could not be read.\n";
 
 const char* const kDumpHelp =
     "Usage: zolt-layout dump FILE [--table NAME]\n"
     "\n"
     "Prints every field of every table of a layout file of either version as JSON;\n"
     "--table limits the output to one table (e.g. HauptgleisTab, Tab07, GleisTab).\n"
-    "Exit status: 0 printed, 1 unknown version or damaged file, 2 usage error.\n";
+    "Exit status: 0 printed, 1 unknown version or damaged file, 2 usage error or the file\n"
+    "could not be read.\n";
 
 const char* const kSampleHelp =
     "Usage: zolt-layout sample OUT.dat [--seed N] [--counts C6,C7,C8,C9,C10,C12,C13] [--force]\n"
@@ -131,11 +135,16 @@ int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostre
             break;
         case RunResult::WrongVersion:
         case RunResult::Damaged:
-            err << file << ": " << outcome.Message;
-            if (!outcome.Detail.empty())
-                err << " (" << outcome.Detail << ")";
-            err << "\n";
+            err << file << ": " << outcome.Message << "\n";
             exitCode = std::max(exitCode, kExitRefused);
+            break;
+        case RunResult::ReadFailed:
+            err << file << ": " << outcome.Message << " (" << outcome.Detail << ")\n";
+            exitCode = kExitFailure;
+            break;
+        case RunResult::CheckAborted:
+            err << file << ": " << outcome.Message << "\n";
+            exitCode = kExitFailure;
             break;
         case RunResult::BackupFailed:
             err << file << ": " << vcl::StandardErrorText(outcome.Message) << "\n";
@@ -163,7 +172,7 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
         if (!read.Ok()) {
             out << file << ": nicht lesbar: " << read.Message << "\n"
                 << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
-            exitCode = kExitRefused;
+            exitCode = kExitFailure;
             continue;
         }
         bool is0707 = HasHeader0707(content);
@@ -175,7 +184,7 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
             << ", " << content.size() << " Bytes\n";
         if (!is0707 && !is1009) {
             out << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
-            exitCode = kExitRefused;
+            exitCode = std::max(exitCode, kExitRefused);
             continue;
         }
         neu->Clear();
@@ -185,7 +194,7 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
             counts = is0707 ? ReadLayout0707(content, *old, *neu) : ReadLayout1009(content, *neu);
         } catch (const LayoutFormatError& e) {
             out << "  umsetzbar: nein (" << e.what() << ")\n";
-            exitCode = kExitRefused;
+            exitCode = std::max(exitCode, kExitRefused);
             continue;
         }
         out << "  Anzahlen: " << CountsText(counts) << "\n";
@@ -196,7 +205,7 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
             out << "  umsetzbar: nein (bereits Version 10.09.11)\n";
         } else if (env.Files->Exists(BackupName(file))) {
             out << "  umsetzbar: nein (" << BackupName(file) << " existiert bereits)\n";
-            exitCode = kExitRefused;
+            exitCode = std::max(exitCode, kExitRefused);
         } else {
             out << "  umsetzbar: ja, neue Größe " << FileSize1009(counts) << " Bytes\n";
         }
@@ -227,7 +236,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     vcl::FileStatus read = env.Files->ReadWholeFile(*file, content);
     if (!read.Ok()) {
         err << *file << ": " << read.Message << "\n";
-        return kExitRefused;
+        return kExitFailure;
     }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
@@ -372,6 +381,10 @@ int RunLayoutCli(const std::vector<std::string>& args, std::ostream& out, std::o
         return Sample(rest, out, err, environment);
     } catch (const UsageError& e) {
         err << "zolt-layout " << command << ": " << e.what() << "\n\n" << chosen->Help;
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        // Whatever stopped the command (lack of memory, say) is reported, not a crash.
+        err << "zolt-layout " << command << ": Abbruch: " << FailureText(e) << "\n";
         return kExitFailure;
     }
 }

@@ -11,9 +11,10 @@ namespace zolt {
 
 // Exit codes of zolt-layout.
 inline constexpr int kExitOk = 0;
-// A file was refused (wrong version, damaged, backup impossible) and left as it was.
+// A file was read but refused (wrong version, damaged, backup impossible) and left as it was.
 inline constexpr int kExitRefused = 1;
-// Usage error, or an input/output failure while writing.
+// Usage error, a file that could not be read or written, or a run stopped by an error such
+// as lack of memory.
 inline constexpr int kExitFailure = 2;
 
 struct CliEnvironment {

@@ -24,7 +24,9 @@ std::string ErrnoText(int error);
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
-// The file operations a conversion run needs. None throws; each reports what went wrong.
+// The file operations a conversion run needs. Each reports what went wrong in its result;
+// the only exceptions are those of allocating memory (std::bad_alloc, std::length_error),
+// which ReadWholeFile throws for a file that does not fit into memory.
 // Tests wrap an implementation to fail any single operation.
 class FileServices {
 public:
@@ -40,6 +42,9 @@ public:
     // before, opened for writing. `path` receives its name, `handle` the open file.
     virtual FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
                                       std::string& path, FileHandle& handle) = 0;
+    // Gives the open file the permission bits of the existing file `like`, changing them
+    // only when they differ.
+    virtual FileStatus MatchMode(FileHandle handle, const std::string& like) = 0;
     // Writes all bytes, continuing after short writes.
     virtual FileStatus WriteAll(FileHandle handle, std::span<const std::byte> bytes) = 0;
     // Flushes the file's data to the device.
@@ -60,6 +65,7 @@ public:
     FileStatus RenameReplace(const std::string& from, const std::string& to) override;
     FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
                               std::string& path, FileHandle& handle) override;
+    FileStatus MatchMode(FileHandle handle, const std::string& like) override;
     FileStatus WriteAll(FileHandle handle, std::span<const std::byte> bytes) override;
     FileStatus Sync(FileHandle handle) override;
     FileStatus Close(FileHandle handle) override;

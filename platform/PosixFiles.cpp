@@ -166,6 +166,24 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
     return FileStatus::Failure(error, "Anlegen einer temporären Datei in " + folder);
 }
 
+FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& like) {
+    const std::string what = "Übernehmen der Zugriffsrechte von " + like;
+    struct stat wanted {};
+    struct stat current {};
+    if (::stat(like.c_str(), &wanted) != 0 || ::fstat(handle, &current) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    constexpr mode_t kPermissions = 07777;
+    if ((wanted.st_mode & kPermissions) == (current.st_mode & kPermissions))
+        return FileStatus::Success();
+    if (::fchmod(handle, wanted.st_mode & kPermissions) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    return FileStatus::Success();
+}
+
 FileStatus PosixFileServices::WriteAll(FileHandle handle, std::span<const std::byte> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +31,12 @@ std::vector<std::byte> Converted(const std::vector<std::byte>& file) {
     zolt::ReadLayout0707(file, *old, *neu);
     zolt::ConvertLayout(*old, *neu);
     return zolt::WriteLayout1009(*neu);
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
 }
 
 void PutInt32(std::vector<std::byte>& file, std::size_t offset, std::int32_t value) {
@@ -71,6 +78,8 @@ TEST_F(DatUmsTest, WindowIsBuiltAsDesigned) {
               std::make_tuple(379, 601, 268, 97));
     EXPECT_EQ(form.Font.Name, "MS Sans Serif");
     EXPECT_EQ(form.Font.Height, -11);
+    EXPECT_EQ(form.Font.Color, vcl::clWindowText);
+    EXPECT_EQ(form.Color, vcl::clBtnFace);
     EXPECT_EQ(form.Label1->Caption, "Von Version 1.2 vom 07.08.2011");
     EXPECT_EQ(
         std::tie(form.Label1->Left, form.Label1->Top, form.Label1->Width, form.Label1->Height),
@@ -108,6 +117,14 @@ TEST_F(DatUmsTest, CancelTouchesNothingAndShowsNothing) {
     EXPECT_EQ(folder.Contents(), (Contents{{"Bahnhof.dat", original}}));
 }
 
+TEST_F(DatUmsTest, DialogThatFailsShowsTheErrorWithTheNormalCursor) {
+    ui.OpenDialogError = "Dialog kaputt";
+    ClickWith(std::nullopt);
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{true, "Dialog kaputt."}}));
+    EXPECT_EQ(ui.Cursors, (std::vector{vcl::TCursor::crHourGlass, vcl::TCursor::crDefault}));
+    EXPECT_EQ(vcl::Screen.Cursor(), vcl::TCursor::crDefault);
+}
+
 TEST_F(DatUmsTest, SuccessKeepsTheOldFileAsBackupAndWritesTheNewVersion) {
     auto original = zolt::MakeSample0707(7, kSmallCounts);
     ClickWith(Put("Bahnhof.dat", original));
@@ -120,6 +137,57 @@ TEST_F(DatUmsTest, SuccessKeepsTheOldFileAsBackupAndWritesTheNewVersion) {
     EXPECT_EQ(after["Bahnhof.dat"], Converted(original));
     EXPECT_EQ(after["Bahnhof.dat"].size(), zolt::FileSize1009(kSmallCounts));
     EXPECT_TRUE(zolt::HasHeader1009(after["Bahnhof.dat"]));
+}
+
+TEST_F(DatUmsTest, NewFileKeepsThePermissionsOfTheOldOne) {
+    const mode_t previous = ::umask(022);
+    for (mode_t mode : {0600u, 0640u, 0664u}) {
+        SCOPED_TRACE(mode);
+        ui.Boxes.clear();
+        std::filesystem::remove(folder.File("Bahnhof.old"));
+        std::string path = Put("Bahnhof.dat", zolt::MakeSample0707(7, kSmallCounts));
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ClickWith(path);
+        EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(ModeOf(folder.File("Bahnhof.old")), mode);
+    }
+    ::umask(previous);
+}
+
+// Names up to the file system's limit of 255 bytes convert, also when the temporary
+// file's name has to be shorter than the file's.
+TEST_F(DatUmsTest, LongestFileNamesConvert) {
+    const std::string ue = "\xC3\xBC";
+    std::string umlauts;
+    for (int i = 0; i < 125; ++i)
+        umlauts += ue;
+    for (const std::string& name : {std::string(236, 'L') + ".dat", umlauts + ".dat"}) {
+        SCOPED_TRACE(name.size());
+        ui.Boxes.clear();
+        auto original = zolt::MakeSample0707(13, kSmallCounts);
+        std::string path = Put(name, original);
+        ClickWith(path);
+        EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
+        EXPECT_EQ(ReadBytes(path), Converted(original));
+        EXPECT_EQ(ReadBytes(zolt::BackupName(path)), original);
+        std::filesystem::remove(path);
+        std::filesystem::remove(zolt::BackupName(path));
+        EXPECT_TRUE(folder.Contents().empty()) << "no temporary file may remain";
+    }
+}
+
+TEST_F(DatUmsTest, RunStoppedForLackOfMemoryShowsAnErrorAndTouchesNothing) {
+    auto original = zolt::MakeSample0707(14, kSmallCounts);
+    std::string path = Put("Riesig.dat", original);
+    apptest::FilesTooLargeForMemory files(vcl::SystemFiles());
+    form.Files = &files;
+    ClickWith(path);
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{true, "Kann die Datei nicht prüfen: Nicht genug "
+                                                 "Arbeitsspeicher. Die Datei wurde nicht "
+                                                 "verändert."}}));
+    ExpectCursorRestored();
+    EXPECT_EQ(folder.Contents(), (Contents{{"Riesig.dat", original}}));
 }
 
 TEST_F(DatUmsTest, ResultDependsOnlyOnTheFileNotOnEarlierRuns) {

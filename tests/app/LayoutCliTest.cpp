@@ -6,6 +6,8 @@
 #include "layout/Sample.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -119,15 +121,22 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
     EXPECT_EQ(ReadBytes(folder.File("A.old")), good);
     EXPECT_TRUE(zolt::HasHeader1009(ReadBytes(a)));
 
-    // A is converted now and B.old exists: both are refused and stay as they are.
+    // A is converted now: it is refused and stays as it is.
     auto aNow = ReadBytes(a);
     std::string c = Put("C.dat", good);
-    CliRun mixed = Run({"convert", a, c, folder.File("Fehlt.dat")});
+    CliRun mixed = Run({"convert", a, c});
     EXPECT_EQ(mixed.Code, zolt::kExitRefused);
     EXPECT_EQ(mixed.Out, c + ": " + zolt::kSuccessText + "\n");
-    EXPECT_NE(mixed.Err.find(a + ": Falsche Dateiversion\n"), std::string::npos) << mixed.Err;
-    EXPECT_NE(mixed.Err.find("Fehlt.dat: Falsche Dateiversion ("), std::string::npos);
+    EXPECT_EQ(mixed.Err, a + ": Falsche Dateiversion\n");
     EXPECT_EQ(ReadBytes(a), aNow);
+
+    // A file that cannot be read is an I/O failure, whatever else was refused.
+    std::string missing = folder.File("Fehlt.dat");
+    CliRun unreadable = Run({"convert", a, missing});
+    EXPECT_EQ(unreadable.Code, zolt::kExitFailure);
+    EXPECT_EQ(unreadable.Err, a + ": Falsche Dateiversion\n" + missing +
+                                  ": Falsche Dateiversion (Lesen von " + missing +
+                                  ": Datei oder Ordner nicht gefunden)\n");
 
     Put("D.old", {});
     std::string d = Put("D.dat", good);
@@ -137,13 +146,47 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
     EXPECT_EQ(ReadBytes(d), good);
 }
 
+TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
+    std::string path = Put("U.dat", zolt::MakeSample0707(1, kCounts));
+    for (int error : {EACCES, EIO}) {
+        for (const char* command : {"convert", "check", "dump"}) {
+            SCOPED_TRACE(std::string(command) + " " + vcl::ErrnoText(error));
+            apptest::FaultInjectingFiles files(vcl::SystemFiles(), "ReadWholeFile", error);
+            CliRun run = Run({command, path}, &files);
+            EXPECT_EQ(run.Code, zolt::kExitFailure);
+            const std::string reason = "Lesen von " + path + ": " + vcl::ErrnoText(error);
+            EXPECT_NE((run.Out + run.Err).find(reason), std::string::npos) << run.Out << run.Err;
+            EXPECT_EQ(folder.Contents().size(), 1u);
+        }
+    }
+    apptest::FaultInjectingFiles files(vcl::SystemFiles(), "ReadWholeFile", EACCES);
+    EXPECT_EQ(Run({"convert", path}, &files).Err,
+              path + ": Falsche Dateiversion (Lesen von " + path + ": Zugriff verweigert)\n");
+}
+
+TEST_F(LayoutCliTest, RunStoppedForLackOfMemoryExitsWithTwoAndTouchesNothing) {
+    auto good = zolt::MakeSample0707(1, kCounts);
+    std::string path = Put("R.dat", good);
+    apptest::FilesTooLargeForMemory files(vcl::SystemFiles());
+    CliRun convert = Run({"convert", path}, &files);
+    EXPECT_EQ(convert.Code, zolt::kExitFailure);
+    EXPECT_EQ(convert.Err, path + ": Kann die Datei nicht prüfen: Nicht genug Arbeitsspeicher. "
+                                  "Die Datei wurde nicht verändert.\n");
+    for (const char* command : {"check", "dump"}) {
+        CliRun run = Run({command, path}, &files);
+        EXPECT_EQ(run.Code, zolt::kExitFailure) << command;
+        EXPECT_EQ(run.Err, std::string("zolt-layout ") + command +
+                               ": Abbruch: Nicht genug Arbeitsspeicher\n");
+    }
+    EXPECT_EQ(folder.Contents(), (std::map<std::string, std::vector<std::byte>>{{"R.dat", good}}));
+}
+
 TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
     auto good = zolt::MakeSample0707(1, kCounts);
     std::string path = Put("E.dat", good);
-    // read, backup rename, create temporary file, write: the fourth operation fails.
-    apptest::FaultInjectingFiles files(vcl::SystemFiles(), 4, false);
+    apptest::FaultInjectingFiles files(vcl::SystemFiles(), "WriteAll");
     CliRun run = Run({"convert", path}, &files);
-    ASSERT_EQ(files.Log().at(3), "WriteAll");
+    ASSERT_TRUE(files.FailedAny("WriteAll"));
     EXPECT_EQ(run.Code, zolt::kExitFailure);
     EXPECT_NE(run.Err.find("Kann die neue Datei nicht schreiben"), std::string::npos) << run.Err;
     EXPECT_TRUE(run.Out.empty());
@@ -204,7 +247,6 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
         {damaged, "Tab16"},
         {unknown, "Version unbekannt"},
         {oldPath, "Alt.old existiert bereits"},
-        {folder.File("Fehlt.dat"), "nicht lesbar"},
     };
     for (const auto& [path, reason] : refused) {
         CliRun run = Run({"check", path});
@@ -213,25 +255,74 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
         EXPECT_NE(run.Out.find("umsetzbar: nein"), std::string::npos) << run.Out;
     }
     EXPECT_EQ(ReadBytes(damaged), truncated);
+
+    // Not being able to read a file is worse than refusing one.
+    std::string missing = folder.File("Fehlt.dat");
+    CliRun run = Run({"check", unknown, missing});
+    EXPECT_EQ(run.Code, zolt::kExitFailure);
+    EXPECT_NE(run.Out.find(missing + ": nicht lesbar: Lesen von " + missing +
+                           ": Datei oder Ordner nicht gefunden\n  umsetzbar: nein (Falsche "
+                           "Dateiversion)\n"),
+              std::string::npos)
+        << run.Out;
 }
 
-TEST_F(LayoutCliTest, DumpPrintsEitherVersionAsJson) {
-    auto old = zolt::MakeSample0707(4, kCounts);
-    std::string oldPath = Put("Alt.dat", old);
-    std::string newPath = Put("Neu.dat", old);
-    ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);
+// The version text as the file's header holds it.
+std::string HeaderText(const std::vector<std::byte>& file) {
+    return std::string(reinterpret_cast<const char*>(file.data()) + 1,
+                       std::to_integer<std::size_t>(file[0]));
+}
 
-    // The whole dump is large; once is enough to see it is complete, pretty-printed JSON.
+nlohmann::ordered_json CountsJson(const zolt::ElementCounts& c) {
+    return {{"Tab06", c.Tab06},         {"Tab07", c.Tab07},       {"Tab08", c.Tab08},
+            {"BahnUGTab", c.BahnUGTab}, {"GleisTab", c.GleisTab}, {"Tab12", c.Tab12},
+            {"Tab13", c.Tab13}};
+}
+
+TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
+    auto oldFile = zolt::MakeSample0707(4, kCounts);
+    std::string oldPath = Put("Alt.dat", oldFile);
+    std::string newPath = Put("Neu.dat", oldFile);
+    ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);
+    auto newFile = ReadBytes(newPath);
+
+    // The tables as the reader finds them in each file, to compare the dump with.
+    auto old = std::make_unique<zolt::TzoltAllg0>();
+    auto scratch = std::make_unique<zolt::TzoltAllg>();
+    const zolt::ElementCounts oldCounts = zolt::ReadLayout0707(oldFile, *old, *scratch);
+    auto neu = std::make_unique<zolt::TzoltAllg>();
+    const zolt::ElementCounts newCounts = zolt::ReadLayout1009(newFile, *neu);
+    ASSERT_EQ(newCounts, kCounts);
+
+    // The whole dump is large; once is enough.
     CliRun whole = Run({"dump", newPath});
     ASSERT_EQ(whole.Code, zolt::kExitOk) << whole.Err;
-    auto json = nlohmann::ordered_json::parse(whole.Out);
-    EXPECT_EQ(json.dump(2) + "\n", whole.Out);
+    const auto json = nlohmann::ordered_json::parse(whole.Out);
+    EXPECT_EQ(json["version"], HeaderText(newFile));
+    EXPECT_EQ(json["version"], "Ver. 1.2 vom 10.09.11 ");
+    EXPECT_EQ(json["counts"], CountsJson(newCounts));
+    const auto& tables = json["tables"];
+    EXPECT_EQ(tables.size(), 16u);
+    EXPECT_EQ(tables["HauptgleisTab"]["600"]["Block"], neu->HauptgleisTab[600].Block);
+    EXPECT_EQ(tables["HauptgleisTab"]["600"]["Hauptblock"], neu->HauptgleisTab[600].Hauptblock);
+    EXPECT_EQ(tables["WeicheTab"]["17"]["Melder"], neu->WeicheTab[17].Melder);
+    ASSERT_EQ(tables["GleisTab"].size(), neu->GleisTab.size());
+    EXPECT_EQ(tables["GleisTab"][2]["Block"], neu->GleisTab[2].Block);
+    EXPECT_EQ(tables["GleisTab"][2]["Melder"], neu->GleisTab[2].Melder);
+    EXPECT_EQ(tables["BahnUGTab"][1]["Melder"], neu->BahnUGTab[1].Melder);
 
-    for (const auto& path : {oldPath, newPath}) {
-        CliRun one = Run({"dump", path, "--table", "GleisTab"});
-        ASSERT_EQ(one.Code, zolt::kExitOk) << one.Err;
-        EXPECT_LT(one.Out.size(), whole.Out.size());
-        EXPECT_NE(one.Out.find("Block"), std::string::npos);
+    CliRun one = Run({"dump", oldPath, "--table", "GleisTab"});
+    ASSERT_EQ(one.Code, zolt::kExitOk) << one.Err;
+    const auto oldJson = nlohmann::ordered_json::parse(one.Out);
+    EXPECT_EQ(oldJson["version"], HeaderText(oldFile));
+    EXPECT_EQ(oldJson["version"], "Ver. 1.2 vom 07.08.11 ");
+    EXPECT_EQ(oldJson["counts"], CountsJson(oldCounts));
+    ASSERT_EQ(oldJson["tables"].size(), 1u) << "only the table asked for";
+    const auto& gleis = oldJson["tables"]["GleisTab"];
+    ASSERT_EQ(gleis.size(), old->GleisTab.size());
+    for (std::size_t i = 0; i < old->GleisTab.size(); ++i) {
+        EXPECT_EQ(gleis[i]["Block"], old->GleisTab[i].Block) << i;
+        EXPECT_EQ(gleis[i]["Melder"], old->GleisTab[i].Melder) << i;
     }
 
     CliRun badTable = Run({"dump", oldPath, "--table", "Tab99"});

@@ -48,7 +48,11 @@ std::vector<std::byte> ReadBytes(const std::string& path) {
 bool FaultInjectingFiles::Fails(const std::string& operation) {
     ++calls_;
     log_.push_back(operation);
-    bool fail = persistent_ ? calls_ >= failAt_ : calls_ == failAt_;
+    bool fail = false;
+    if (!failOperation_.empty())
+        fail = operation == failOperation_ && !FailedAny(operation);
+    else
+        fail = persistent_ ? calls_ >= failAt_ : calls_ == failAt_;
     if (fail) {
         ++failures_;
         failed_.push_back(operation);
@@ -83,9 +87,16 @@ vcl::FileStatus FaultInjectingFiles::RenameReplace(const std::string& from, cons
 vcl::FileStatus FaultInjectingFiles::CreateTempFile(const std::string& folder,
                                                     const std::string& prefix, std::string& path,
                                                     vcl::FileHandle& handle) {
+    tempPrefixes_.push_back(prefix);
     if (Fails("CreateTempFile"))
         return vcl::FileStatus::Failure(error_, "Anlegen einer temporären Datei in " + folder);
     return inner_.CreateTempFile(folder, prefix, path, handle);
+}
+
+vcl::FileStatus FaultInjectingFiles::MatchMode(vcl::FileHandle handle, const std::string& like) {
+    if (Fails("MatchMode"))
+        return vcl::FileStatus::Failure(error_, "Übernehmen der Zugriffsrechte von " + like);
+    return inner_.MatchMode(handle, like);
 }
 
 vcl::FileStatus FaultInjectingFiles::WriteAll(vcl::FileHandle handle,

@@ -7,8 +7,10 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     std::vector<vcl::OpenDialogRequest> OpenDialogs;
     std::vector<Box> Boxes;
     std::vector<vcl::TCursor> Cursors;
+    // When set, the open dialog fails with this error instead of answering.
+    std::optional<std::string> OpenDialogError;
 
     void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
     void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
@@ -39,6 +43,8 @@ public:
     }
     std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest& request) override {
         OpenDialogs.push_back(request);
+        if (OpenDialogError)
+            throw std::runtime_error(*OpenDialogError);
         if (OpenDialogAnswers.empty())
             return std::nullopt;
         auto answer = OpenDialogAnswers.front();
@@ -77,18 +83,25 @@ class FaultInjectingFiles : public vcl::FileServices {
 public:
     FaultInjectingFiles(vcl::FileServices& inner, int failAt, bool persistent, int error = EIO)
         : inner_(inner), failAt_(failAt), persistent_(persistent), error_(error) {}
+    // Fails the first call of the named operation only.
+    FaultInjectingFiles(vcl::FileServices& inner, std::string operation, int error = EIO)
+        : inner_(inner), failAt_(0), persistent_(false), error_(error),
+          failOperation_(std::move(operation)) {}
 
     int Calls() const { return calls_; }
     int Failures() const { return failures_; }
     // Names of the operations in call order, to see what a run did.
     const std::vector<std::string>& Log() const { return log_; }
     bool FailedAny(const std::string& operation) const;
+    // The prefixes asked of CreateTempFile, in call order.
+    const std::vector<std::string>& TempPrefixes() const { return tempPrefixes_; }
 
     vcl::FileStatus ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes) override;
     vcl::FileStatus RenameNoReplace(const std::string& from, const std::string& to) override;
     vcl::FileStatus RenameReplace(const std::string& from, const std::string& to) override;
     vcl::FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
                                    std::string& path, vcl::FileHandle& handle) override;
+    vcl::FileStatus MatchMode(vcl::FileHandle handle, const std::string& like) override;
     vcl::FileStatus WriteAll(vcl::FileHandle handle, std::span<const std::byte> bytes) override;
     vcl::FileStatus Sync(vcl::FileHandle handle) override;
     vcl::FileStatus Close(vcl::FileHandle handle) override;
@@ -103,10 +116,49 @@ private:
     int failAt_;
     bool persistent_;
     int error_;
+    std::string failOperation_;
     int calls_ = 0;
     int failures_ = 0;
     std::vector<std::string> log_;
     std::vector<std::string> failed_;
+    std::vector<std::string> tempPrefixes_;
+};
+
+// The real files, except that reading throws what allocating memory for a file too large
+// for it throws.
+class FilesTooLargeForMemory : public vcl::FileServices {
+public:
+    explicit FilesTooLargeForMemory(vcl::FileServices& inner) : inner_(inner) {}
+
+    vcl::FileStatus ReadWholeFile(const std::string&, std::vector<std::byte>&) override {
+        throw std::bad_alloc();
+    }
+    vcl::FileStatus RenameNoReplace(const std::string& from, const std::string& to) override {
+        return inner_.RenameNoReplace(from, to);
+    }
+    vcl::FileStatus RenameReplace(const std::string& from, const std::string& to) override {
+        return inner_.RenameReplace(from, to);
+    }
+    vcl::FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
+                                   std::string& path, vcl::FileHandle& handle) override {
+        return inner_.CreateTempFile(folder, prefix, path, handle);
+    }
+    vcl::FileStatus MatchMode(vcl::FileHandle handle, const std::string& like) override {
+        return inner_.MatchMode(handle, like);
+    }
+    vcl::FileStatus WriteAll(vcl::FileHandle handle, std::span<const std::byte> bytes) override {
+        return inner_.WriteAll(handle, bytes);
+    }
+    vcl::FileStatus Sync(vcl::FileHandle handle) override { return inner_.Sync(handle); }
+    vcl::FileStatus Close(vcl::FileHandle handle) override { return inner_.Close(handle); }
+    vcl::FileStatus SyncFolder(const std::string& folder) override {
+        return inner_.SyncFolder(folder);
+    }
+    vcl::FileStatus Remove(const std::string& path) override { return inner_.Remove(path); }
+    bool Exists(const std::string& path) override { return inner_.Exists(path); }
+
+private:
+    vcl::FileServices& inner_;
 };
 
 } // namespace apptest

@@ -156,6 +156,38 @@ TEST_F(FilesTest, TemporaryFilesHonourTheUmaskLikeAnyNewFile) {
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
+TEST_F(FilesTest, MatchModeGivesTheNewFileThePermissionsOfTheOldOne) {
+    mode_t previous = ::umask(022);
+    for (mode_t mode : {0600u, 0640u, 0664u, 0644u, 0755u}) {
+        SCOPED_TRACE(mode);
+        Write("alt.dat", Pattern(3));
+        ASSERT_EQ(::chmod(Path("alt.dat").c_str(), mode), 0);
+        std::string path;
+        vcl::FileHandle handle = vcl::kNoFile;
+        ASSERT_TRUE(files.CreateTempFile(folder_.string(), "m", path, handle).Ok());
+        vcl::FileStatus status = files.MatchMode(handle, Path("alt.dat"));
+        files.Close(handle);
+        EXPECT_TRUE(status.Ok()) << status.Message;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        files.Remove(path);
+    }
+    ::umask(previous);
+}
+
+TEST_F(FilesTest, MatchModeFailsWhenTheOldFileIsGone) {
+    std::string path;
+    vcl::FileHandle handle = vcl::kNoFile;
+    ASSERT_TRUE(files.CreateTempFile(folder_.string(), "m", path, handle).Ok());
+    vcl::FileStatus missing = files.MatchMode(handle, Path("fehlt.dat"));
+    files.Close(handle);
+    EXPECT_EQ(missing.Errno, ENOENT);
+    EXPECT_EQ(missing.Message, "Übernehmen der Zugriffsrechte von " + Path("fehlt.dat") +
+                                   ": Datei oder Ordner nicht gefunden");
+    EXPECT_EQ(files.MatchMode(-1, path).Errno, EBADF);
+}
+
 TEST_F(FilesTest, FailuresReportTheirErrno) {
     std::string path;
     vcl::FileHandle handle = vcl::kNoFile;
