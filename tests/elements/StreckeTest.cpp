@@ -63,8 +63,8 @@ TEST(LineTest, SlimLineKeepsItsPenWidthForTheNextSquare) {
     TestHost host;
     TStreckeB slim(nullptr, host);
     EXPECT_EQ(PaintOps(slim).front(), Rect(0, 0, 18, 18, kBlack, kBlack));
-    const auto& square = std::get<vcl::RectangleOp>(PaintOps(slim).front());
-    EXPECT_EQ(square.Pen, (vcl::PenState{kBlack, 2}));
+    const std::vector<DrawOp> again = PaintOps(slim);
+    EXPECT_EQ(std::get<vcl::RectangleOp>(again.front()).Pen, (vcl::PenState{kBlack, 2}));
 }
 
 TEST(LineTest, SquareIsFixedWhateverTheSize) {
