@@ -1,27 +1,13 @@
 #include "layout/zoltAllg0.h"
 
+#include "layout/ClearTables.h"
+
 namespace zolt {
 
 TzoltAllg0 zoltAllg0;
 
 void TzoltAllg0::Clear() {
-    HauptgleisTab.Fill({});
-    Tab02.fill({});
-    WeicheTab.Fill({});
-    Tab04.fill({});
-    Tab05.fill({});
-    Tab06.clear();
-    Tab07.clear();
-    Tab08.clear();
-    BahnUGTab.clear();
-    GleisTab.clear();
-    Tab11.fill({});
-    Tab12.clear();
-    Tab13.clear();
-    Tab14 = {};
-    Tab16.fill({});
-    ZNummerListe.clear();
-    Liste70.clear();
+    ClearTables(*this);
 }
 
 } // namespace zolt
