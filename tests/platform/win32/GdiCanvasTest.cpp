@@ -1,0 +1,5 @@
+#include "platform/win32/GdiCanvas.h"
+
+#include <gtest/gtest.h>
+
+TEST(GdiCanvasTest, Placeholder) {}
