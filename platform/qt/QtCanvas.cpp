@@ -363,11 +363,14 @@ void QtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     if (PenWidth() > 1) {
         // The outline runs through the outermost pixels of the box, the pen centred on it.
         Fill(box.Left, box.Top, box.Right, box.Bottom, ToRgb(Brush.Color));
-        const std::array<DevicePoint, 4> corners{DevicePoint{box.Left, box.Top},
-                                                 DevicePoint{box.Right - 1, box.Top},
-                                                 DevicePoint{box.Right - 1, box.Bottom - 1},
-                                                 DevicePoint{box.Left, box.Bottom - 1}};
+        const std::array<DevicePoint, 4> corners{
+            DevicePoint{box.Left, box.Top}, DevicePoint{box.Right - 1, box.Top},
+            DevicePoint{box.Right - 1, box.Bottom - 1}, DevicePoint{box.Left, box.Bottom - 1}};
         WideOutline(corners, pen);
+        return;
+    }
+    // A thin pen leaves a box of a single pixel out altogether.
+    if (box.Right - box.Left == 1 && box.Bottom - box.Top == 1) {
         return;
     }
     const Box inner = box.Inset(1);

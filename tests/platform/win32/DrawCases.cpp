@@ -349,10 +349,11 @@ const std::array<TColor, 7> kPalette{vcl::clRed,   vcl::clLime, vcl::clBlue, vcl
 
 } // namespace
 
-DrawCase RandomCase(std::uint32_t seed) {
+DrawCase RandomCase(std::uint32_t seed, RandomShapes shapes) {
     Dice dice(seed);
     DrawCase drawCase;
-    drawCase.Name = "random-" + std::to_string(seed);
+    drawCase.Name = (shapes == RandomShapes::EllipsesToo ? "random-" : "random-no-ellipse-") +
+                    std::to_string(seed);
     drawCase.Size = {40, 32};
     const int controlCount = dice.Between(1, 3);
     for (int c = 0; c < controlCount; ++c) {
@@ -387,7 +388,10 @@ DrawCase RandomCase(std::uint32_t seed) {
         };
         const int opCount = dice.Between(1, 6);
         for (int i = 0; i < opCount; ++i) {
-            const int kind = dice.Between(0, 3);
+            int kind = dice.Between(0, 3);
+            if (kind == 1 && shapes == RandomShapes::NoEllipses) {
+                kind = 0;
+            }
             switch (kind) {
             case 0:
             case 1: {

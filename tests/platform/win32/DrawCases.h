@@ -52,9 +52,12 @@ std::vector<CaseResult> ReadResults(std::istream& in);
 void ReplayOps(vcl::TCanvas& canvas, const std::vector<vcl::DrawOp>& ops,
                std::vector<vcl::TSize>& textExtents);
 
+enum class RandomShapes { EllipsesToo, NoEllipses };
+
 // A case of random rectangles, ellipses, polygons of 3 to 8 points and move/line runs with
 // pens 1 to 3 wide, reversed and empty boxes and points far outside, on controls that
-// partly leave the surface. The same seed gives the same case on every platform.
-DrawCase RandomCase(std::uint32_t seed);
+// partly leave the surface. The same seed gives the same case on every platform; without
+// ellipses, rectangles take their place.
+DrawCase RandomCase(std::uint32_t seed, RandomShapes shapes);
 
 } // namespace referee
