@@ -1,5 +1,118 @@
 #include "platform/win32/GdiCanvas.h"
 
-#include <gtest/gtest.h>
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef TextOut
 
-TEST(GdiCanvasTest, Placeholder) {}
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// A black 32-bit DIB section in a memory context, as the replay program draws on.
+class GdiCanvasTest : public testing::Test {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 24;
+
+    void SetUp() override {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        ASSERT_NE(bitmap_, nullptr);
+        original_ = SelectObject(dc_, bitmap_);
+    }
+    void TearDown() override {
+        SelectObject(dc_, original_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+
+    // 0x00RRGGBB
+    std::uint32_t Pixel(int x, int y) {
+        GdiFlush();
+        return static_cast<const std::uint32_t*>(bits_)[y * kWidth + x];
+    }
+
+    HDC dc_ = nullptr;
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ original_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+TEST(CodePageTest, Utf8BecomesWindows1252) {
+    EXPECT_EQ(vcl::ToCodePage1252("Bedienfläche"), "Bedienfl\xE4"
+                                                   "che");
+    EXPECT_EQ(vcl::ToCodePage1252("Größe €"), "Gr\xF6\xDF"
+                                              "e \x80");
+    EXPECT_EQ(vcl::ToCodePage1252(""), "");
+    // A character the code page lacks becomes '?', one per character.
+    EXPECT_EQ(vcl::ToCodePage1252("a→b"), "a?b");
+}
+
+TEST_F(GdiCanvasTest, EachPrimitiveUsesThePenAndBrushInForceAtTheCall) {
+    vcl::GdiCanvas canvas(dc_);
+    canvas.Pen.Color = vcl::clRed;
+    canvas.Brush.Color = vcl::clBlue;
+    canvas.Rectangle(0, 0, 6, 6);
+    canvas.Pen.Color = vcl::clLime;
+    canvas.Brush.Color = vcl::clYellow;
+    canvas.Rectangle(10, 0, 16, 6);
+    canvas.MoveTo(20, 2);
+    canvas.Pen.Color = vcl::clWhite;
+    canvas.LineTo(30, 2);
+    EXPECT_EQ(Pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(Pixel(3, 3), 0x0000FFu);
+    EXPECT_EQ(Pixel(10, 0), 0x00FF00u);
+    EXPECT_EQ(Pixel(13, 3), 0xFFFF00u);
+    EXPECT_EQ(Pixel(20, 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(30, 2), 0u) << "the end point is left out";
+    EXPECT_EQ(canvas.PenPos(), (vcl::TPoint{30, 2}));
+}
+
+TEST_F(GdiCanvasTest, TextIsOpaqueOnTheBrushAndMovesThePenBehindIt) {
+    vcl::GdiCanvas canvas(dc_);
+    canvas.Brush.Color = vcl::clYellow;
+    canvas.Font.Color = vcl::clBlack;
+    const vcl::TSize extent = canvas.TextExtent(" Hä ");
+    ASSERT_GT(extent.cx, 8);
+    ASSERT_GT(extent.cy, 8);
+    canvas.TextOut(2, 3, " Hä ");
+    EXPECT_EQ(canvas.PenPos(), (vcl::TPoint{2 + extent.cx, 3}));
+    EXPECT_EQ(Pixel(2, 3), 0xFFFF00u);
+    EXPECT_EQ(Pixel(1 + extent.cx, 2 + extent.cy), 0xFFFF00u);
+    EXPECT_EQ(Pixel(2 + extent.cx, 3), 0u);
+    EXPECT_EQ(Pixel(2, 3 + extent.cy), 0u);
+    canvas.Font.Style.Bold = true;
+    EXPECT_GE(canvas.TextWidth(" Hä "), extent.cx);
+}
+
+TEST_F(GdiCanvasTest, TheContextGetsItsOwnObjectsBack) {
+    const HGDIOBJ pen = GetCurrentObject(dc_, OBJ_PEN);
+    const HGDIOBJ brush = GetCurrentObject(dc_, OBJ_BRUSH);
+    const HGDIOBJ font = GetCurrentObject(dc_, OBJ_FONT);
+    {
+        vcl::GdiCanvas canvas(dc_);
+        canvas.Pen.Width = 3;
+        canvas.Rectangle(1, 1, 5, 5);
+        canvas.TextOut(0, 0, "x");
+        EXPECT_NE(GetCurrentObject(dc_, OBJ_PEN), pen);
+    }
+    EXPECT_EQ(GetCurrentObject(dc_, OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(dc_, OBJ_BRUSH), brush);
+    EXPECT_EQ(GetCurrentObject(dc_, OBJ_FONT), font);
+}
+
+} // namespace
