@@ -26,6 +26,17 @@ int FontHeight(std::int32_t points) {
     return static_cast<int>(-std::clamp<std::int64_t>(pixels, -2000, 2000));
 }
 
+// Selects a new object in place of the current one of its kind, deletes the one this canvas
+// made before, and remembers what the context held before the canvas's first own object.
+template <class Handle> void Replace(HDC dc, Handle made, Handle& current, void*& original) {
+    HGDIOBJ previous = SelectObject(dc, made);
+    if (original == nullptr) {
+        original = previous;
+    }
+    DeleteObject(current);
+    current = made;
+}
+
 } // namespace
 
 std::string ToCodePage1252(const std::string& utf8) {
@@ -71,13 +82,7 @@ void GdiCanvas::SelectPen() {
     log.lopnStyle = PS_SOLID;
     log.lopnWidth.x = Pen.Width;
     log.lopnColor = ToColorRef(Pen.Color);
-    HPEN pen = CreatePenIndirect(&log);
-    HGDIOBJ previous = SelectObject(dc_, pen);
-    if (originalPen_ == nullptr) {
-        originalPen_ = previous;
-    }
-    DeleteObject(pen_);
-    pen_ = pen;
+    Replace(dc_, CreatePenIndirect(&log), pen_, originalPen_);
     penMade_ = Pen;
 }
 
@@ -85,13 +90,7 @@ void GdiCanvas::SelectBrush() {
     if (brush_ != nullptr && brushMade_.Color == Brush.Color) {
         return;
     }
-    HBRUSH brush = CreateSolidBrush(ToColorRef(Brush.Color));
-    HGDIOBJ previous = SelectObject(dc_, brush);
-    if (originalBrush_ == nullptr) {
-        originalBrush_ = previous;
-    }
-    DeleteObject(brush_);
-    brush_ = brush;
+    Replace(dc_, CreateSolidBrush(ToColorRef(Brush.Color)), brush_, originalBrush_);
     brushMade_ = Brush;
 }
 
@@ -111,13 +110,7 @@ void GdiCanvas::SelectFont() {
         const std::string face = ToCodePage1252(Font.Name);
         std::copy_n(face.data(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1),
                     log.lfFaceName);
-        HFONT font = CreateFontIndirectA(&log);
-        HGDIOBJ previous = SelectObject(dc_, font);
-        if (originalFont_ == nullptr) {
-            originalFont_ = previous;
-        }
-        DeleteObject(font_);
-        font_ = font;
+        Replace(dc_, CreateFontIndirectA(&log), font_, originalFont_);
         fontMade_ = Font;
     }
     SetTextColor(dc_, ToColorRef(Font.Color));

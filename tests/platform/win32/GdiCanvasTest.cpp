@@ -1,11 +1,6 @@
 #include "platform/win32/GdiCanvas.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef TextOut
+#include "DibSurface.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -13,43 +8,13 @@
 
 namespace {
 
-// A black 32-bit DIB section in a memory context, as the replay program draws on.
+// A black surface as the replay program draws on.
 class GdiCanvasTest : public testing::Test {
 protected:
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 24;
+    referee::DibSurface surface_{{64, 24}};
+    HDC dc_ = surface_.Dc();
 
-    void SetUp() override {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        ASSERT_NE(bitmap_, nullptr);
-        original_ = SelectObject(dc_, bitmap_);
-    }
-    void TearDown() override {
-        SelectObject(dc_, original_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-
-    // 0x00RRGGBB
-    std::uint32_t Pixel(int x, int y) {
-        GdiFlush();
-        return static_cast<const std::uint32_t*>(bits_)[y * kWidth + x];
-    }
-
-    HDC dc_ = nullptr;
-
-private:
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ original_ = nullptr;
-    void* bits_ = nullptr;
+    std::uint32_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
 };
 
 TEST(CodePageTest, Utf8BecomesWindows1252) {

@@ -4,72 +4,19 @@
 //
 //   gdi_replay CASES RESULTS
 
+#include "DibSurface.h"
 #include "DrawCases.h"
 #include "platform/win32/GdiCanvas.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef TextOut
-
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
 
 namespace {
 
-// A top-down 32-bit DIB section selected into its own memory context, all black.
-class Surface {
-public:
-    explicit Surface(vcl::TSize size) : size_(size) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = size.cx;
-        info.bmiHeader.biHeight = -size.cy;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        if (dc_ == nullptr || bitmap_ == nullptr || bits_ == nullptr) {
-            throw std::runtime_error("cannot create a DIB section");
-        }
-        original_ = SelectObject(dc_, bitmap_);
-        std::memset(bits_, 0, PixelCount() * 4);
-    }
-    ~Surface() {
-        SelectObject(dc_, original_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    HDC Dc() const { return dc_; }
-    std::size_t PixelCount() const {
-        return static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy);
-    }
-    // Each pixel of a 32-bit DIB is 0x00RRGGBB.
-    std::vector<std::uint32_t> Pixels() const {
-        GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits_);
-        return {first, first + PixelCount()};
-    }
-
-private:
-    vcl::TSize size_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ original_ = nullptr;
-    void* bits_ = nullptr;
-};
-
 referee::CaseResult Draw(const referee::DrawCase& drawCase) {
     referee::CaseResult result{drawCase.Name, drawCase.Size, {}, {}};
-    Surface surface(drawCase.Size);
+    referee::DibSurface surface(drawCase.Size);
     const HDC dc = surface.Dc();
     for (const referee::ControlPaint& control : drawCase.Controls) {
         // As a control paints: its origin at its place on the parent, clipped to its bounds.

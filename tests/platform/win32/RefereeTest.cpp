@@ -9,7 +9,6 @@
 #include "panel/Panel.h"
 #include "platform/qt/QtCanvas.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -290,12 +289,3 @@ TEST_F(GdiRefereeTest, DISABLED_RandomEllipsesDrawAsGdiDrawsThem) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
