@@ -36,8 +36,8 @@ struct TFont {
 // Rectangle and Ellipse exclude the right and bottom edge of their box and outline it
 // inside with a thin pen; a wider pen is centred on the outline with round ends and joins;
 // Polygon fills with the brush and outlines with the pen; LineTo draws from the pen
-// position and a thin pen excludes its end point; TextOut is opaque on the brush colour. Coordinates are client coordinates of the control being painted.
-// Texts are UTF-8.
+// position and a thin pen excludes its end point; TextOut is opaque on the brush colour.
+// Coordinates are client coordinates of the control being painted. Texts are UTF-8.
 class TCanvas {
 public:
     TPen Pen;
