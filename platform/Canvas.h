@@ -34,10 +34,10 @@ struct TFont {
 
 // The drawing surface of a control, with the platform's pixel rules:
 // Rectangle and Ellipse exclude the right and bottom edge of their box and outline it
-// inside with the pen; Polygon fills with the brush and outlines with the pen; LineTo
-// draws from the pen position and excludes its end point; TextOut is opaque on the
-// brush colour. Coordinates are client coordinates of the control being painted.
-// Texts are UTF-8.
+// inside with a thin pen; a wider pen is centred on the outline with round ends and joins;
+// Polygon fills with the brush and outlines with the pen; LineTo draws from the pen
+// position and a thin pen excludes its end point; TextOut is opaque on the brush colour.
+// Coordinates are client coordinates of the control being painted. Texts are UTF-8.
 class TCanvas {
 public:
     TPen Pen;

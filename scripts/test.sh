@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# Usage: scripts/test.sh [default|asan]   (the configure/test preset, default: default)
+# Usage: scripts/test.sh [default|asan|windows]   (the configure/test preset, default: default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -94,9 +95,10 @@ void WalkLine(std::int64_t major0, std::int64_t minor0, std::int64_t dMajor, std
     if (first >= last) {
         return;
     }
-    // Minor offset of step i: i * dMinor / steps rounded to the nearest, halves upwards.
+    // Minor offset of step i: i * dMinor / steps rounded to the nearest, a half towards the
+    // smaller coordinate whichever way the line runs, so a line and its reverse share pixels.
     auto minorAt = [&](std::int64_t i) {
-        return minor0 + FloorDiv(2 * i * dMinor + steps, 2 * steps);
+        return minor0 + CeilDiv(2 * i * dMinor - steps, 2 * steps);
     };
     std::int64_t runStart = first;
     std::int64_t runMinor = minorAt(first);
@@ -243,33 +245,110 @@ void QtCanvas::ThinLine(DevicePoint from, DevicePoint to, QRgb color) {
     }
 }
 
-void QtCanvas::ThickLine(DevicePoint from, DevicePoint to) {
-    if (from.X == to.X && from.Y == to.Y) {
+void QtCanvas::FillPolygon(std::span<const DevicePoint> vertices, QRgb color) {
+    // A pixel is inside when its top-left corner is, by the alternate rule, with the left
+    // and top edges inside and the right and bottom edges outside.
+    const std::size_t count = vertices.size();
+    std::int64_t top = kCoordinateLimit;
+    std::int64_t bottom = -kCoordinateLimit;
+    for (const DevicePoint& p : vertices) {
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    const std::int64_t firstRow = std::max<std::int64_t>(top, clip_.top());
+    const std::int64_t endRow = std::min<std::int64_t>(bottom, std::int64_t{clip_.bottom()} + 1);
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        crossings_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const DevicePoint p = vertices[i];
+            const DevicePoint q = vertices[(i + 1) % count];
+            if (row < std::min(p.Y, q.Y) || row >= std::max(p.Y, q.Y)) {
+                continue;
+            }
+            std::int64_t den = q.Y - p.Y;
+            std::int64_t num = p.X * den + (row - p.Y) * (q.X - p.X);
+            if (den < 0) {
+                den = -den;
+                num = -num;
+            }
+            crossings_.push_back(CeilDiv(num, den));
+        }
+        std::sort(crossings_.begin(), crossings_.end());
+        for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+            Fill(crossings_[i], row, crossings_[i + 1], row + 1, color);
+        }
+    }
+}
+
+void QtCanvas::WideSegment(DevicePoint from, DevicePoint to, std::int64_t width, QRgb color) {
+    const std::int64_t dx = to.X - from.X;
+    const std::int64_t dy = to.Y - from.Y;
+    // Across the line the pen reaches width / 2 pixels to the left or top and the rest to
+    // the right or bottom; along it the round ends cover the end points.
+    if (dy == 0) {
+        const std::int64_t top = from.Y - width / 2;
+        Fill(std::min(from.X, to.X), top, std::max(from.X, to.X), top + width, color);
         return;
     }
+    if (dx == 0) {
+        const std::int64_t left = from.X - width / 2;
+        Fill(left, std::min(from.Y, to.Y), left + width, std::max(from.Y, to.Y), color);
+        return;
+    }
+    // A slanted segment is the quadrilateral between its two sides, each moved out from the
+    // line by half the pen's extent on that axis, rounded to whole pixels: the side facing
+    // the smaller coordinates gets the rounded-down half, the other the rounded-up half.
+    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    const double across = static_cast<double>(width) * static_cast<double>(std::abs(dy)) / length;
+    const double down = static_cast<double>(width) * static_cast<double>(std::abs(dx)) / length;
+    auto round = [](double v) { return static_cast<std::int64_t>(std::floor(v + 0.5)); };
+    DevicePoint narrow{round(across / 2), round(down / 2)};
+    DevicePoint wide{round((across + 1) / 2), round((down + 1) / 2)};
+    if (dx < 0) {
+        narrow.Y = -narrow.Y;
+        wide.Y = -wide.Y;
+    }
+    if (dy < 0) {
+        std::swap(narrow, wide);
+        narrow.X = -narrow.X;
+        wide.X = -wide.X;
+    }
+    const std::array<DevicePoint, 4> quad{DevicePoint{from.X - narrow.X, from.Y + narrow.Y},
+                                          DevicePoint{from.X + wide.X, from.Y - wide.Y},
+                                          DevicePoint{to.X + wide.X, to.Y - wide.Y},
+                                          DevicePoint{to.X - narrow.X, to.Y + narrow.Y}};
+    FillPolygon(quad, color);
+}
+
+void QtCanvas::PenDot(DevicePoint centre, std::int64_t width, QRgb color) {
+    // The round end of a wide pen: the pixels of its width-by-width box whose centres lie
+    // within a circle a tenth of a pixel smaller than the box. That is the platform's dot
+    // pixel for pixel up to pens 15 pixels wide; wider ones may differ at the rim.
+    const std::int64_t left = centre.X - width / 2;
+    const std::int64_t top = centre.Y - width / 2;
+    const double radius = static_cast<double>(width) / 2.0 - 0.1;
+    const std::int64_t firstRow = std::max<std::int64_t>(top, clip_.top());
+    const std::int64_t endRow =
+        std::min<std::int64_t>(top + width, std::int64_t{clip_.bottom()} + 1);
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        const double dy = static_cast<double>(row - top) + 0.5 - static_cast<double>(width) / 2;
+        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        // Pixel i of the row is in when |i + 0.5 - width / 2| <= half.
+        const double centreX = static_cast<double>(width) / 2 - 0.5;
+        const auto from = static_cast<std::int64_t>(std::ceil(centreX - half));
+        const auto to = static_cast<std::int64_t>(std::floor(centreX + half)) + 1;
+        if (from < to) {
+            Fill(left + from, row, left + to, row + 1, color);
+        }
+    }
+}
+
+void QtCanvas::WideOutline(std::span<const DevicePoint> vertices, QRgb color) {
     const std::int64_t width = PenWidth();
-    const QRgb color = ToRgb(Pen.Color);
-    // Horizontal and vertical lines, the common case, get exactly `width` rows or columns
-    // centred on the line and the same end-point rule as thin lines.
-    const std::int64_t before = width / 2;
-    if (from.Y == to.Y) {
-        const std::int64_t left = from.X < to.X ? from.X : to.X + 1;
-        const std::int64_t right = from.X < to.X ? to.X : from.X + 1;
-        Fill(left, from.Y - before, right, from.Y - before + width, color);
-        return;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        WideSegment(vertices[i], vertices[(i + 1) % vertices.size()], width, color);
+        PenDot(vertices[i], width, color);
     }
-    if (from.X == to.X) {
-        const std::int64_t top = from.Y < to.Y ? from.Y : to.Y + 1;
-        const std::int64_t bottom = from.Y < to.Y ? to.Y : from.Y + 1;
-        Fill(from.X - before, top, from.X - before + width, bottom, color);
-        return;
-    }
-    UsePainterClip();
-    painter_.setPen(
-        QPen(QColor::fromRgb(color), static_cast<qreal>(width), Qt::SolidLine, Qt::FlatCap));
-    // Through pixel centres, like the thin line.
-    painter_.drawLine(QLineF(static_cast<qreal>(from.X) + 0.5, static_cast<qreal>(from.Y) + 0.5,
-                             static_cast<qreal>(to.X) + 0.5, static_cast<qreal>(to.Y) + 0.5));
 }
 
 void QtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -280,8 +359,21 @@ void QtCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     if (box.Empty()) {
         return;
     }
-    const Box inner = box.Inset(PenWidth());
     const QRgb pen = ToRgb(Pen.Color);
+    if (PenWidth() > 1) {
+        // The outline runs through the outermost pixels of the box, the pen centred on it.
+        Fill(box.Left, box.Top, box.Right, box.Bottom, ToRgb(Brush.Color));
+        const std::array<DevicePoint, 4> corners{
+            DevicePoint{box.Left, box.Top}, DevicePoint{box.Right - 1, box.Top},
+            DevicePoint{box.Right - 1, box.Bottom - 1}, DevicePoint{box.Left, box.Bottom - 1}};
+        WideOutline(corners, pen);
+        return;
+    }
+    // A thin pen leaves a box of a single pixel out altogether.
+    if (box.Right - box.Left == 1 && box.Bottom - box.Top == 1) {
+        return;
+    }
+    const Box inner = box.Inset(1);
     if (inner.Empty() || Pen.Color == Brush.Color) {
         Fill(box.Left, box.Top, box.Right, box.Bottom, pen);
         return;
@@ -334,59 +426,17 @@ void QtCanvas::Polygon(std::span<const TPoint> points) {
         vertices_.push_back(ToDevice(point.X, point.Y));
     }
 
-    // Fill: a pixel is inside when its top-left corner is, by the alternate rule, with the
-    // left and top edges inside and the right and bottom edges outside.
-    std::int64_t top = kCoordinateLimit;
-    std::int64_t bottom = -kCoordinateLimit;
-    for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint p = vertices_[i];
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
-    }
-    const QRgb brush = ToRgb(Brush.Color);
-    const std::int64_t firstRow = std::max<std::int64_t>(top, clip_.top());
-    const std::int64_t endRow = std::min<std::int64_t>(bottom, std::int64_t{clip_.bottom()} + 1);
-    for (std::int64_t row = firstRow; row < endRow; ++row) {
-        crossings_.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            const DevicePoint p = vertices_[i];
-            const DevicePoint q = vertices_[(i + 1) % count];
-            if (row < std::min(p.Y, q.Y) || row >= std::max(p.Y, q.Y)) {
-                continue;
-            }
-            std::int64_t den = q.Y - p.Y;
-            std::int64_t num = p.X * den + (row - p.Y) * (q.X - p.X);
-            if (den < 0) {
-                den = -den;
-                num = -num;
-            }
-            crossings_.push_back(CeilDiv(num, den));
-        }
-        std::sort(crossings_.begin(), crossings_.end());
-        for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2) {
-            Fill(crossings_[i], row, crossings_[i + 1], row + 1, brush);
-        }
-    }
-
-    // Outline: every edge as a line without its end point, which the next edge draws.
-    if (PenWidth() == 1) {
-        const QRgb pen = ToRgb(Pen.Color);
-        for (std::size_t i = 0; i < count; ++i) {
-            ThinLine(vertices_[i], vertices_[(i + 1) % count], pen);
-        }
+    FillPolygon(vertices_, ToRgb(Brush.Color));
+    // Outline: a thin pen draws every edge as a line without its end point, which the next
+    // edge draws; a wide pen joins its edges round.
+    const QRgb pen = ToRgb(Pen.Color);
+    if (PenWidth() > 1) {
+        WideOutline(vertices_, pen);
         return;
     }
-    QPolygonF outline;
-    outline.reserve(static_cast<qsizetype>(count));
     for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint p = vertices_[i];
-        outline << QPointF(static_cast<qreal>(p.X) + 0.5, static_cast<qreal>(p.Y) + 0.5);
+        ThinLine(vertices_[i], vertices_[(i + 1) % count], pen);
     }
-    UsePainterClip();
-    painter_.setPen(QPen(ToQColor(Pen.Color), static_cast<qreal>(PenWidth()), Qt::SolidLine,
-                         Qt::FlatCap, Qt::MiterJoin));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawPolygon(outline);
 }
 
 void QtCanvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -400,11 +450,15 @@ void QtCanvas::LineTo(std::int32_t x, std::int32_t y) {
         return;
     }
     const DevicePoint to = ToDevice(x, y);
+    const QRgb pen = ToRgb(Pen.Color);
     if (PenWidth() == 1) {
-        ThinLine(from, to, ToRgb(Pen.Color));
-    } else {
-        ThickLine(from, to);
+        ThinLine(from, to, pen);
+        return;
     }
+    // A wide line has round ends; even one of no length leaves its dot.
+    WideSegment(from, to, PenWidth(), pen);
+    PenDot(from, PenWidth(), pen);
+    PenDot(to, PenWidth(), pen);
 }
 
 const QtCanvas::CachedFont& QtCanvas::CurrentFont() {

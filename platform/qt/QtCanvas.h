@@ -27,7 +27,9 @@ int FontPixelSize(std::int32_t points);
 QFont ToQFont(const TFont& font);
 
 // A canvas drawing through a QPainter that is active on its device, with the platform's
-// pixel rules (see TCanvas). Client point (0,0) lies at `origin` on the device and every
+// pixel rules (see TCanvas): pixel for pixel what GDI draws, text aside, as the referee
+// test under wine checks. A pen wider than 1 pixel is centred on the outline with round
+// ends and joins. Client point (0,0) lies at `origin` on the device and every
 // primitive is clipped to `clip` (device pixels). Antialiasing is never used. Text needs a
 // QGuiApplication. Drawing text or a pen wider than 1 pixel replaces the painter's clip
 // with `clip`, so the painter should be reserved for this canvas while it draws.
@@ -68,7 +70,10 @@ private:
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
               QRgb color);
     void ThinLine(DevicePoint from, DevicePoint to, QRgb color);
-    void ThickLine(DevicePoint from, DevicePoint to);
+    void FillPolygon(std::span<const DevicePoint> vertices, QRgb color);
+    void WideSegment(DevicePoint from, DevicePoint to, std::int64_t width, QRgb color);
+    void PenDot(DevicePoint centre, std::int64_t width, QRgb color);
+    void WideOutline(std::span<const DevicePoint> vertices, QRgb color);
     void UsePainterClip();
     void ChooseFillPath();
     const CachedFont& CurrentFont();

@@ -116,7 +116,8 @@ struct RectangleCase {
 
 class RectangleTest : public testing::TestWithParam<RectangleCase> {};
 
-TEST_P(RectangleTest, ExcludesRightAndBottomAndOutlinesInside) {
+// Every expected picture here is what GDI draws (checked under wine).
+TEST_P(RectangleTest, DrawsTheBoxAsGdiDoes) {
     const RectangleCase& c = GetParam();
     for (QImage::Format format : kFormats) {
         Surface surface(8, 7, {}, std::nullopt, format);
@@ -136,14 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   {6, 5, 1, 1},
                                   "........ .PPPPP.. .PBBBP.. .PBBBP.. .PPPPP.. ........ ........"},
+                    // A wide pen is centred on the outermost pixels of the box, with
+                    // round corners, and reaches outside the box.
                     RectangleCase{"Pen3",
                                   3,
                                   {0, 0, 8, 7},
-                                  "PPPPPPPP PPPPPPPP PPPPPPPP PPPBBPPP PPPPPPPP PPPPPPPP PPPPPPPP"},
+                                  "PPPPPPPP PPPPPPPP PPBBBBPP PPBBBBPP PPBBBBPP PPPPPPPP PPPPPPPP"},
                     RectangleCase{"PenWiderThanHalfTheBox",
                                   3,
                                   {1, 1, 6, 5},
-                                  "........ .PPPPP.. .PPPPP.. .PPPPP.. .PPPPP.. ........ ........"},
+                                  ".PPPPP.. PPPPPPP. PPPPPPP. PPPPPPP. PPPPPPP. .PPPPP.. ........"},
                     RectangleCase{"PenWidthZeroDrawsOnePixel",
                                   0,
                                   {0, 0, 3, 3},
@@ -152,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   {2, 1, 3, 4},
                                   "........ ..P..... ..P..... ..P..... ........ ........ ........"},
+                    RectangleCase{"SinglePixelIsLeftOut",
+                                  1,
+                                  {2, 2, 3, 3},
+                                  "........ ........ ........ ........ ........ ........ ........"},
                     RectangleCase{"EmptyWidth",
                                   1,
                                   {3, 1, 3, 6},
@@ -212,9 +219,9 @@ TEST(PolygonTest, StepFigureIsFilledAndOutlined) {
     for (QImage::Format format : kFormats) {
         Surface surface(12, 10, {}, std::nullopt, format);
         surface.Canvas().Polygon(points);
-        EXPECT_EQ(surface.Read(), Rows("............ ............ ......PPPPPP ......PBBBBP "
-                                       ".....PBBBBBP .....PBPPPPP PPPPPBBP.... PBBBBBP..... "
-                                       "PBBBBBP..... PPPPPP......"))
+        EXPECT_EQ(surface.Read(), Rows("............ ............ ......PPPPPP .....PBBBBBP "
+                                       ".....PBBBBBP ....PBBPPPPP PPPPPBP..... PBBBBBP..... "
+                                       "PBBBBP...... PPPPPP......"))
             << format;
     }
 }
@@ -272,11 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Down", 1, {3, 0}, {3, 4}, "...P... ...P... ...P... ...P... ....... ......."},
         LineCase{"Up", 1, {3, 4}, {3, 0}, "....... ...P... ...P... ...P... ...P... ......."},
         LineCase{"Diagonal", 1, {0, 0}, {4, 4}, "P...... .P..... ..P.... ...P... ....... ......."},
-        LineCase{"Steep", 1, {1, 0}, {3, 4}, ".P..... ..P.... ..P.... ...P... ....... ......."},
-        LineCase{"Zero", 1, {3, 3}, {3, 3}, "....... ....... ....... ....... ....... ......."},
-        LineCase{"Wide3", 3, {1, 2}, {5, 2}, "....... .PPPP.. .PPPP.. .PPPP.. ....... ......."},
+        // A step that falls exactly halfway goes to the smaller coordinate.
+        LineCase{"Steep", 1, {1, 0}, {3, 4}, ".P..... .P..... ..P.... ..P.... ....... ......."},
         LineCase{
-            "Wide2Down", 2, {3, 1}, {3, 4}, "....... ..PP... ..PP... ..PP... ....... ......."}),
+            "SteepReversed", 1, {3, 4}, {1, 0}, "....... .P..... ..P.... ..P.... ...P... ......."},
+        LineCase{"Zero", 1, {3, 3}, {3, 3}, "....... ....... ....... ....... ....... ......."},
+        // Wide pens have round ends that cover both end points; an even width reaches one
+        // pixel further to the right or bottom of the line than to the left or top.
+        LineCase{"Wide3", 3, {1, 2}, {5, 2}, "....... .PPPPP. PPPPPPP .PPPPP. ....... ......."},
+        LineCase{"Wide2Down", 2, {3, 1}, {3, 4}, "..PP... ..PP... ..PP... ..PP... ..PP... ......."},
+        LineCase{
+            "Wide2Slanted", 2, {1, 1}, {5, 3}, "PP..... PPPP... .PPPPP. ...PPP. ....... ......."},
+        LineCase{
+            "Wide2NoLength", 2, {3, 3}, {3, 3}, "....... ....... ..PP... ..PP... ....... ......."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextOutTest, OpaqueOnTheBrushOverTheTextExtent) {
