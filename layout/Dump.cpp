@@ -62,6 +62,7 @@ nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
     }
     case FieldKind::Byte:
     case FieldKind::Padding:
+    case FieldKind::Group:
         break;
     }
     return std::to_integer<std::uint8_t>(at[0]);
