@@ -114,20 +114,16 @@ void ConvertRecord(const Tab14Record0& o, Tab14Record& n) {
     Copy(o.ByteAt220, n.ByteAt220);
 }
 
-// Fixed tables: each record from the old record at the same position.
-template <typename Old, typename New> void ConvertFixed(const Old& old, New& neu) {
-    auto to = neu.begin();
-    for (const auto& record : old) {
-        ConvertRecord(record, *to++);
+// Each record from the old record at the same position; a counted list is first sized to
+// the old list.
+template <TableForm Form, class Old, class New> void ConvertTable(const Old& old, New& neu) {
+    if constexpr (Form == TableForm::Counted) {
+        neu.resize(old.size());
     }
-}
-
-// Counted lists: sized to the old list, then converted from index 0 upwards.
-template <typename Old, typename New>
-void ConvertList(const std::vector<Old>& old, std::vector<New>& neu) {
-    neu.resize(old.size());
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        ConvertRecord(old[i], neu[i]);
+    const auto from = RecordsOf(old);
+    const auto to = RecordsOf(neu);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        ConvertRecord(from[i], to[i]);
     }
 }
 
@@ -137,22 +133,12 @@ constexpr std::size_t kTab16FlagRecord = 1000;
 } // namespace
 
 void ConvertLayout(const TzoltAllg0& old, TzoltAllg& neu) {
-    ConvertFixed(old.HauptgleisTab, neu.HauptgleisTab);
-    ConvertFixed(old.Tab02, neu.Tab02);
-    ConvertFixed(old.WeicheTab, neu.WeicheTab);
-    ConvertFixed(old.Tab05, neu.Tab05);
-    ConvertList(old.Tab06, neu.Tab06);
-    ConvertList(old.Tab07, neu.Tab07);
-    ConvertList(old.Tab08, neu.Tab08);
-    ConvertFixed(old.Tab04, neu.Tab04);
-    ConvertList(old.BahnUGTab, neu.BahnUGTab);
-    ConvertList(old.GleisTab, neu.GleisTab);
-    ConvertFixed(old.Tab11, neu.Tab11);
-    // Record 0 is converted like every other record, so no entry of the list is lost.
-    ConvertList(old.Tab12, neu.Tab12);
-    ConvertList(old.Tab13, neu.Tab13);
-    ConvertFixed(old.Tab16, neu.Tab16);
-    ConvertRecord(old.Tab14, neu.Tab14);
+    // Table by table in file order; Tab15 is not converted, the reader has put it into `neu`.
+    // Record 0 of Tab12 is converted like every other record, so no entry of the list is lost.
+    ForEachTableIn(old, [&](auto tag, const auto& table) {
+        using T = decltype(tag);
+        ConvertTable<T::Form>(table, T::Of(neu));
+    });
     neu.Tab16[kTab16FlagRecord].ByteAt12 = 1;
 }
 

@@ -1,6 +1,5 @@
 #include "layout/Dump.h"
 
-#include "layout/Fields.h"
 #include "layout/LayoutFile.h"
 
 #include <algorithm>
@@ -19,32 +18,16 @@ struct TableBytes {
     const std::byte* Data;
     std::size_t Records;
 };
-using ModuleBytes = std::array<TableBytes, 16>;
+using ModuleBytes = std::array<TableBytes, kTableCount>;
 
-template <typename T> TableBytes Bytes(const T* records, std::size_t n) {
-    return {reinterpret_cast<const std::byte*>(records), n};
-}
-template <typename T> TableBytes Bytes(const std::vector<T>& list) {
-    return Bytes(list.data(), list.size());
-}
-
-template <typename Tables> ModuleBytes BytesOf(const Tables& t, const Tab15Record& tab15) {
-    return {Bytes(t.HauptgleisTab.Data(), t.HauptgleisTab.size()),
-            Bytes(t.Tab02.data(), t.Tab02.size()),
-            Bytes(t.WeicheTab.Data(), t.WeicheTab.size()),
-            Bytes(t.Tab04.data(), t.Tab04.size()),
-            Bytes(t.Tab05.data(), t.Tab05.size()),
-            Bytes(t.Tab06),
-            Bytes(t.Tab07),
-            Bytes(t.Tab08),
-            Bytes(t.BahnUGTab),
-            Bytes(t.GleisTab),
-            Bytes(t.Tab11.data(), t.Tab11.size()),
-            Bytes(t.Tab12),
-            Bytes(t.Tab13),
-            Bytes(&t.Tab14, 1),
-            Bytes(&tab15, 1),
-            Bytes(t.Tab16.data(), t.Tab16.size())};
+template <class Tables, class Carried>
+ModuleBytes BytesOf(const Tables& tables, const Carried& carried) {
+    ModuleBytes bytes{};
+    ForEachTableIn(tables, carried, [&](auto tag, const auto& table) {
+        const auto records = RecordsOf(table);
+        bytes[kTableIndex<decltype(tag)>] = {std::as_bytes(records).data(), records.size()};
+    });
+    return bytes;
 }
 
 nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
@@ -100,10 +83,10 @@ nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byt
 nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes) {
     const std::vector<Slot> slots = SlotsOf(table.Record);
     const std::size_t size = table.Record.Size;
-    if (!table.IsList && table.Records == 1) {
+    if (table.Form == TableForm::Single) {
         return DumpRecord(slots, bytes.Data);
     }
-    if (table.OneBased) {
+    if (table.Form == TableForm::Numbered) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (std::size_t r = 0; r < bytes.Records; ++r) {
             out[std::to_string(r + 1)] = DumpRecord(slots, bytes.Data + r * size);
@@ -136,7 +119,7 @@ nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> 
     nlohmann::ordered_json dumped = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableInfo& table = tables[i];
-        if (table.IsList) {
+        if (table.Form == TableForm::Counted) {
             counts[table.Name] = bytes[i].Records;
         }
         if (!only || *only == table.Name) {
@@ -179,11 +162,12 @@ std::string Cp1252ToUtf8(std::string_view text) {
 
 nlohmann::ordered_json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
                                       std::optional<std::string> table) {
-    return Dump(kHeader0707, Tables0707(), BytesOf(old, tab15), table);
+    return Dump(kHeader0707, kTables0707, BytesOf(old, CarriedTables<const Tab15Record>{tab15}),
+                table);
 }
 
 nlohmann::ordered_json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
-    return Dump(kHeader1009, Tables1009(), BytesOf(tables, tables.Tab15), table);
+    return Dump(kHeader1009, kTables1009, BytesOf(tables, tables), table);
 }
 
 } // namespace zolt

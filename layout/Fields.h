@@ -249,23 +249,6 @@ template <DescribedRecord R> void CopyFields(const R& from, R& to) {
                           std::make_index_sequence<kFlatFields<R>.size()>());
 }
 
-struct RecordInfo {
-    std::size_t Size;
-    std::span<const FieldInfo> Fields; // groups opened up, in byte order
-};
-
-struct TableInfo {
-    const char* Name;
-    bool IsList;         // counted list, else fixed table
-    std::size_t Records; // fixed tables only
-    bool OneBased;       // HauptgleisTab and WeicheTab are numbered from 1
-    RecordInfo Record;
-};
-
-// The sixteen tables of each version in file order, Tab15 included.
-std::span<const TableInfo> Tables0707();
-std::span<const TableInfo> Tables1009();
-
 // Calls macro(R, a) for every further argument a, separated by commas. The nested expansions
 // rescan often enough for 85 arguments, far more members than a record has.
 #define ZOLT_PARENS ()

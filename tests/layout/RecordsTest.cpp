@@ -1,6 +1,7 @@
 #include "layout/Fields.h"
 #include "layout/OneBasedArray.h"
 #include "layout/ShortString.h"
+#include "layout/Tables.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ static_assert(kPadding.Kind == FieldKind::Padding && kByte.Kind == FieldKind::By
 
 TEST(RecordFields, KeysNameControlFieldsAndOffsets) {
     std::set<std::string> keys;
-    for (const FieldInfo& f : Tables1009()[8].Record.Fields) { // BahnUGTab
+    for (const FieldInfo& f : kTables1009[8].Record.Fields) { // BahnUGTab
         for (std::size_t i = 0; i < f.Count; ++i) {
             keys.insert(f.Key(i));
         }
