@@ -245,7 +245,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
-    nlohmann::ordered_json dump;
+    std::string dump;
     try {
         if (HasHeader0707(content)) {
             ReadLayout0707(content, *old, *neu);
@@ -263,7 +263,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());
     }
-    out << dump.dump(2) << "\n";
+    out << dump << "\n";
     return kExitOk;
 }
 
