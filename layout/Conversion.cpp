@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -22,8 +23,12 @@ template <std::size_t N> void Copy(const ShortString<N>& from, ShortString<N>& t
     CopyShortString(from, to);
 }
 template <class T, std::size_t K> void Copy(const T (&from)[K], T (&to)[K]) {
-    for (std::size_t i = 0; i < K; ++i) {
-        Copy(from[i], to[i]);
+    if constexpr (std::is_arithmetic_v<std::remove_all_extents_t<T>>) {
+        std::memcpy(to, from, sizeof to);
+    } else {
+        for (std::size_t i = 0; i < K; ++i) {
+            Copy(from[i], to[i]);
+        }
     }
 }
 
