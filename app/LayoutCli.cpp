@@ -7,7 +7,6 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -84,11 +83,17 @@ void RejectOptions(const std::vector<std::string>& files) {
             throw UsageError("unknown option " + f);
 }
 
-std::string CountsText(const ElementCounts& c) {
-    return "Tab06 " + std::to_string(c.Tab06) + ", Tab07 " + std::to_string(c.Tab07) + ", Tab08 " +
-           std::to_string(c.Tab08) + ", BahnUGTab " + std::to_string(c.BahnUGTab) + ", GleisTab " +
-           std::to_string(c.GleisTab) + ", Tab12 " + std::to_string(c.Tab12) + ", Tab13 " +
-           std::to_string(c.Tab13);
+// The help texts and the messages of --counts name the seven counted lists.
+static_assert(kCountedListCount == 7);
+
+std::string CountsText(const ElementCounts& counts) {
+    std::string text;
+    for (const CountedList& list : kCountedLists) {
+        text += text.empty() ? "" : ", ";
+        text += list.Name;
+        text += " " + std::to_string(counts.*list.Count);
+    }
+    return text;
 }
 
 const char* StageText(RunStage stage) {
@@ -240,7 +245,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
-    nlohmann::ordered_json dump;
+    std::string dump;
     try {
         if (HasHeader0707(content)) {
             ReadLayout0707(content, *old, *neu);
@@ -258,7 +263,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());
     }
-    out << dump.dump(2) << "\n";
+    out << dump << "\n";
     return kExitOk;
 }
 
@@ -272,29 +277,30 @@ std::uint64_t ParseUnsigned(const std::string& text, const char* what) {
 }
 
 ElementCounts ParseCounts(const std::string& text) {
-    std::array<std::int32_t, 7> values{};
+    ElementCounts counts;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < kCountedLists.size(); ++i) {
         std::size_t comma = text.find(',', start);
-        bool last = i + 1 == values.size();
+        bool last = i + 1 == kCountedLists.size();
         if (last != (comma == std::string::npos))
             throw UsageError("--counts needs exactly seven numbers separated by commas");
         std::string part = text.substr(start, last ? std::string::npos : comma - start);
         std::uint64_t value = ParseUnsigned(part, "each count");
         if (value > 0x7FFFFFFF)
             throw UsageError("count " + part + " is larger than 2147483647");
-        values[i] = static_cast<std::int32_t>(value);
+        counts.*kCountedLists[i].Count = static_cast<std::int32_t>(value);
         start = comma + 1;
     }
-    return ElementCounts{values[0], values[1], values[2], values[3],
-                         values[4], values[5], values[6]};
+    return counts;
 }
 
 int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliEnvironment& env) {
     std::optional<std::string> file;
     std::uint64_t seed = 1;
-    ElementCounts counts{2, 2, 2, 2, 2, 2, 2};
+    ElementCounts counts;
+    for (const CountedList& list : kCountedLists)
+        counts.*list.Count = 2;
     bool force = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -2,178 +2,133 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace zolt {
 
 namespace {
 
-template <typename T, std::size_t N> void CopyInts(const T (&from)[N], T (&to)[N]) {
-    std::copy(std::begin(from), std::end(from), std::begin(to));
+// One copy rule: numbers as raw values, strings by their meaning, groups and arrays value by
+// value.
+template <class T> void Copy(const T& from, T& to) {
+    if constexpr (DescribedRecord<T>) {
+        CopyFields(from, to);
+    } else {
+        to = from;
+    }
+}
+template <std::size_t N> void Copy(const ShortString<N>& from, ShortString<N>& to) {
+    CopyShortString(from, to);
+}
+template <class T, std::size_t K> void Copy(const T (&from)[K], T (&to)[K]) {
+    if constexpr (std::is_arithmetic_v<std::remove_all_extents_t<T>>) {
+        std::memcpy(to, from, sizeof to);
+    } else {
+        for (std::size_t i = 0; i < K; ++i) {
+            Copy(from[i], to[i]);
+        }
+    }
 }
 
-void ConvertHauptgleis(const HauptgleisRecord0& o, HauptgleisRecord& n) {
-    n.Block = o.Block;
-    n.Hauptblock = o.Hauptblock;
-    CopyInts(o.Int16At4, n.Int16At4);
+// One fixed-value rule for every value of an array.
+template <class T, std::size_t K> void Set(T (&to)[K], std::type_identity_t<T> value) {
+    std::fill(std::begin(to), std::end(to), value);
+}
+
+// Records whose layout both versions share: every field copied to the same offset.
+template <DescribedRecord R> void ConvertRecord(const R& o, R& n) {
+    CopyFields(o, n);
+}
+
+// The records that changed, rule by rule. Old fields that no rule names are dropped.
+
+void ConvertRecord(const HauptgleisRecord0& o, HauptgleisRecord& n) {
+    Copy(o.Block, n.Block);
+    Copy(o.Hauptblock, n.Hauptblock);
+    Copy(o.Int16At4, n.Int16At4);
     n.Int16At98 = 0;
     n.Int16At100 = 0;
-    CopyShortString(o.StringAt102, n.StringAt102);
-    CopyShortString(o.StringAt106, n.StringAt106);
-    CopyShortString(o.StringAt113, n.StringAt113);
-    CopyInts(o.ByteAt120, n.ByteAt120);
-    std::fill(std::begin(n.ByteAt129), std::end(n.ByteAt129), std::uint8_t{0});
-}
-
-void ConvertTab02(const Tab02Record& o, Tab02Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    n.ByteAt6 = o.ByteAt6;
-}
-
-void ConvertWeiche(const WeicheRecord& o, WeicheRecord& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    n.Block = o.Block;
-    n.Melder = o.Melder;
-    CopyInts(o.Int16At10, n.Int16At10);
-    n.Int16At78 = o.Int16At78;
-    CopyInts(o.ByteAt80, n.ByteAt80);
-    CopyShortString(o.StringAt86, n.StringAt86);
-    CopyShortString(o.StringAt90, n.StringAt90);
+    Copy(o.StringAt102, n.StringAt102);
+    Copy(o.StringAt106, n.StringAt106);
+    Copy(o.StringAt113, n.StringAt113);
+    Copy(o.ByteAt120, n.ByteAt120);
+    Set(n.ByteAt129, 0);
 }
 
 // From 54 on every carried field moves two bytes towards the end of the record.
-void ConvertTab05(const Tab05Record0& o, Tab05Record& n) {
-    n.Int16At0 = o.Int16At0;
-    CopyShortString(o.StringAt2, n.StringAt2);
-    CopyShortString(o.StringAt19, n.StringAt19);
-    CopyInts(o.Int16At26, n.Int16At26);
-    CopyInts(o.ByteAt42, n.ByteAt42);
+void ConvertRecord(const Tab05Record0& o, Tab05Record& n) {
+    Copy(o.Int16At0, n.Int16At0);
+    Copy(o.StringAt2, n.StringAt2);
+    Copy(o.StringAt19, n.StringAt19);
+    Copy(o.Int16At26, n.Int16At26);
+    Copy(o.ByteAt42, n.ByteAt42);
     n.ByteAt54 = 0;
-    n.Int16At56 = o.Int16At54;
-    CopyInts(o.Int16At56, n.Int16At58);
-    n.Int16At64 = o.Int16At62;
-    CopyInts(o.Int16At64, n.Int16At66);
-    std::fill(std::begin(n.Int16At92), std::end(n.Int16At92), std::int16_t{0});
-    CopyInts(o.ArrayAt98, n.ArrayAt100);
-    CopyInts(o.ArrayAt108, n.ArrayAt110);
-    CopyInts(o.ArrayAt148, n.ArrayAt150);
+    Copy(o.Int16At54, n.Int16At56);
+    Copy(o.Int16At56, n.Int16At58);
+    Copy(o.Int16At62, n.Int16At64);
+    Copy(o.Int16At64, n.Int16At66);
+    Set(n.Int16At92, 0);
+    Copy(o.ArrayAt98, n.ArrayAt100);
+    Copy(o.ArrayAt108, n.ArrayAt110);
+    Copy(o.ArrayAt148, n.ArrayAt150);
 }
 
-void ConvertTab06(const Tab06Record0& o, Tab06Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    std::fill(std::begin(n.Int16At118), std::end(n.Int16At118), std::int16_t{0});
-    CopyShortString(o.StringAt124, n.StringAt124);
-    CopyShortString(o.StringAt128, n.StringAt128);
-    CopyInts(o.ByteAt135, n.ByteAt135);
+void ConvertRecord(const Tab06Record0& o, Tab06Record& n) {
+    Copy(o.Int16At0, n.Int16At0);
+    Set(n.Int16At118, 0);
+    Copy(o.StringAt124, n.StringAt124);
+    Copy(o.StringAt128, n.StringAt128);
+    Copy(o.ByteAt135, n.ByteAt135);
 }
 
-void ConvertTab07(const Tab07Record0& o, Tab07Record& n) {
-    CopyShortString(o.StringAt0, n.StringAt0);
-    CopyInts(o.Int16At20, n.Int16At20);
+void ConvertRecord(const Tab07Record0& o, Tab07Record& n) {
+    Copy(o.StringAt0, n.StringAt0);
+    Copy(o.Int16At20, n.Int16At20);
     n.Int16At64 = -1;
     n.Int16At66 = -1;
-    for (std::size_t i = 0; i < std::size(o.GroupsAt68); ++i) {
-        n.GroupsAt68[i].Int16At0 = o.GroupsAt68[i].Int16At0;
-        CopyShortString(o.GroupsAt68[i].StringAt2, n.GroupsAt68[i].StringAt2);
-        n.GroupsAt68[i].Int16At4 = o.GroupsAt68[i].Int16At4;
-    }
-    for (std::size_t i = 0; i < std::size(o.StringsAt188); ++i) {
-        CopyShortString(o.StringsAt188[i], n.StringsAt188[i]);
-    }
-    CopyInts(o.ArrayAt308, n.ArrayAt308);
-    n.ByteAt348 = o.ByteAt348;
-}
-
-void ConvertTab08(const Tab08Record& o, Tab08Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    CopyShortString(o.StringAt24, n.StringAt24);
-    CopyShortString(o.StringAt28, n.StringAt28);
-    CopyShortString(o.StringAt45, n.StringAt45);
-    CopyShortString(o.StringAt62, n.StringAt62);
-}
-
-void ConvertTab04(const Tab04Record& o, Tab04Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    n.ByteAt24 = o.ByteAt24;
-    CopyInts(o.ArrayAt26, n.ArrayAt26);
-    CopyInts(o.ArrayAt58, n.ArrayAt58);
-    n.Int16At88 = o.Int16At88;
-    CopyShortString(o.StringAt90, n.StringAt90);
-    CopyShortString(o.StringAt94, n.StringAt94);
+    Copy(o.GroupsAt68, n.GroupsAt68);
+    Copy(o.StringsAt188, n.StringsAt188);
+    Copy(o.ArrayAt308, n.ArrayAt308);
+    Copy(o.ByteAt348, n.ByteAt348);
 }
 
 // From 50 on every field moves eighteen bytes towards the end of the record.
-void ConvertBahnUG(const BahnUGRecord0& o, BahnUGRecord& n) {
-    n.Block = o.Block;
-    n.Melder = o.Melder;
-    CopyInts(o.Int16At4, n.Int16At4);
-    std::fill(std::begin(n.Int16At50), std::end(n.Int16At50), std::int16_t{0});
-    n.Int16At68 = o.Int16At50;
-    CopyInts(o.Int16At52, n.Int16At70);
-    CopyInts(o.ByteAt84, n.ByteAt102);
-    CopyShortString(o.StringAt88, n.StringAt106);
-    CopyShortString(o.StringAt92, n.StringAt110);
-    CopyShortString(o.StringAt96, n.StringAt114);
+void ConvertRecord(const BahnUGRecord0& o, BahnUGRecord& n) {
+    Copy(o.Block, n.Block);
+    Copy(o.Melder, n.Melder);
+    Copy(o.Int16At4, n.Int16At4);
+    Set(n.Int16At50, 0);
+    Copy(o.Int16At50, n.Int16At68);
+    Copy(o.Int16At52, n.Int16At70);
+    Copy(o.ByteAt84, n.ByteAt102);
+    Copy(o.StringAt88, n.StringAt106);
+    Copy(o.StringAt92, n.StringAt110);
+    Copy(o.StringAt96, n.StringAt114);
 }
 
-void ConvertGleis(const GleisRecord& o, GleisRecord& n) {
-    n.Block = o.Block;
-    n.Melder = o.Melder;
-    CopyInts(o.Int16At4, n.Int16At4);
-    CopyShortString(o.StringAt36, n.StringAt36);
-    CopyShortString(o.StringAt40, n.StringAt40);
-    n.ByteAt44 = o.ByteAt44;
+void ConvertRecord(const Tab14Record0& o, Tab14Record& n) {
+    Copy(o.Int16At0, n.Int16At0);
+    Copy(o.ArrayAt14, n.ArrayAt14);
+    Copy(o.ArrayAt46, n.ArrayAt46);
+    Copy(o.ArrayAt78, n.ArrayAt78);
+    Copy(o.ArrayAt102, n.ArrayAt102);
+    Copy(o.Int16At150, n.Int16At150);
+    Set(n.Int16At212, 0);
+    Copy(o.ByteAt220, n.ByteAt220);
 }
 
-void ConvertTab11(const Tab11Record& o, Tab11Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-}
-
-void ConvertTab12(const Tab12Record& o, Tab12Record& n) {
-    CopyShortString(o.StringAt0, n.StringAt0);
-    CopyShortString(o.StringAt11, n.StringAt11);
-}
-
-void ConvertTab13(const Tab13Record& o, Tab13Record& n) {
-    CopyShortString(o.StringAt0, n.StringAt0);
-    n.Int16At12 = o.Int16At12;
-}
-
-void ConvertTab16(const Tab16Record& o, Tab16Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    n.ByteAt10 = o.ByteAt10;
-    n.ByteAt11 = o.ByteAt11;
-    n.ByteAt12 = o.ByteAt12;
-}
-
-void ConvertTab14(const Tab14Record0& o, Tab14Record& n) {
-    CopyInts(o.Int16At0, n.Int16At0);
-    CopyInts(o.ArrayAt14, n.ArrayAt14);
-    CopyInts(o.ArrayAt46, n.ArrayAt46);
-    CopyInts(o.ArrayAt78, n.ArrayAt78);
-    for (std::size_t r = 0; r < std::size(o.ArrayAt102); ++r) {
-        CopyInts(o.ArrayAt102[r], n.ArrayAt102[r]);
+// Each record from the old record at the same position; a counted list is first sized to
+// the old list.
+template <TableForm Form, class Old, class New> void ConvertTable(const Old& old, New& neu) {
+    if constexpr (Form == TableForm::Counted) {
+        neu.resize(old.size());
     }
-    CopyInts(o.Int16At150, n.Int16At150);
-    std::fill(std::begin(n.Int16At212), std::end(n.Int16At212), std::int16_t{0});
-    n.ByteAt220 = o.ByteAt220;
-}
-
-// Fixed tables: each record from the old record at the same position.
-template <typename Old, typename New, typename Convert>
-void ConvertFixed(const Old& old, New& neu, Convert convert) {
-    auto to = neu.begin();
-    for (const auto& record : old) {
-        convert(record, *to++);
-    }
-}
-
-// Counted lists: sized to the old list, then converted from index 0 upwards.
-template <typename Old, typename New, typename Convert>
-void ConvertList(const std::vector<Old>& old, std::vector<New>& neu, Convert convert) {
-    neu.resize(old.size());
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        convert(old[i], neu[i]);
+    const auto from = RecordsOf(old);
+    const auto to = RecordsOf(neu);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        ConvertRecord(from[i], to[i]);
     }
 }
 
@@ -183,22 +138,12 @@ constexpr std::size_t kTab16FlagRecord = 1000;
 } // namespace
 
 void ConvertLayout(const TzoltAllg0& old, TzoltAllg& neu) {
-    ConvertFixed(old.HauptgleisTab, neu.HauptgleisTab, ConvertHauptgleis);
-    ConvertFixed(old.Tab02, neu.Tab02, ConvertTab02);
-    ConvertFixed(old.WeicheTab, neu.WeicheTab, ConvertWeiche);
-    ConvertFixed(old.Tab05, neu.Tab05, ConvertTab05);
-    ConvertList(old.Tab06, neu.Tab06, ConvertTab06);
-    ConvertList(old.Tab07, neu.Tab07, ConvertTab07);
-    ConvertList(old.Tab08, neu.Tab08, ConvertTab08);
-    ConvertFixed(old.Tab04, neu.Tab04, ConvertTab04);
-    ConvertList(old.BahnUGTab, neu.BahnUGTab, ConvertBahnUG);
-    ConvertList(old.GleisTab, neu.GleisTab, ConvertGleis);
-    ConvertFixed(old.Tab11, neu.Tab11, ConvertTab11);
-    // Record 0 is converted like every other record, so no entry of the list is lost.
-    ConvertList(old.Tab12, neu.Tab12, ConvertTab12);
-    ConvertList(old.Tab13, neu.Tab13, ConvertTab13);
-    ConvertFixed(old.Tab16, neu.Tab16, ConvertTab16);
-    ConvertTab14(old.Tab14, neu.Tab14);
+    // Table by table in file order; Tab15 is not converted, the reader has put it into `neu`.
+    // Record 0 of Tab12 is converted like every other record, so no entry of the list is lost.
+    ForEachTableIn(old, [&](auto tag, const auto& table) {
+        using T = decltype(tag);
+        ConvertTable<T::Form>(table, T::Of(neu));
+    });
     neu.Tab16[kTab16FlagRecord].ByteAt12 = 1;
 }
 

@@ -1,11 +1,12 @@
 #include "layout/Dump.h"
 
-#include "layout/Fields.h"
+#include "layout/Cp1252.h"
 #include "layout/LayoutFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -19,32 +20,16 @@ struct TableBytes {
     const std::byte* Data;
     std::size_t Records;
 };
-using ModuleBytes = std::array<TableBytes, 16>;
+using ModuleBytes = std::array<TableBytes, kTableCount>;
 
-template <typename T> TableBytes Bytes(const T* records, std::size_t n) {
-    return {reinterpret_cast<const std::byte*>(records), n};
-}
-template <typename T> TableBytes Bytes(const std::vector<T>& list) {
-    return Bytes(list.data(), list.size());
-}
-
-template <typename Tables> ModuleBytes BytesOf(const Tables& t, const Tab15Record& tab15) {
-    return {Bytes(t.HauptgleisTab.Data(), t.HauptgleisTab.size()),
-            Bytes(t.Tab02.data(), t.Tab02.size()),
-            Bytes(t.WeicheTab.Data(), t.WeicheTab.size()),
-            Bytes(t.Tab04.data(), t.Tab04.size()),
-            Bytes(t.Tab05.data(), t.Tab05.size()),
-            Bytes(t.Tab06),
-            Bytes(t.Tab07),
-            Bytes(t.Tab08),
-            Bytes(t.BahnUGTab),
-            Bytes(t.GleisTab),
-            Bytes(t.Tab11.data(), t.Tab11.size()),
-            Bytes(t.Tab12),
-            Bytes(t.Tab13),
-            Bytes(&t.Tab14, 1),
-            Bytes(&tab15, 1),
-            Bytes(t.Tab16.data(), t.Tab16.size())};
+template <class Tables, class Carried>
+ModuleBytes BytesOf(const Tables& tables, const Carried& carried) {
+    ModuleBytes bytes{};
+    ForEachTableIn(tables, carried, [&](auto tag, const auto& table) {
+        const auto records = RecordsOf(table);
+        bytes[kTableIndex<decltype(tag)>] = {std::as_bytes(records).data(), records.size()};
+    });
+    return bytes;
 }
 
 nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
@@ -62,6 +47,7 @@ nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
     }
     case FieldKind::Byte:
     case FieldKind::Padding:
+    case FieldKind::Group:
         break;
     }
     return std::to_integer<std::uint8_t>(at[0]);
@@ -99,10 +85,10 @@ nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byt
 nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes) {
     const std::vector<Slot> slots = SlotsOf(table.Record);
     const std::size_t size = table.Record.Size;
-    if (!table.IsList && table.Records == 1) {
+    if (table.Form == TableForm::Single) {
         return DumpRecord(slots, bytes.Data);
     }
-    if (table.OneBased) {
+    if (table.Form == TableForm::Numbered) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (std::size_t r = 0; r < bytes.Records; ++r) {
             out[std::to_string(r + 1)] = DumpRecord(slots, bytes.Data + r * size);
@@ -135,7 +121,7 @@ nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> 
     nlohmann::ordered_json dumped = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableInfo& table = tables[i];
-        if (table.IsList) {
+        if (table.Form == TableForm::Counted) {
             counts[table.Name] = bytes[i].Records;
         }
         if (!only || *only == table.Name) {
@@ -147,42 +133,17 @@ nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> 
     return out;
 }
 
-// Code points of 0x80..0x9F; the five bytes that code page 1252 leaves undefined map to the
-// control character of the same value, as Windows does.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 } // namespace
 
-std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const char32_t cp = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
+std::string DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
+                           std::optional<std::string> table) {
+    return Dump(kHeader0707, kTables0707, BytesOf(old, CarriedTables<const Tab15Record>{tab15}),
+                table)
+        .dump(2);
 }
 
-nlohmann::ordered_json DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
-                                      std::optional<std::string> table) {
-    return Dump(kHeader0707, Tables0707(), BytesOf(old, tab15), table);
-}
-
-nlohmann::ordered_json DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
-    return Dump(kHeader1009, Tables1009(), BytesOf(tables, tables.Tab15), table);
+std::string DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
+    return Dump(kHeader1009, kTables1009, BytesOf(tables, tables), table).dump(2);
 }
 
 } // namespace zolt

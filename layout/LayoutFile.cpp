@@ -9,63 +9,25 @@ namespace zolt {
 
 namespace {
 
-enum class Form { Fixed, List };
-
-struct TableFormat {
-    const char* Name;
-    Form Kind;
-    std::size_t RecordSize;
-    std::size_t Records; // fixed tables only
-};
-
-constexpr std::size_t kTables = 16;
-using FileFormat = std::array<TableFormat, kTables>;
-
-constexpr FileFormat MakeFormat(std::size_t tab05Size, std::size_t bahnUGSize) {
-    return {{
-        {"HauptgleisTab", Form::Fixed, sizeof(HauptgleisRecord), 600},
-        {"Tab02", Form::Fixed, sizeof(Tab02Record), 512},
-        {"WeicheTab", Form::Fixed, sizeof(WeicheRecord), 256},
-        {"Tab04", Form::Fixed, sizeof(Tab04Record), 16},
-        {"Tab05", Form::Fixed, tab05Size, 400},
-        {"Tab06", Form::List, sizeof(Tab06Record), 0},
-        {"Tab07", Form::List, sizeof(Tab07Record), 0},
-        {"Tab08", Form::List, sizeof(Tab08Record), 0},
-        {"BahnUGTab", Form::List, bahnUGSize, 0},
-        {"GleisTab", Form::List, sizeof(GleisRecord), 0},
-        {"Tab11", Form::Fixed, sizeof(Tab11Record), 30},
-        {"Tab12", Form::List, sizeof(Tab12Record), 0},
-        {"Tab13", Form::List, sizeof(Tab13Record), 0},
-        {"Tab14", Form::Fixed, sizeof(Tab14Record), 1},
-        {"Tab15", Form::Fixed, sizeof(Tab15Record), 1},
-        {"Tab16", Form::Fixed, sizeof(Tab16Record), 2513},
-    }};
-}
-
-constexpr FileFormat kFormat0707 = MakeFormat(sizeof(Tab05Record0), sizeof(BahnUGRecord0));
-constexpr FileFormat kFormat1009 = MakeFormat(sizeof(Tab05Record), sizeof(BahnUGRecord));
+using FileFormat = std::array<TableInfo, kTableCount>;
 
 // The bytes of one table as found in a file, and its count if it is a list.
 struct TableSlice {
     std::span<const std::byte> Bytes;
     std::int32_t Count = 0;
 };
-using FileSlices = std::array<TableSlice, kTables>;
+using FileSlices = std::array<TableSlice, kTableCount>;
 
 std::uint64_t FileSize(const FileFormat& format, const ElementCounts& counts) {
-    const std::array<std::int32_t, 7> listCounts = {counts.Tab06,     counts.Tab07,    counts.Tab08,
-                                                    counts.BahnUGTab, counts.GleisTab, counts.Tab12,
-                                                    counts.Tab13};
     std::uint64_t size = kHeaderSize;
-    std::size_t list = 0;
-    for (const TableFormat& table : format) {
-        if (table.Kind == Form::Fixed) {
-            size += table.RecordSize * table.Records;
+    for (const TableInfo& table : format) {
+        if (table.Form != TableForm::Counted) {
+            size += table.Record.Size * table.Records;
         } else {
-            const std::int64_t count = listCounts[list++];
+            const std::int64_t count = counts.*table.Count;
             size += 4;
             if (count > 0) {
-                size += static_cast<std::uint64_t>(count) * table.RecordSize;
+                size += static_cast<std::uint64_t>(count) * table.Record.Size;
             }
         }
     }
@@ -89,103 +51,76 @@ FileSlices WalkTables(std::span<const std::byte> file, const FileFormat& format)
     }
     LayoutReader reader(file, kHeaderSize);
     FileSlices slices{};
-    for (std::size_t i = 0; i < kTables; ++i) {
-        const TableFormat& table = format[i];
-        if (table.Kind == Form::Fixed) {
-            slices[i].Bytes = reader.Take(table.RecordSize * table.Records, table.Name);
+    for (std::size_t i = 0; i < kTableCount; ++i) {
+        const TableInfo& table = format[i];
+        if (table.Form != TableForm::Counted) {
+            slices[i].Bytes = reader.Take(table.Record.Size * table.Records, table.Name);
         } else {
-            slices[i].Count = reader.TakeCount(table.Name, table.RecordSize);
+            slices[i].Count = reader.TakeCount(table.Name, table.Record.Size);
             slices[i].Bytes = reader.Take(
-                static_cast<std::uint64_t>(slices[i].Count) * table.RecordSize, table.Name);
+                static_cast<std::uint64_t>(slices[i].Count) * table.Record.Size, table.Name);
         }
     }
     return slices;
 }
 
-template <typename T> void FillFixed(const TableSlice& slice, T* records) {
-    std::memcpy(records, slice.Bytes.data(), slice.Bytes.size());
-}
-
-template <typename T> void FillList(const TableSlice& slice, std::vector<T>& list) {
-    list.resize(static_cast<std::size_t>(slice.Count));
-    if (!list.empty()) {
-        std::memcpy(list.data(), slice.Bytes.data(), slice.Bytes.size());
+ElementCounts CountsOf(const FileFormat& format, const FileSlices& slices) {
+    ElementCounts counts;
+    for (std::size_t i = 0; i < kTableCount; ++i) {
+        if (format[i].Form == TableForm::Counted) {
+            counts.*format[i].Count = slices[i].Count;
+        }
     }
+    return counts;
 }
 
-ElementCounts CountsOf(const FileSlices& s) {
-    return {s[5].Count, s[6].Count, s[7].Count, s[8].Count, s[9].Count, s[11].Count, s[12].Count};
+// Puts every table of a file into `tables`, or into `carried` where `tables` does not hold
+// it; the record types tell the version apart.
+template <class Tables, class Carried>
+void FillTables(const FileSlices& slices, Tables& tables, Carried& carried) {
+    ForEachTableIn(tables, carried, [&](auto tag, auto& table) {
+        using T = decltype(tag);
+        const TableSlice& slice = slices[kTableIndex<T>];
+        if constexpr (T::Form == TableForm::Counted) {
+            table.resize(static_cast<std::size_t>(slice.Count));
+        }
+        const auto bytes = std::as_writable_bytes(RecordsOf(table));
+        assert(bytes.size() == slice.Bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(bytes.data(), slice.Bytes.data(), bytes.size());
+        }
+    });
 }
 
-// Reads the tables of either version; the record types tell the version apart.
-template <typename Tables> void FillTables(const FileSlices& s, Tables& t, Tab15Record& tab15) {
-    FillFixed(s[0], t.HauptgleisTab.Data());
-    FillFixed(s[1], t.Tab02.data());
-    FillFixed(s[2], t.WeicheTab.Data());
-    FillFixed(s[3], t.Tab04.data());
-    FillFixed(s[4], t.Tab05.data());
-    FillList(s[5], t.Tab06);
-    FillList(s[6], t.Tab07);
-    FillList(s[7], t.Tab08);
-    FillList(s[8], t.BahnUGTab);
-    FillList(s[9], t.GleisTab);
-    FillFixed(s[10], t.Tab11.data());
-    FillList(s[11], t.Tab12);
-    FillList(s[12], t.Tab13);
-    FillFixed(s[13], &t.Tab14);
-    FillFixed(s[14], &tab15);
-    FillFixed(s[15], t.Tab16.data());
+ElementCounts ListSizes(const auto& tables) {
+    ElementCounts counts;
+    ForEachTableIn(tables, [&](auto tag, const auto& table) {
+        if constexpr (decltype(tag)::Form == TableForm::Counted) {
+            counts.*decltype(tag)::Count = static_cast<std::int32_t>(table.size());
+        }
+    });
+    return counts;
 }
 
-class FileBuilder {
-public:
-    explicit FileBuilder(std::uint64_t size) { Bytes.reserve(size); }
-
-    void Append(const void* data, std::size_t size) {
-        const auto* first = static_cast<const std::byte*>(data);
-        Bytes.insert(Bytes.end(), first, first + size);
-    }
-    template <typename T> void Fixed(const T* records, std::size_t n) {
-        Append(records, sizeof(T) * n);
-    }
-    template <typename T> void List(const std::vector<T>& list) {
-        const auto count = static_cast<std::int32_t>(list.size());
-        Append(&count, sizeof count);
-        Fixed(list.data(), list.size());
-    }
-
-    std::vector<std::byte> Bytes;
-};
-
-ElementCounts ListSizes(const auto& t) {
-    const auto n = [](const auto& list) { return static_cast<std::int32_t>(list.size()); };
-    return {n(t.Tab06),    n(t.Tab07), n(t.Tab08), n(t.BahnUGTab),
-            n(t.GleisTab), n(t.Tab12), n(t.Tab13)};
-}
-
-template <typename Tables>
-std::vector<std::byte> WriteTables(std::uint64_t size, std::string_view header, const Tables& t,
-                                   const Tab15Record& tab15) {
-    FileBuilder out(size);
-    out.Append(header.data(), header.size());
-    out.Fixed(t.HauptgleisTab.Data(), t.HauptgleisTab.size());
-    out.Fixed(t.Tab02.data(), t.Tab02.size());
-    out.Fixed(t.WeicheTab.Data(), t.WeicheTab.size());
-    out.Fixed(t.Tab04.data(), t.Tab04.size());
-    out.Fixed(t.Tab05.data(), t.Tab05.size());
-    out.List(t.Tab06);
-    out.List(t.Tab07);
-    out.List(t.Tab08);
-    out.List(t.BahnUGTab);
-    out.List(t.GleisTab);
-    out.Fixed(t.Tab11.data(), t.Tab11.size());
-    out.List(t.Tab12);
-    out.List(t.Tab13);
-    out.Fixed(&t.Tab14, 1);
-    out.Fixed(&tab15, 1);
-    out.Fixed(t.Tab16.data(), t.Tab16.size());
-    assert(out.Bytes.size() == size);
-    return std::move(out.Bytes);
+// The whole file: the header, then each table, a counted list as its count and its records.
+template <class Tables, class Carried>
+std::vector<std::byte> WriteTables(std::uint64_t size, std::string_view header,
+                                   const Tables& tables, const Carried& carried) {
+    std::vector<std::byte> out;
+    out.reserve(size);
+    const auto append = [&](std::span<const std::byte> bytes) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+    append(std::as_bytes(std::span(header)));
+    ForEachTableIn(tables, carried, [&](auto tag, const auto& table) {
+        if constexpr (decltype(tag)::Form == TableForm::Counted) {
+            const auto count = static_cast<std::int32_t>(table.size());
+            append(std::as_bytes(std::span(&count, 1)));
+        }
+        append(std::as_bytes(RecordsOf(table)));
+    });
+    assert(out.size() == size);
+    return out;
 }
 
 } // namespace
@@ -240,10 +175,10 @@ std::int32_t LayoutReader::TakeCount(std::string_view table, std::size_t recordS
 }
 
 std::uint64_t FileSize0707(const ElementCounts& counts) {
-    return FileSize(kFormat0707, counts);
+    return FileSize(kTables0707, counts);
 }
 std::uint64_t FileSize1009(const ElementCounts& counts) {
-    return FileSize(kFormat1009, counts);
+    return FileSize(kTables1009, counts);
 }
 
 bool HasHeader0707(std::span<const std::byte> file) {
@@ -254,9 +189,9 @@ bool HasHeader1009(std::span<const std::byte> file) {
 }
 
 ElementCounts ReadLayout0707(std::span<const std::byte> file, TzoltAllg0& old, TzoltAllg& neu) {
-    const FileSlices slices = WalkTables(file, kFormat0707);
-    FillTables(slices, old, neu.Tab15);
-    return CountsOf(slices);
+    const FileSlices slices = WalkTables(file, kTables0707);
+    FillTables(slices, old, neu);
+    return CountsOf(kTables0707, slices);
 }
 
 ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables) {
@@ -265,17 +200,18 @@ ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables)
                                 "(Byte 0).",
                                 "Dateikopf", 0);
     }
-    const FileSlices slices = WalkTables(file, kFormat1009);
-    FillTables(slices, tables, tables.Tab15);
-    return CountsOf(slices);
+    const FileSlices slices = WalkTables(file, kTables1009);
+    FillTables(slices, tables, tables);
+    return CountsOf(kTables1009, slices);
 }
 
 std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables) {
-    return WriteTables(FileSize1009(ListSizes(tables)), kHeader1009, tables, tables.Tab15);
+    return WriteTables(FileSize1009(ListSizes(tables)), kHeader1009, tables, tables);
 }
 
 std::vector<std::byte> WriteLayout0707(const TzoltAllg0& old, const Tab15Record& tab15) {
-    return WriteTables(FileSize0707(ListSizes(old)), kHeader0707, old, tab15);
+    return WriteTables(FileSize0707(ListSizes(old)), kHeader0707, old,
+                       CarriedTables<const Tab15Record>{tab15});
 }
 
 } // namespace zolt

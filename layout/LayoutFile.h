@@ -4,7 +4,6 @@
 // sixteen tables in a fixed order; fixed tables are whole-table memory images, counted lists
 // are a 32-bit signed element count followed by that many records.
 
-#include "layout/Records.h"
 #include "layout/zoltAllg.h"
 #include "layout/zoltAllg0.h"
 
@@ -27,19 +26,6 @@ inline constexpr std::string_view kHeader0707{"\x16"
 inline constexpr std::string_view kHeader1009{"\x16"
                                               "Ver. 1.2 vom 10.09.11 ",
                                               kHeaderSize};
-
-// The element counts of the seven counted lists, in file order.
-struct ElementCounts {
-    std::int32_t Tab06 = 0;
-    std::int32_t Tab07 = 0;
-    std::int32_t Tab08 = 0;
-    std::int32_t BahnUGTab = 0;
-    std::int32_t GleisTab = 0;
-    std::int32_t Tab12 = 0;
-    std::int32_t Tab13 = 0;
-
-    friend bool operator==(const ElementCounts&, const ElementCounts&) = default;
-};
 
 // File length for the given counts (counts below 0 add no records).
 std::uint64_t FileSize0707(const ElementCounts& counts);

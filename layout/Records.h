@@ -4,8 +4,10 @@
 // record on disk (little-endian, no gaps): padding and bytes that the conversion drops are
 // members of their own. Fields are named by their byte offset unless the element controls
 // read them by name. A "0" suffix marks the record of the version of 07.08.11 where the
-// two versions differ.
+// two versions differ. The ZOLT_RECORD line below each struct is its field list (Fields.h);
+// a member added to a struct is added there too, or the build stops.
 
+#include "layout/Fields.h"
 #include "layout/ShortString.h"
 
 #include <bit>
@@ -25,6 +27,7 @@ struct Tab02Record {
     std::uint8_t ByteAt6;
     std::uint8_t PaddingAt7;
 };
+ZOLT_RECORD(Tab02Record, 8, Int16At0, ByteAt6, PaddingAt7);
 
 struct WeicheRecord {
     std::int16_t Int16At0[3];
@@ -37,6 +40,8 @@ struct WeicheRecord {
     ShortString<6> StringAt90;
     std::uint8_t PaddingAt97;
 };
+ZOLT_RECORD(WeicheRecord, 98, Int16At0, Block, Melder, Int16At10, Int16At78, ByteAt80, StringAt86,
+            StringAt90, PaddingAt97);
 
 struct Tab04Record {
     std::int16_t Int16At0[12];
@@ -49,6 +54,8 @@ struct Tab04Record {
     ShortString<8> StringAt94;
     std::uint8_t PaddingAt103;
 };
+ZOLT_RECORD(Tab04Record, 104, Int16At0, ByteAt24, PaddingAt25, ArrayAt26, ArrayAt58, Int16At88,
+            StringAt90, StringAt94, PaddingAt103);
 
 struct Tab08Record {
     std::int16_t Int16At0[12];
@@ -58,6 +65,7 @@ struct Tab08Record {
     ShortString<16> StringAt62;
     std::uint8_t PaddingAt79;
 };
+ZOLT_RECORD(Tab08Record, 80, Int16At0, StringAt24, StringAt28, StringAt45, StringAt62, PaddingAt79);
 
 struct GleisRecord {
     std::int16_t Block;
@@ -68,26 +76,32 @@ struct GleisRecord {
     std::uint8_t ByteAt44;
     std::uint8_t PaddingAt45;
 };
+ZOLT_RECORD(GleisRecord, 46, Block, Melder, Int16At4, StringAt36, StringAt40, ByteAt44,
+            PaddingAt45);
 
 struct Tab11Record {
     std::int16_t Int16At0[7];
 };
+ZOLT_RECORD(Tab11Record, 14, Int16At0);
 
 struct Tab12Record {
     ShortString<10> StringAt0;
     ShortString<25> StringAt11;
 };
+ZOLT_RECORD(Tab12Record, 37, StringAt0, StringAt11);
 
 struct Tab13Record {
     ShortString<10> StringAt0;
     std::uint8_t PaddingAt11;
     std::int16_t Int16At12;
 };
+ZOLT_RECORD(Tab13Record, 14, StringAt0, PaddingAt11, Int16At12);
 
 // Carried from file to file byte for byte; its inner layout does not matter here.
 struct Tab15Record {
     std::uint8_t Bytes[16];
 };
+ZOLT_RECORD(Tab15Record, 16, Bytes);
 
 struct Tab16Record {
     std::int16_t Int16At0[5];
@@ -96,6 +110,7 @@ struct Tab16Record {
     std::uint8_t ByteAt12;
     std::uint8_t PaddingAt13;
 };
+ZOLT_RECORD(Tab16Record, 14, Int16At0, ByteAt10, ByteAt11, ByteAt12, PaddingAt13);
 
 // ---- Records of the version of 07.08.11 that changed ----
 
@@ -111,6 +126,8 @@ struct HauptgleisRecord0 {
     std::uint8_t DroppedAt129[4];
     std::uint8_t PaddingAt133;
 };
+ZOLT_RECORD(HauptgleisRecord0, 134, Block, Hauptblock, Int16At4, DroppedAt98, StringAt102,
+            StringAt106, StringAt113, ByteAt120, DroppedAt129, PaddingAt133);
 
 struct Tab05Record0 {
     std::int16_t Int16At0;
@@ -127,6 +144,8 @@ struct Tab05Record0 {
     std::int16_t ArrayAt108[20];
     std::int16_t ArrayAt148[20];
 };
+ZOLT_RECORD(Tab05Record0, 188, Int16At0, StringAt2, StringAt19, Int16At26, ByteAt42, Int16At54,
+            Int16At56, Int16At62, Int16At64, DroppedAt90, ArrayAt98, ArrayAt108, ArrayAt148);
 
 struct Tab06Record0 {
     std::int16_t Int16At0[59];
@@ -135,6 +154,7 @@ struct Tab06Record0 {
     ShortString<6> StringAt128;
     std::uint8_t ByteAt135[5];
 };
+ZOLT_RECORD(Tab06Record0, 140, Int16At0, DroppedAt118, StringAt124, StringAt128, ByteAt135);
 
 // One of the twenty groups at 68 of a Tab07 record.
 struct Tab07Group {
@@ -142,6 +162,7 @@ struct Tab07Group {
     ShortString<1> StringAt2;
     std::int16_t Int16At4;
 };
+ZOLT_RECORD(Tab07Group, 6, Int16At0, StringAt2, Int16At4);
 
 struct Tab07Record0 {
     ShortString<18> StringAt0;
@@ -154,6 +175,8 @@ struct Tab07Record0 {
     std::uint8_t ByteAt348;
     std::uint8_t PaddingAt349;
 };
+ZOLT_RECORD(Tab07Record0, 350, StringAt0, PaddingAt19, Int16At20, DroppedAt64, GroupsAt68,
+            StringsAt188, ArrayAt308, ByteAt348, PaddingAt349);
 
 struct BahnUGRecord0 {
     std::int16_t Block;
@@ -167,6 +190,8 @@ struct BahnUGRecord0 {
     ShortString<6> StringAt96;
     std::uint8_t PaddingAt103;
 };
+ZOLT_RECORD(BahnUGRecord0, 104, Block, Melder, Int16At4, Int16At50, Int16At52, ByteAt84, StringAt88,
+            StringAt92, StringAt96, PaddingAt103);
 
 struct Tab14Record0 {
     std::int16_t Int16At0[7];
@@ -179,6 +204,8 @@ struct Tab14Record0 {
     std::uint8_t ByteAt220;
     std::uint8_t PaddingAt221;
 };
+ZOLT_RECORD(Tab14Record0, 222, Int16At0, ArrayAt14, ArrayAt46, ArrayAt78, ArrayAt102, Int16At150,
+            DroppedAt212, ByteAt220, PaddingAt221);
 
 // ---- Records of the version of 10.09.11 that changed ----
 
@@ -195,6 +222,8 @@ struct HauptgleisRecord {
     std::uint8_t ByteAt129[4];
     std::uint8_t PaddingAt133;
 };
+ZOLT_RECORD(HauptgleisRecord, 134, Block, Hauptblock, Int16At4, Int16At98, Int16At100, StringAt102,
+            StringAt106, StringAt113, ByteAt120, ByteAt129, PaddingAt133);
 
 struct Tab05Record {
     std::int16_t Int16At0;
@@ -213,6 +242,9 @@ struct Tab05Record {
     std::int16_t ArrayAt110[20];
     std::int16_t ArrayAt150[20];
 };
+ZOLT_RECORD(Tab05Record, 190, Int16At0, StringAt2, StringAt19, Int16At26, ByteAt42, ByteAt54,
+            PaddingAt55, Int16At56, Int16At58, Int16At64, Int16At66, Int16At92, ArrayAt100,
+            ArrayAt110, ArrayAt150);
 
 struct Tab06Record {
     std::int16_t Int16At0[59];
@@ -221,6 +253,7 @@ struct Tab06Record {
     ShortString<6> StringAt128;
     std::uint8_t ByteAt135[5];
 };
+ZOLT_RECORD(Tab06Record, 140, Int16At0, Int16At118, StringAt124, StringAt128, ByteAt135);
 
 struct Tab07Record {
     ShortString<18> StringAt0;
@@ -234,6 +267,8 @@ struct Tab07Record {
     std::uint8_t ByteAt348;
     std::uint8_t PaddingAt349;
 };
+ZOLT_RECORD(Tab07Record, 350, StringAt0, PaddingAt19, Int16At20, Int16At64, Int16At66, GroupsAt68,
+            StringsAt188, ArrayAt308, ByteAt348, PaddingAt349);
 
 struct BahnUGRecord {
     std::int16_t Block;
@@ -248,6 +283,8 @@ struct BahnUGRecord {
     ShortString<6> StringAt114;
     std::uint8_t PaddingAt121;
 };
+ZOLT_RECORD(BahnUGRecord, 122, Block, Melder, Int16At4, Int16At50, Int16At68, Int16At70, ByteAt102,
+            StringAt106, StringAt110, StringAt114, PaddingAt121);
 
 struct Tab14Record {
     std::int16_t Int16At0[7];
@@ -260,99 +297,7 @@ struct Tab14Record {
     std::uint8_t ByteAt220;
     std::uint8_t PaddingAt221;
 };
-
-// ---- The byte images must match the files exactly ----
-
-#define ZOLT_RECORD_IMAGE(T, size)                                                                 \
-    static_assert(sizeof(T) == (size));                                                            \
-    static_assert(std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>)
-
-ZOLT_RECORD_IMAGE(Tab02Record, 8);
-ZOLT_RECORD_IMAGE(WeicheRecord, 98);
-ZOLT_RECORD_IMAGE(Tab04Record, 104);
-ZOLT_RECORD_IMAGE(Tab08Record, 80);
-ZOLT_RECORD_IMAGE(GleisRecord, 46);
-ZOLT_RECORD_IMAGE(Tab11Record, 14);
-ZOLT_RECORD_IMAGE(Tab12Record, 37);
-ZOLT_RECORD_IMAGE(Tab13Record, 14);
-ZOLT_RECORD_IMAGE(Tab15Record, 16);
-ZOLT_RECORD_IMAGE(Tab16Record, 14);
-ZOLT_RECORD_IMAGE(Tab07Group, 6);
-ZOLT_RECORD_IMAGE(HauptgleisRecord0, 134);
-ZOLT_RECORD_IMAGE(Tab05Record0, 188);
-ZOLT_RECORD_IMAGE(Tab06Record0, 140);
-ZOLT_RECORD_IMAGE(Tab07Record0, 350);
-ZOLT_RECORD_IMAGE(BahnUGRecord0, 104);
-ZOLT_RECORD_IMAGE(Tab14Record0, 222);
-ZOLT_RECORD_IMAGE(HauptgleisRecord, 134);
-ZOLT_RECORD_IMAGE(Tab05Record, 190);
-ZOLT_RECORD_IMAGE(Tab06Record, 140);
-ZOLT_RECORD_IMAGE(Tab07Record, 350);
-ZOLT_RECORD_IMAGE(BahnUGRecord, 122);
-ZOLT_RECORD_IMAGE(Tab14Record, 222);
-
-#undef ZOLT_RECORD_IMAGE
-
-static_assert(offsetof(Tab02Record, ByteAt6) == 6);
-static_assert(offsetof(WeicheRecord, Block) == 6 && offsetof(WeicheRecord, Melder) == 8);
-static_assert(offsetof(WeicheRecord, Int16At78) == 78 && offsetof(WeicheRecord, StringAt86) == 86);
-static_assert(offsetof(WeicheRecord, StringAt90) == 90);
-static_assert(offsetof(Tab04Record, ArrayAt26) == 26 && offsetof(Tab04Record, ArrayAt58) == 58);
-static_assert(offsetof(Tab04Record, Int16At88) == 88 && offsetof(Tab04Record, StringAt94) == 94);
-static_assert(offsetof(Tab08Record, StringAt28) == 28 && offsetof(Tab08Record, StringAt62) == 62);
-static_assert(offsetof(GleisRecord, Block) == 0 && offsetof(GleisRecord, Melder) == 2);
-static_assert(offsetof(GleisRecord, StringAt36) == 36 && offsetof(GleisRecord, ByteAt44) == 44);
-static_assert(offsetof(Tab12Record, StringAt11) == 11);
-static_assert(offsetof(Tab13Record, Int16At12) == 12);
-static_assert(offsetof(Tab16Record, ByteAt12) == 12);
-
-static_assert(offsetof(HauptgleisRecord0, Block) == 0);
-static_assert(offsetof(HauptgleisRecord0, Hauptblock) == 2);
-static_assert(offsetof(HauptgleisRecord0, DroppedAt98) == 98);
-static_assert(offsetof(HauptgleisRecord0, StringAt113) == 113);
-static_assert(offsetof(HauptgleisRecord0, ByteAt120) == 120);
-static_assert(offsetof(HauptgleisRecord0, DroppedAt129) == 129);
-static_assert(offsetof(HauptgleisRecord, Hauptblock) == 2);
-static_assert(offsetof(HauptgleisRecord, Int16At98) == 98);
-static_assert(offsetof(HauptgleisRecord, Int16At100) == 100);
-static_assert(offsetof(HauptgleisRecord, ByteAt129) == 129);
-
-static_assert(offsetof(Tab05Record0, StringAt19) == 19 && offsetof(Tab05Record0, ByteAt42) == 42);
-static_assert(offsetof(Tab05Record0, Int16At54) == 54 && offsetof(Tab05Record0, Int16At62) == 62);
-static_assert(offsetof(Tab05Record0, DroppedAt90) == 90);
-static_assert(offsetof(Tab05Record0, ArrayAt98) == 98 && offsetof(Tab05Record0, ArrayAt148) == 148);
-static_assert(offsetof(Tab05Record, ByteAt54) == 54 && offsetof(Tab05Record, Int16At56) == 56);
-static_assert(offsetof(Tab05Record, Int16At64) == 64 && offsetof(Tab05Record, Int16At92) == 92);
-static_assert(offsetof(Tab05Record, ArrayAt100) == 100 && offsetof(Tab05Record, ArrayAt150) == 150);
-
-static_assert(offsetof(Tab06Record0, DroppedAt118) == 118);
-static_assert(offsetof(Tab06Record0, StringAt128) == 128 &&
-              offsetof(Tab06Record0, ByteAt135) == 135);
-static_assert(offsetof(Tab06Record, Int16At118) == 118 &&
-              offsetof(Tab06Record, StringAt124) == 124);
-
-static_assert(offsetof(Tab07Record0, Int16At20) == 20 && offsetof(Tab07Record0, DroppedAt64) == 64);
-static_assert(offsetof(Tab07Record0, GroupsAt68) == 68);
-static_assert(offsetof(Tab07Record0, StringsAt188) == 188);
-static_assert(offsetof(Tab07Record0, ArrayAt308) == 308 &&
-              offsetof(Tab07Record0, ByteAt348) == 348);
-static_assert(offsetof(Tab07Record, Int16At64) == 64 && offsetof(Tab07Record, Int16At66) == 66);
-static_assert(offsetof(Tab07Record, GroupsAt68) == 68 && offsetof(Tab07Record, ByteAt348) == 348);
-static_assert(offsetof(Tab07Group, StringAt2) == 2 && offsetof(Tab07Group, Int16At4) == 4);
-
-static_assert(offsetof(BahnUGRecord0, Melder) == 2 && offsetof(BahnUGRecord0, Int16At50) == 50);
-static_assert(offsetof(BahnUGRecord0, ByteAt84) == 84 && offsetof(BahnUGRecord0, StringAt88) == 88);
-static_assert(offsetof(BahnUGRecord0, StringAt96) == 96);
-static_assert(offsetof(BahnUGRecord, Block) == 0 && offsetof(BahnUGRecord, Melder) == 2);
-static_assert(offsetof(BahnUGRecord, Int16At50) == 50 && offsetof(BahnUGRecord, Int16At68) == 68);
-static_assert(offsetof(BahnUGRecord, ByteAt102) == 102 &&
-              offsetof(BahnUGRecord, StringAt106) == 106);
-static_assert(offsetof(BahnUGRecord, StringAt114) == 114);
-
-static_assert(offsetof(Tab14Record0, ArrayAt102) == 102 &&
-              offsetof(Tab14Record0, Int16At150) == 150);
-static_assert(offsetof(Tab14Record0, DroppedAt212) == 212 &&
-              offsetof(Tab14Record0, ByteAt220) == 220);
-static_assert(offsetof(Tab14Record, Int16At212) == 212 && offsetof(Tab14Record, ByteAt220) == 220);
+ZOLT_RECORD(Tab14Record, 222, Int16At0, ArrayAt14, ArrayAt46, ArrayAt78, ArrayAt102, Int16At150,
+            Int16At212, ByteAt220, PaddingAt221);
 
 } // namespace zolt

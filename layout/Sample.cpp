@@ -1,8 +1,5 @@
 #include "layout/Sample.h"
 
-#include "layout/Fields.h"
-
-#include <array>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -71,18 +68,14 @@ void FillRecord(std::byte* record, const RecordInfo& info, Random& random) {
 } // namespace
 
 std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts) {
-    const std::array<std::int32_t, 7> listCounts = {counts.Tab06,     counts.Tab07,    counts.Tab08,
-                                                    counts.BahnUGTab, counts.GleisTab, counts.Tab12,
-                                                    counts.Tab13};
     std::vector<std::byte> file(FileSize0707(counts));
     std::memcpy(file.data(), kHeader0707.data(), kHeaderSize);
     Random random(seed);
     std::size_t at = kHeaderSize;
-    std::size_t list = 0;
-    for (const TableInfo& table : Tables0707()) {
+    for (const TableInfo& table : kTables0707) {
         std::size_t records = table.Records;
-        if (table.IsList) {
-            const std::int32_t count = listCounts[list++];
+        if (table.Form == TableForm::Counted) {
+            const std::int32_t count = counts.*table.Count;
             assert(count >= 0);
             std::memcpy(file.data() + at, &count, sizeof count);
             at += sizeof count;

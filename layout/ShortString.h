@@ -32,14 +32,19 @@ template <std::size_t N> struct ShortString {
     }
 };
 
-// Copies a string by its meaning: the length is cut to the capacity and only that many
-// characters are copied, so the slack of `to` keeps whatever it held before.
-template <std::size_t N> void CopyShortString(const ShortString<N>& from, ShortString<N>& to) {
-    const std::size_t n = std::min<std::size_t>(from.Length, N);
-    to.Length = static_cast<std::uint8_t>(n);
+// Copies a string of capacity `capacity` by its meaning: the length is cut to the capacity and
+// only that many characters are copied, so the slack of `to` keeps whatever it held before.
+inline void CopyShortString(const std::byte* from, std::byte* to, std::size_t capacity) {
+    const std::size_t n = std::min<std::size_t>(std::to_integer<std::size_t>(from[0]), capacity);
+    to[0] = static_cast<std::byte>(n);
     if (n > 0) {
-        std::memcpy(to.Chars, from.Chars, n);
+        std::memcpy(to + 1, from + 1, n);
     }
+}
+
+template <std::size_t N> void CopyShortString(const ShortString<N>& from, ShortString<N>& to) {
+    CopyShortString(reinterpret_cast<const std::byte*>(&from), reinterpret_cast<std::byte*>(&to),
+                    N);
 }
 
 } // namespace zolt

@@ -1,13 +1,13 @@
 #include "layout/zoltAllg.h"
 
-#include "layout/ClearTables.h"
-
 namespace zolt {
 
 TzoltAllg zoltAllg;
 
 void TzoltAllg::Clear() {
     ClearTables(*this);
+    ZNummerListe.clear();
+    Liste70.clear();
 }
 
 } // namespace zolt

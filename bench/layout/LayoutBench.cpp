@@ -58,7 +58,7 @@ void BM_DumpTypical(benchmark::State& state) {
     auto neu = std::make_unique<TzoltAllg>();
     ReadLayout0707(file, *old, *neu);
     for (auto _ : state) {
-        auto text = DumpLayout0707(*old, neu->Tab15, std::nullopt).dump();
+        auto text = DumpLayout0707(*old, neu->Tab15, std::nullopt);
         benchmark::DoNotOptimize(text.data());
     }
 }

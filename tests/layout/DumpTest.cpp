@@ -1,6 +1,7 @@
 #include "layout/Dump.h"
 
 #include "layout/Conversion.h"
+#include "layout/Cp1252.h"
 #include "layout/LayoutFile.h"
 #include "layout/Sample.h"
 #include "tests/layout/TestFiles.h"
@@ -8,11 +9,14 @@
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace zolt {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 TEST(Cp1252, DecodesToUtf8) {
     const std::pair<std::string, std::string> cases[] = {
@@ -34,7 +38,7 @@ TEST(Dump, NamesFieldsAndDecodesStrings) {
     m.New->HauptgleisTab[600].Int16At4[1] = 300;
     m.New->HauptgleisTab[600].StringAt106 = {9, {'M', '\xFC', 'h', 'l', 'e', 'X'}};
     m.New->HauptgleisTab[600].ByteAt129[3] = 200;
-    const auto dump = DumpLayout1009(*m.New, "HauptgleisTab");
+    const auto dump = Json::parse(DumpLayout1009(*m.New, "HauptgleisTab"));
     ASSERT_EQ(dump["tables"].size(), 1u);
     const auto& table = dump["tables"]["HauptgleisTab"];
     EXPECT_EQ(table.size(), 600u);
@@ -63,7 +67,7 @@ TEST(Dump, NamesFieldsAndDecodesStrings) {
 TEST(Dump, WholeModuleHasEveryTableAndCounts) {
     test::Modules m;
     ReadLayout0707(MakeSample0707(5, test::kSmallCounts), *m.Old, *m.New);
-    const auto dump = DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt);
+    const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     EXPECT_EQ(dump["version"], "Ver. 1.2 vom 07.08.11 ");
     EXPECT_EQ(dump["tables"].size(), 16u);
     EXPECT_EQ(dump["counts"]["BahnUGTab"], test::kSmallCounts.BahnUGTab);
@@ -91,9 +95,9 @@ long OffsetOf(const std::string& key) {
 TEST(Dump, EveryRecordListsItsFieldsInByteOrder) {
     test::Modules m;
     ReadLayout0707(MakeSample0707(6, test::kSmallCounts), *m.Old, *m.New);
-    const auto old = DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt);
+    const auto old = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     ConvertLayout(*m.Old, *m.New);
-    const auto neu = DumpLayout1009(*m.New, std::nullopt);
+    const auto neu = Json::parse(DumpLayout1009(*m.New, std::nullopt));
     for (const auto* dump : {&old, &neu}) {
         for (const auto& [name, table] : (*dump)["tables"].items()) {
             SCOPED_TRACE(std::string(dump == &old ? "07.08.11 " : "10.09.11 ") + name);

@@ -1,9 +1,9 @@
 #include "layout/Fields.h"
 #include "layout/OneBasedArray.h"
 #include "layout/ShortString.h"
+#include "layout/Tables.h"
 
 #include <climits>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -56,32 +56,29 @@ TEST(OneBasedArray, NumbersRunFromOneToN) {
     EXPECT_EQ(a.Data()[599], 20);
 }
 
-// Every byte of every record is described exactly once, so dumps and samples miss nothing.
-TEST(RecordFields, DescribeEveryByteOnce) {
-    for (const auto tables : {Tables0707(), Tables1009()}) {
-        for (const TableInfo& table : tables) {
-            std::multiset<std::size_t> bytes;
-            for (const FieldInfo& field : table.Record.Fields) {
-                const std::size_t width = field.Kind == FieldKind::Int16    ? 2
-                                          : field.Kind == FieldKind::String ? field.Capacity + 1
-                                                                            : 1;
-                for (std::size_t i = 0; i < field.Count; ++i) {
-                    for (std::size_t b = 0; b < width; ++b) {
-                        bytes.insert(field.Offset + i * field.Stride + b);
-                    }
-                }
-            }
-            EXPECT_EQ(bytes.size(), table.Record.Size) << table.Name;
-            EXPECT_EQ(std::set<std::size_t>(bytes.begin(), bytes.end()).size(), table.Record.Size)
-                << table.Name;
-            EXPECT_EQ(*bytes.rbegin(), table.Record.Size - 1) << table.Name;
-        }
-    }
-}
+// The checks that every record's field list passes at compile time refuse a member left out,
+// a member listed twice, members out of order and a name that gives another offset.
+struct Probe {
+    std::int16_t Int16At0;
+    std::uint8_t ByteAt3;
+    std::uint8_t PaddingAt3;
+};
+constexpr FieldInfo kInt = ZOLT_DESCRIBE_FIELD(Probe, Int16At0);
+constexpr FieldInfo kByte = ZOLT_DESCRIBE_FIELD(Probe, ByteAt3);
+constexpr FieldInfo kPadding = ZOLT_DESCRIBE_FIELD(Probe, PaddingAt3);
+static_assert(CoversEveryByteOnce<4>(std::array{kInt, kByte, kPadding}));
+static_assert(!CoversEveryByteOnce<4>(std::array{kInt, kPadding}));
+static_assert(!CoversEveryByteOnce<4>(std::array{kInt, kByte, kByte, kPadding}));
+static_assert(!CoversEveryByteOnce<3>(std::array{kInt, kByte, kPadding}));
+static_assert(InByteOrder(std::array{kInt, kByte, kPadding}));
+static_assert(!InByteOrder(std::array{kByte, kInt, kPadding}));
+static_assert(NamesMatchOffsets(std::array{kInt, kPadding}));
+static_assert(!NamesMatchOffsets(std::array{kInt, kByte, kPadding}));
+static_assert(kPadding.Kind == FieldKind::Padding && kByte.Kind == FieldKind::Byte);
 
 TEST(RecordFields, KeysNameControlFieldsAndOffsets) {
     std::set<std::string> keys;
-    for (const FieldInfo& f : Tables1009()[8].Record.Fields) { // BahnUGTab
+    for (const FieldInfo& f : kTables1009[8].Record.Fields) { // BahnUGTab
         for (std::size_t i = 0; i < f.Count; ++i) {
             keys.insert(f.Key(i));
         }
