@@ -30,17 +30,6 @@ std::string IdentityText(const std::string& areaPrefix, const std::string& kindL
     return areaPrefix + kindLetter + elementName;
 }
 
-std::size_t CharCount(const std::string& utf8) {
-    std::size_t count = 0;
-    for (const char c : utf8) {
-        // Continuation bytes 10xxxxxx belong to the character before them.
-        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
     assert(den > 0 && "RoundDiv needs a positive divisor");
     std::int64_t quotient = num / den;

@@ -26,9 +26,6 @@ vcl::TColor StateColourNoWhite(std::int32_t bits);
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
                          const std::string& elementName);
 
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(const std::string& utf8);
-
 // Integer nearest to num / den (den > 0); ties go to the even neighbour, as the platform's
 // Round does.
 std::int64_t RoundDiv(std::int64_t num, std::int64_t den);

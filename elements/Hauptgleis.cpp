@@ -151,7 +151,7 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
             }
             PrepareNumberText(canvas, NumberColour);
             // The vertical bar has room for two characters only.
-            const std::size_t length = CharCount(TrainNumber);
+            const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
                 DrawTextAt(canvas, 0, Height / 3, " " + TrainNumber + " ");
             } else if (length == 2) {
@@ -245,7 +245,7 @@ void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
             DrawLine(canvas, 6, -1, 6, H);
             PrepareNumberText(canvas, NumberColour);
             const I64 y = RoundDiv(Height, 3) - 7;
-            const std::size_t length = CharCount(TrainNumber);
+            const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
                 DrawTextAt(canvas, 0, y, " " + TrainNumber + " ");
             } else if (length == 2) {

@@ -19,17 +19,6 @@ FontState ResolveFont(const TFont& font) {
     return FontState{font.Name, font.Size, font.Color, font.Style};
 }
 
-std::int64_t CodePoints(const std::string& text) {
-    std::int64_t count = 0;
-    for (char c : text) {
-        // UTF-8 continuation bytes (10xxxxxx) belong to the code point before them.
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 const char* OpName(const DrawOp& op) {
@@ -71,7 +60,7 @@ void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string&
 }
 
 TSize RecordingCanvas::TextExtent(const std::string& text) {
-    return {Wrap32(CodePoints(text) * kCharWidth), kLineHeight};
+    return {Wrap32(static_cast<std::int64_t>(CharCount(text)) * kCharWidth), kLineHeight};
 }
 
 } // namespace vcl

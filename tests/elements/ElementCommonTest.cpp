@@ -35,13 +35,6 @@ TEST(ColourRuleTest, FirstMatchingBitWins) {
     }
 }
 
-TEST(CharCountTest, CountsCodePoints) {
-    EXPECT_EQ(CharCount(""), 0U);
-    EXPECT_EQ(CharCount("12"), 2U);
-    EXPECT_EQ(CharCount("FPÜ"), 3U);
-    EXPECT_EQ(CharCount("ÄÖ"), 2U);
-}
-
 struct Bounds {
     std::int32_t left, top, width, height;
     friend bool operator==(const Bounds&, const Bounds&) = default;
