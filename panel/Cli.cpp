@@ -5,6 +5,7 @@
 #include "PanelWindow.h"
 #include "Render.h"
 #include "Script.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -145,7 +146,7 @@ int Render(const Options& options, Panel& panel, std::ostream& err) {
     const auto app = MakeApplication(false);
     OpsLog ops;
     const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
-    if (!image.save(QString::fromStdString(*options.Output), "PNG")) {
+    if (!image.save(vcl::ToQString(*options.Output), "PNG")) {
         err << "zolt-panel: cannot write " << *options.Output << "\n";
         return kExitFailure;
     }

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtConversions.h"
 #include "platform/qt/QtUserInterface.h"
 
 #include <QApplication>
@@ -181,7 +182,7 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     layout->addWidget(group);
 
     QObject::connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        panel_.HostWindow().CommandLine.Text = text.toStdString();
+        panel_.HostWindow().CommandLine.Text = vcl::FromQString(text);
     });
     QObject::connect(process_, &QPushButton::clicked, this, [this] { Process(); });
     QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -190,19 +191,19 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
 
 void PanelWindow::SyncFromHost() {
     const PanelHost& host = panel_.HostWindow();
-    const QString command = QString::fromStdString(host.CommandLine.Text);
+    const QString command = vcl::ToQString(host.CommandLine.Text);
     if (commandLine_->text() != command)
         commandLine_->setText(command);
     process_->setEnabled(host.ProcessButton.Enabled);
     cancel_->setEnabled(host.CancelButton.Enabled);
-    prompt_->setText(QString::fromStdString(host.PromptText.Text));
-    status_->setText(QString::fromStdString(host.StatusText.Text));
+    prompt_->setText(vcl::ToQString(host.PromptText.Text));
+    status_->setText(vcl::ToQString(host.StatusText.Text));
 }
 
 void PanelWindow::Process() {
     PanelHost& host = panel_.HostWindow();
     if (!host.CommandLine.Text.empty())
-        log_->appendPlainText(QString::fromStdString(host.CommandLine.Text));
+        log_->appendPlainText(vcl::ToQString(host.CommandLine.Text));
     Cancel();
 }
 
