@@ -138,24 +138,4 @@ void TElementControl::ClearStatusLine() const {
     host.StatusText.Text.clear();
 }
 
-vcl::TPopupMenu* TElementControl::NewPopupMenu() {
-    auto* menu = new vcl::TPopupMenu(this);
-    PopupMenu = menu;
-    return menu;
-}
-
-vcl::TMenuItem* TElementControl::AddMenuItem(vcl::TMenuItem& parent, const std::string& caption) {
-    auto* item = new vcl::TMenuItem(this);
-    item->Caption = caption;
-    parent.Add(item);
-    return item;
-}
-
-vcl::TMenuItem* TElementControl::AddDisabledMenuItem(vcl::TMenuItem& parent,
-                                                     const std::string& caption) {
-    vcl::TMenuItem* item = AddMenuItem(parent, caption);
-    item->Enabled = false;
-    return item;
-}
-
 } // namespace zolt

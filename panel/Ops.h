@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementRegistry.h"
+#include "Json.h"
 #include "platform/RecordingCanvas.h"
 
 #include <ostream>

@@ -20,8 +20,8 @@ std::string Member(const std::string& where, const std::string& key) {
 
 template <class V> void ReadInto(V& target, const Json& value, const std::string& where) {
     try {
-        target = ValueFromJson<V>(value);
-    } catch (const ValueError& e) {
+        target = FromFieldValue<V>(FieldValueFromJson(value, KindOf<V>()));
+    } catch (const FieldValueError& e) {
         throw SceneError(where + ": " + e.what());
     }
 }
@@ -231,8 +231,8 @@ Panel::~Panel() {
     owner_.reset();
 }
 
-PanelElement& Panel::AddElement(const ElementClass& elementClass) {
-    vcl::TGraphicControl* control = elementClass.Create(owner_.get(), host_);
+PanelElement& Panel::AddElement(const ElementClassDescription& elementClass) {
+    TElementControl* control = elementClass.Create(owner_.get(), host_);
     elements_.push_back(PanelElement{&elementClass, control});
     return elements_.back();
 }
@@ -240,12 +240,12 @@ PanelElement& Panel::AddElement(const ElementClass& elementClass) {
 void Panel::ApplyFields(const PanelElement& element, const Json& fields, const std::string& where) {
     RequireObject(fields, where);
     for (const auto& [key, value] : fields.items()) {
-        const ElementField* field = element.Class->FindField(key);
+        const FieldDescription* field = element.Class->FindField(key);
         if (!field)
             throw SceneError(where + ": unknown field \"" + key + "\" of " + element.Class->Name);
         try {
-            field->Set(*element.Control, value);
-        } catch (const ValueError& e) {
+            field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
+        } catch (const FieldValueError& e) {
             throw SceneError(Member(where, key) + ": " + e.what());
         }
     }
@@ -253,11 +253,11 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
 
 Json Panel::ElementState(const PanelElement& element) {
     Json state{{"class", element.Class->Name}};
-    for (const ElementField& field : element.Class->Fields)
-        state[field.Name] = field.Get(*element.Control);
+    for (const FieldDescription& field : element.Class->Fields)
+        state[field.Name] = FieldValueToJson(field.Get(*element.Control));
     Json menus = Json::object();
-    for (const ElementMenu& menu : element.Class->Menus) {
-        vcl::TPopupMenu* popup = menu.Get(*element.Control);
+    for (const MenuDescription& menu : element.Class->Menus) {
+        vcl::TPopupMenu* popup = menu.Of(*element.Control);
         menus[menu.Name] = popup ? MenuTree(popup->Items()) : Json(nullptr);
     }
     state["menus"] = std::move(menus);
@@ -277,8 +277,8 @@ int Panel::ElementAt(vcl::TPoint point) const {
 
 void Panel::ClearSelections() {
     for (const PanelElement& element : elements_) {
-        if (const ElementField* selected = element.Class->FindField("Selected"))
-            selected->Set(*element.Control, Json(false));
+        if (const FieldDescription* selected = element.Class->FindField("Selected"))
+            selected->Set(*element.Control, false);
     }
 }
 
@@ -350,7 +350,7 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
             if (!element.contains("class") || !element["class"].is_string())
                 throw SceneError(where + ": \"class\" (the element class name) is missing");
             const std::string className = element["class"].get<std::string>();
-            const ElementClass* elementClass = registry.Find(className);
+            const ElementClassDescription* elementClass = registry.Find(className);
             if (!elementClass)
                 throw SceneError(where + ": unknown element class \"" + className + "\"");
             Json fields = element;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ElementRegistry.h"
+#include "Json.h"
 #include "elements/Host.h"
 #include "platform/Controls.h"
 #include "platform/Types.h"
@@ -55,8 +56,8 @@ Json HostState(const PanelHost& host);
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where);
 
 struct PanelElement {
-    const ElementClass* Class = nullptr;
-    vcl::TGraphicControl* Control = nullptr;
+    const ElementClassDescription* Class = nullptr;
+    TElementControl* Control = nullptr;
 };
 
 // A built scene: the host, its tables and the controls in scene order (later ones lie on
@@ -75,7 +76,7 @@ public:
     vcl::TComponent& Owner() { return *owner_; }
 
     // Creates a control of the class (owned by the panel) at the end of the scene order.
-    PanelElement& AddElement(const ElementClass& elementClass);
+    PanelElement& AddElement(const ElementClassDescription& elementClass);
     // Sets the fields of an element from a JSON object; `where` prefixes error messages.
     static void ApplyFields(const PanelElement& element, const Json& fields,
                             const std::string& where);

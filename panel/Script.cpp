@@ -127,8 +127,8 @@ private:
     Json DescribeMenu(const vcl::TPopupMenu& menu) const {
         const auto& elements = panel_.Elements();
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            for (const ElementMenu& m : elements[i].Class->Menus) {
-                if (m.Get(*elements[i].Control) == &menu)
+            for (const MenuDescription& m : elements[i].Class->Menus) {
+                if (m.Of(*elements[i].Control) == &menu)
                     return Json{{"popup", i}, {"menu", m.Name}};
             }
         }
@@ -187,7 +187,7 @@ private:
                                  element.Class->Name + ")";
         if (menus.empty())
             throw SceneError(where + ": " + what + " has no menu");
-        const ElementMenu* menu = &menus.front();
+        const MenuDescription* menu = &menus.front();
         next = nameAt;
         if (menus.size() > 1 || (nameOptional && args.size() > nameAt)) {
             if (args.size() <= nameAt)
@@ -198,7 +198,7 @@ private:
                 throw SceneError(where + ": " + what + " has no menu \"" + name + "\"");
             next = nameAt + 1;
         }
-        vcl::TPopupMenu* popup = menu->Get(*element.Control);
+        vcl::TPopupMenu* popup = menu->Of(*element.Control);
         if (!popup)
             throw SceneError(where + ": " + what + " has not created its menu \"" + menu->Name +
                              "\"");
@@ -238,9 +238,11 @@ private:
             const PanelElement& element = ElementArg(arg[0], at + "[0]");
             std::int32_t x = 0, y = 0;
             try {
-                x = ValueFromJson<std::int32_t>(arg[1]);
-                y = ValueFromJson<std::int32_t>(arg[2]);
-            } catch (const ValueError& e) {
+                x = FromFieldValue<std::int32_t>(
+                    FieldValueFromJson(arg[1], KindOf<std::int32_t>()));
+                y = FromFieldValue<std::int32_t>(
+                    FieldValueFromJson(arg[2], KindOf<std::int32_t>()));
+            } catch (const FieldValueError& e) {
                 throw SceneError(at + ": " + e.what());
             }
             Guarded([&] { element.Control->MouseDown(vcl::TMouseButton::mbLeft, {}, x, y); });

@@ -156,7 +156,7 @@ TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
                     {"THauptgleisB", 1}, {"TStrecke", 1}, {"TStreckeB", 0}};
     const ElementRegistry& registry = StandardElements();
     for (const auto& e : expected) {
-        const ElementClass* c = registry.Find(e.Class);
+        const ElementClassDescription* c = registry.Find(e.Class);
         ASSERT_NE(c, nullptr) << e.Class;
         EXPECT_EQ(c->Menus.size(), e.Menus) << e.Class;
         for (const char* geometry : {"Left", "Top", "Width", "Height"})
