@@ -8,6 +8,8 @@
 #include <iterator>
 #include <span>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace zolt {
@@ -31,7 +33,15 @@ void RequireObject(const Json& value, const std::string& where) {
         throw SceneError(where + ": expected an object");
 }
 
-void ReadButton(HostButton& button, const Json& value, const std::string& where) {
+// Host items as scenes give them and state dumps show them.
+void ReadHostItem(HostText& text, const Json& value, const std::string& where) {
+    ReadInto(text.Text, value, where);
+}
+Json HostItemJson(const HostText& text) {
+    return text.Text;
+}
+
+void ReadHostItem(HostButton& button, const Json& value, const std::string& where) {
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
             if (key != "Enabled")
@@ -41,6 +51,32 @@ void ReadButton(HostButton& button, const Json& value, const std::string& where)
         return;
     }
     ReadInto(button.Enabled, value, where);
+}
+Json HostItemJson(const HostButton& button) {
+    return Json{{"Enabled", button.Enabled}};
+}
+
+void ReadHostItem(HostCheckBox& box, const Json& value, const std::string& where) {
+    ReadInto(box.Checked, value, where);
+}
+Json HostItemJson(const HostCheckBox& box) {
+    return box.Checked;
+}
+
+void ReadHostItem(HostViewTable& table, const Json& value, const std::string& where) {
+    ReadInto(table.Size, value, where);
+}
+Json HostItemJson(const HostViewTable& table) {
+    return table.Size;
+}
+
+template <class V> void ReadHostItem(V& number, const Json& value, const std::string& where) {
+    static_assert(std::is_integral_v<V>, "the other host items are integers");
+    ReadInto(number, value, where);
+}
+template <class V> Json HostItemJson(const V& number) {
+    static_assert(std::is_integral_v<V>, "the other host items are integers");
+    return number;
 }
 
 template <class Record>
@@ -111,80 +147,27 @@ PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
 
 PanelHost::~PanelHost() = default;
 
-void PanelHost::RepaintViewTable(int slot) {
-    if (OnRepaintViewTable)
-        OnRepaintViewTable(slot);
-}
-
-void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where) {
+void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
     RequireObject(items, where);
-    HostGlobals& g = host.Globals;
     for (const auto& [key, value] : items.items()) {
-        const std::string at = Member(where, key);
-        if (key == "CommandLine")
-            ReadInto(host.CommandLine.Text, value, at);
-        else if (key == "PromptText")
-            ReadInto(host.PromptText.Text, value, at);
-        else if (key == "StatusText")
-            ReadInto(host.StatusText.Text, value, at);
-        else if (key == "ProcessButton")
-            ReadButton(host.ProcessButton, value, at);
-        else if (key == "CancelButton")
-            ReadButton(host.CancelButton, value, at);
-        else if (key == "ShowBlock")
-            ReadInto(host.ShowBlock.Checked, value, at);
-        else if (key == "ShowGleis")
-            ReadInto(host.ShowGleis.Checked, value, at);
-        else if (key == "ShowWeiche")
-            ReadInto(host.ShowWeiche.Checked, value, at);
-        else if (key == "ShowSignal")
-            ReadInto(host.ShowSignal.Checked, value, at);
-        else if (key == "ShowSonst")
-            ReadInto(host.ShowSonst.Checked, value, at);
-        else if (key == "RouteEntryStage")
-            ReadInto(g.RouteEntryStage, value, at);
-        else if (key == "StatusTextState")
-            ReadInto(g.StatusTextState, value, at);
-        else if (key == "ShuntMode")
-            ReadInto(g.ShuntMode, value, at);
-        else if (key == "ShuntRouteEntry")
-            ReadInto(g.ShuntRouteEntry, value, at);
-        else if (key == "SignalKind8Enabled")
-            ReadInto(g.SignalKind8Enabled, value, at);
-        else if (key == "LineElFlagA")
-            ReadInto(g.LineElFlagA, value, at);
-        else if (key == "LineElFlagB")
-            ReadInto(g.LineElFlagB, value, at);
-        else if (key == "FormLeft")
-            ReadInto(host.Left, value, at);
-        else if (key == "FormTop")
-            ReadInto(host.Top, value, at);
-        else
+        bool known = false;
+        ForEachHostItem(host, [&](std::string_view name, auto& item) {
+            if (name == key) {
+                ReadHostItem(item, value, Member(where, key));
+                known = true;
+            }
+        });
+        if (!known)
             throw SceneError(where + ": unknown host item \"" + key + "\"");
     }
 }
 
-Json HostState(const PanelHost& host) {
-    const HostGlobals& g = host.Globals;
-    return Json{{"CommandLine", host.CommandLine.Text},
-                {"ProcessButton", {{"Enabled", host.ProcessButton.Enabled}}},
-                {"CancelButton", {{"Enabled", host.CancelButton.Enabled}}},
-                {"PromptText", host.PromptText.Text},
-                {"StatusText", host.StatusText.Text},
-                {"ShowBlock", host.ShowBlock.Checked},
-                {"ShowGleis", host.ShowGleis.Checked},
-                {"ShowWeiche", host.ShowWeiche.Checked},
-                {"ShowSignal", host.ShowSignal.Checked},
-                {"ShowSonst", host.ShowSonst.Checked},
-                {"RouteEntryStage", g.RouteEntryStage},
-                {"StatusTextState", g.StatusTextState},
-                {"ShuntMode", g.ShuntMode},
-                {"ShuntRouteEntry", g.ShuntRouteEntry},
-                {"SignalKind8Enabled", g.SignalKind8Enabled},
-                {"LineElFlagA", g.LineElFlagA},
-                {"LineElFlagB", g.LineElFlagB},
-                {"FormLeft", host.FormLeft()},
-                {"FormTop", host.FormTop()}};
+Json HostState(const Host& host) {
+    Json state = Json::object();
+    ForEachHostItem(host, [&](std::string_view name, const auto& item) {
+        state[std::string(name)] = HostItemJson(item);
+    });
+    return state;
 }
 
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where) {

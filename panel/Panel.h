@@ -32,14 +32,6 @@ public:
     PanelHost();
     ~PanelHost() override;
 
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    // Called for every view-table repaint a control asks for.
-    std::function<void(int slot)> OnRepaintViewTable;
-
-    std::int32_t FormLeft() const override { return Left; }
-    std::int32_t FormTop() const override { return Top; }
-    void RepaintViewTable(int slot) override;
     const TzoltAllg& Tables() const override { return *tables_; }
     TzoltAllg& MutableTables() { return *tables_; }
 
@@ -48,9 +40,11 @@ private:
 };
 
 // Reads host items by name from a scene's "host" object; `where` prefixes error messages.
-void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where);
-// Every host item and global, in the form ApplyHostItems reads (buttons as {"Enabled": b}).
-Json HostState(const PanelHost& host);
+// Texts are strings, check boxes booleans, buttons {"Enabled": b} or just b, the view
+// table its size, the rest integers.
+void ApplyHostItems(Host& host, const Json& items, const std::string& where);
+// Every host item, in the form ApplyHostItems reads (buttons as {"Enabled": b}).
+Json HostState(const Host& host);
 
 // Applies a scene's "tables" object to the host's tables, record by record.
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where);

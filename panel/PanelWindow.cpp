@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cassert>
+#include <string_view>
+#include <type_traits>
 
 namespace zolt {
 
@@ -53,11 +56,14 @@ PanelWidget::PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const PanelElement& element : panel_.Elements())
         element.Control->Parent = this;
+    // The panel is the tool's only view, whatever slot a control names.
+    panel_.HostWindow().ViewTable.OnRepaint = [this](int) { repaint(); };
 }
 
 PanelWidget::~PanelWidget() {
     for (const PanelElement& element : panel_.Elements())
         element.Control->Parent = nullptr;
+    panel_.HostWindow().ViewTable.OnRepaint = nullptr;
 }
 
 QSize PanelWidget::sizeHint() const {
@@ -154,24 +160,24 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     log_->setMaximumBlockCount(1000);
     log_->setFixedHeight(80);
 
-    PanelHost& host = panel_.HostWindow();
     auto* group = new QGroupBox("Bedienflächen anzeigen", this);
     auto* boxes = new QHBoxLayout(group);
-    const std::pair<const char*, HostCheckBox*> checkBoxes[] = {{"Block", &host.ShowBlock},
-                                                                {"Gleis", &host.ShowGleis},
-                                                                {"Weiche", &host.ShowWeiche},
-                                                                {"Signal", &host.ShowSignal},
-                                                                {"Sonst", &host.ShowSonst}};
-    for (const auto& [caption, item] : checkBoxes) {
-        auto* box = new QCheckBox(caption, group);
-        box->setChecked(item->Checked);
-        HostCheckBox* target = item;
-        QObject::connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
-            target->Checked = checked;
-            surface_->update();
-        });
-        boxes->addWidget(box);
-    }
+    ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
+            // "ShowGleis" is the box "Gleis".
+            constexpr std::string_view kPrefix = "Show";
+            assert(name.starts_with(kPrefix) && "the check boxes are the Show... items");
+            auto* box =
+                new QCheckBox(vcl::ToQString(std::string(name.substr(kPrefix.size()))), group);
+            box->setChecked(item.Checked);
+            HostCheckBox* target = &item;
+            QObject::connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
+                target->Checked = checked;
+                surface_->update();
+            });
+            boxes->addWidget(box);
+        }
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(surface_, 0, Qt::AlignLeft | Qt::AlignTop);

@@ -58,7 +58,7 @@ public:
             element.Control->Parent = this;
             canvases_.push_back(std::make_unique<vcl::RecordingCanvas>());
         }
-        panel_.HostWindow().OnRepaintViewTable = [this](int slot) {
+        panel_.HostWindow().ViewTable.OnRepaint = [this](int slot) {
             events_.push_back(Json{{"repaintViewTable", slot}});
         };
     }
@@ -66,7 +66,7 @@ public:
     ~ScriptRun() override {
         for (const PanelElement& element : panel_.Elements())
             element.Control->Parent = nullptr;
-        panel_.HostWindow().OnRepaintViewTable = nullptr;
+        panel_.HostWindow().ViewTable.OnRepaint = nullptr;
     }
 
     ScriptRun(const ScriptRun&) = delete;
@@ -99,7 +99,7 @@ public:
     }
 
     vcl::TPoint ClientOrigin() const override {
-        return {panel_.HostWindow().FormLeft(), panel_.HostWindow().FormTop()};
+        return {panel_.HostWindow().FormLeft, panel_.HostWindow().FormTop};
     }
 
 private:

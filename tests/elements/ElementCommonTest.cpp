@@ -355,3 +355,21 @@ TEST(ElementArraysTest, HoldTheHostsControlsByClassAndClearWithoutFreeingThem) {
 
 } // namespace
 } // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+TEST(HostViewTableTest, RepaintsSlotsItHasAndRefusesOthers) {
+    TestHost host;
+    host.ViewTable.Repaint(1);
+    host.ViewTable.Repaint(0);
+    EXPECT_EQ(host.repaintedSlots, (std::vector<int>{1, 0}));
+    EXPECT_EQ(ErrorOf([&] { host.ViewTable.Repaint(2); }),
+              "ViewTable Index 2 liegt außerhalb von ViewTable (0..1)");
+    host.ViewTable.Size = 0;
+    EXPECT_THROW(host.ViewTable.Repaint(0), vcl::ERangeError);
+    EXPECT_EQ(host.repaintedSlots.size(), 2u);
+}
+
+} // namespace
+} // namespace zolt::test
