@@ -42,14 +42,13 @@ const char* const kRenderHelp =
     "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
     "                   the control's client coordinates\n";
 
-const char* const kScriptHelp =
-    "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
-    "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
-    "final host items, elements (fields and menus) and the events of the run as JSON.\n"
-    "Actions: {\"paint\": i | \"all\"}, {\"popup\": i | [i, \"Menu\"]},\n"
-    "{\"menu\": [i, (\"Menu\",) \"Caption\", ...]}, {\"click\": i}, {\"mouseDown\": [i, x, y]},\n"
-    "{\"input\": \"text\" | null}, {\"set\": [i, {\"Field\": value}]}, {\"host\": {...}}.\n"
-    "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+std::string ScriptHelp() {
+    return "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
+           "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
+           "final host items, elements (fields and menus) and the events of the run as JSON.\n" +
+           ScriptActionsHelp() +
+           "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+}
 
 const char* const kShowHelp =
     "Usage: zolt-panel show SCENE\n"
@@ -190,7 +189,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (options.Help) {
         out << (options.Command == "render"   ? kRenderHelp
-                : options.Command == "script" ? kScriptHelp
+                : options.Command == "script" ? ScriptHelp()
                 : options.Command == "show"   ? kShowHelp
                                               : kToolHelp);
         return kExitOk;
