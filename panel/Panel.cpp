@@ -4,9 +4,7 @@
 #include "layout/zoltAllg.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <span>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
@@ -265,15 +263,16 @@ void Panel::ClearSelections() {
     }
 }
 
-Scene LoadScene(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+Scene LoadScene(const std::string& path, vcl::FileServices& files) {
+    std::vector<std::byte> bytes;
+    if (!files.ReadWholeFile(path, bytes).Ok())
         throw SceneError(path + ": cannot open the scene file");
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
     try {
-        scene.Document = Json::parse(in);
+        scene.Document = Json::parse(reinterpret_cast<const char*>(bytes.data()),
+                                     reinterpret_cast<const char*>(bytes.data() + bytes.size()));
     } catch (const Json::parse_error& e) {
         throw SceneError(path + ": not valid JSON: " + e.what());
     }
@@ -282,7 +281,8 @@ Scene LoadScene(const std::string& path) {
     return scene;
 }
 
-std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry) {
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry,
+                                  vcl::FileServices& files) {
     const std::string& name = scene.Name;
     const Json& doc = scene.Document;
     auto panel = std::make_unique<Panel>();
@@ -308,14 +308,11 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         std::string file;
         ReadInto(file, doc["layout"], name + ": layout");
         const std::filesystem::path layoutPath = scene.Directory / file;
-        std::ifstream in(layoutPath, std::ios::binary);
-        if (!in)
+        std::vector<std::byte> bytes;
+        if (!files.ReadWholeFile(layoutPath.string(), bytes).Ok())
             throw SceneError(name + ": layout: cannot open " + layoutPath.string());
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
         try {
-            ReadLayout1009(std::as_bytes(std::span(bytes.data(), bytes.size())),
-                           panel->HostWindow().MutableTables());
+            ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
             throw SceneError(name + ": layout: " + layoutPath.string() + ": " + e.what());
         }

@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "elements/Host.h"
 #include "platform/Controls.h"
+#include "platform/Files.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -98,9 +99,10 @@ struct Scene {
 };
 
 // Reads and parses the scene file; throws SceneError when it cannot be read or parsed.
-Scene LoadScene(const std::string& path);
+Scene LoadScene(const std::string& path, vcl::FileServices& files = vcl::SystemFiles());
 // Builds a panel from a scene: size, host items, layout file, table records, elements.
-std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry);
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry,
+                                  vcl::FileServices& files = vcl::SystemFiles());
 
 inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
 

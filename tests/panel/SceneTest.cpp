@@ -98,6 +98,12 @@ TEST_F(PanelCliTest, MissingSceneFile) {
     EXPECT_EQ(err_.str(), Path("nowhere.json") + ": cannot open the scene file\n");
 }
 
+TEST_F(PanelCliTest, SceneThatIsAFolderIsRefused) {
+    std::filesystem::create_directories(Path("folder.json"));
+    EXPECT_EQ(Run({"script", Path("folder.json")}), 2);
+    EXPECT_EQ(err_.str(), Path("folder.json") + ": cannot open the scene file\n");
+}
+
 TEST(SceneBuildTest, FieldsNotGivenKeepTheConstructorDefaults) {
     Scene scene{"scene.json", {}, Json::parse(R"({"elements": [
         {"class": "TGleis", "ShapeCode": 3},
