@@ -1,10 +1,10 @@
 #include "Cli.h"
 
-#include "Ops.h"
-#include "Panel.h"
 #include "PanelWindow.h"
 #include "Render.h"
-#include "Script.h"
+#include "panel/Ops.h"
+#include "panel/Panel.h"
+#include "panel/Script.h"
 #include "platform/qt/QtConversions.h"
 
 #include <QApplication>
