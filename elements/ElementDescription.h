@@ -184,6 +184,9 @@ enum class CommandWriting {
 // menus from it; the panel tool, the tests and the benchmarks reach fields and menus
 // through it.
 struct ElementClassDescription {
+    // Left, Top, Width and Height: the first fields of every class.
+    static constexpr std::size_t kGeometryFields = 4;
+
     std::string Name;
     std::function<TElementControl*(vcl::TComponent* owner, Host& host)> Create;
     std::vector<FieldDescription> Fields;
@@ -221,6 +224,7 @@ public:
                      {"Top", &vcl::TGraphicControl::Top},
                      {"Width", &vcl::TGraphicControl::Width},
                      {"Height", &vcl::TGraphicControl::Height}};
+        assert(d_.Fields.size() == ElementClassDescription::kGeometryFields);
     }
 
     // The class's own fields, in the order of its declaration.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,10 +21,6 @@ constexpr int kPanelHeight = 1080;
 // Small codes select the figures and states; the larger ones are lengths and positions.
 constexpr int kIntegers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 30, 46};
 
-bool IsGeometry(const std::string& field) {
-    return field == "Left" || field == "Top" || field == "Width" || field == "Height";
-}
-
 // The i-th control of a class: placed on a grid at its default size, each other described
 // field cycling through its values at a pace of its own, so every figure and state is met.
 zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
@@ -31,9 +28,8 @@ zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
     zolt::Json e{
         {"class", d.Name}, {"Left", (i % columns) * 48}, {"Top", ((i / columns) % 50) * 21}};
     int k = 0;
-    for (const zolt::FieldDescription& field : d.Fields) {
-        if (IsGeometry(field.Name))
-            continue;
+    for (const zolt::FieldDescription& field :
+         std::span(d.Fields).subspan(zolt::ElementClassDescription::kGeometryFields)) {
         ++k;
         switch (field.Kind.Type) {
         case zolt::FieldType::Integer:
