@@ -15,4 +15,9 @@ using Json = nlohmann::ordered_json;
 FieldValue FieldValueFromJson(const Json& value, const FieldKind& kind);
 Json FieldValueToJson(const FieldValue& value);
 
+// A JSON value as a V; throws FieldValueError when it is no V or out of V's range.
+template <class V> V ValueFromJson(const Json& value) {
+    return FromFieldValue<V>(FieldValueFromJson(value, KindOf<V>()));
+}
+
 } // namespace zolt

@@ -20,7 +20,7 @@ std::string Member(const std::string& where, const std::string& key) {
 
 template <class V> void ReadInto(V& target, const Json& value, const std::string& where) {
     try {
-        target = FromFieldValue<V>(FieldValueFromJson(value, KindOf<V>()));
+        target = ValueFromJson<V>(value);
     } catch (const FieldValueError& e) {
         throw SceneError(where + ": " + e.what());
     }

@@ -248,8 +248,8 @@ private:
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::int32_t x = 0, y = 0;
         try {
-            x = FromFieldValue<std::int32_t>(FieldValueFromJson(arg[1], KindOf<std::int32_t>()));
-            y = FromFieldValue<std::int32_t>(FieldValueFromJson(arg[2], KindOf<std::int32_t>()));
+            x = ValueFromJson<std::int32_t>(arg[1]);
+            y = ValueFromJson<std::int32_t>(arg[2]);
         } catch (const FieldValueError& e) {
             throw SceneError(at + ": " + e.what());
         }
