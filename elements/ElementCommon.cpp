@@ -30,17 +30,6 @@ std::string IdentityText(const std::string& areaPrefix, const std::string& kindL
     return areaPrefix + kindLetter + elementName;
 }
 
-std::size_t CharCount(const std::string& utf8) {
-    std::size_t count = 0;
-    for (const char c : utf8) {
-        // Continuation bytes 10xxxxxx belong to the character before them.
-        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
     assert(den > 0 && "RoundDiv needs a positive divisor");
     std::int64_t quotient = num / den;
@@ -147,26 +136,6 @@ void TElementControl::ShowStatusLine(const std::string& text) const {
 
 void TElementControl::ClearStatusLine() const {
     host.StatusText.Text.clear();
-}
-
-vcl::TPopupMenu* TElementControl::NewPopupMenu() {
-    auto* menu = new vcl::TPopupMenu(this);
-    PopupMenu = menu;
-    return menu;
-}
-
-vcl::TMenuItem* TElementControl::AddMenuItem(vcl::TMenuItem& parent, const std::string& caption) {
-    auto* item = new vcl::TMenuItem(this);
-    item->Caption = caption;
-    parent.Add(item);
-    return item;
-}
-
-vcl::TMenuItem* TElementControl::AddDisabledMenuItem(vcl::TMenuItem& parent,
-                                                     const std::string& caption) {
-    vcl::TMenuItem* item = AddMenuItem(parent, caption);
-    item->Enabled = false;
-    return item;
 }
 
 } // namespace zolt

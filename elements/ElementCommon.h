@@ -11,6 +11,9 @@
 
 namespace zolt {
 
+struct ElementClassDescription;
+struct MenuItemDescription;
+
 // The prompt the host shows once a command is ready to be processed.
 inline constexpr const char* kProcessPrompt = "\"Verarbeiten\" BEDIENEN";
 
@@ -25,9 +28,6 @@ vcl::TColor StateColourNoWhite(std::int32_t bits);
 // AreaPrefix + kind letter + ElementName, e.g. "10G1"; signals pass an empty letter.
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
                          const std::string& elementName);
-
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(const std::string& utf8);
 
 // Integer nearest to num / den (den > 0); ties go to the even neighbour, as the platform's
 // Round does.
@@ -93,25 +93,17 @@ protected:
     // StatusText := empty; StatusTextState stays.
     void ClearStatusLine() const;
 
-    // A popup menu owned by this control and attached as its PopupMenu.
-    vcl::TPopupMenu* NewPopupMenu();
-
-    // A menu item owned by this control, added under parent (a menu's Items() or another
-    // item), with its click bound to a handler of the control; the sender is ignored.
-    template <class Control>
-    vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::string& caption,
-                                void (Control::*handler)()) {
-        vcl::TMenuItem* item = AddMenuItem(parent, caption);
-        Control* self = static_cast<Control*>(this);
-        item->OnClick = [self, handler](vcl::TObject*) { (self->*handler)(); };
-        return item;
-    }
-    // The same without a handler: separators, sub-menu parents, items without an action.
-    vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::string& caption);
-    // A disabled item without a handler.
-    vcl::TMenuItem* AddDisabledMenuItem(vcl::TMenuItem& parent, const std::string& caption);
+    // Creates the menus and items the class's description lists, all owned by this control,
+    // fills the members that hold them and binds their clicks. The constructor of every class
+    // with menus calls it once in its body, when the members it fills have their defaults.
+    void BuildMenus(const ElementClassDescription& description);
 
 private:
+    void AddMenuItem(vcl::TMenuItem& parent, const MenuItemDescription& description,
+                     const ElementClassDescription& elementClass);
+    // What a plain command item's click does.
+    void WriteCommand(const MenuItemDescription& item, const ElementClassDescription& elementClass);
+
     CanvasLocking locking_;
 };
 

@@ -139,13 +139,7 @@ TGleis::TGleis(vcl::TComponent* AOwner, Host& host) : TElementControl(AOwner, ho
     Top = 4;
     Height = 56;
     Width = 80;
-    Menu = NewPopupMenu();
-    vcl::TMenuItem& top = Menu->Items();
-    IdentityItem = AddMenuItem(top, "", &TGleis::IdentityClick);
-    SeparatorItem = AddMenuItem(top, "-");
-    FAEItem = AddMenuItem(top, "FAE", &TGleis::FAEClick);
-    FHAEItem = AddMenuItem(top, "FHAE", &TGleis::FHAEClick);
-    AZGItem = AddMenuItem(top, "AZG", &TGleis::AZGClick);
+    BuildMenus(Description());
 }
 
 std::string TGleis::Identity() const {
@@ -156,16 +150,6 @@ void TGleis::IdentityClick() {
     const GleisRecord& record = GleisRecordAt(host.Tables(), TableIndex);
     ShowStatusLine("Gleis Index " + std::to_string(TableIndex) + "  Block " +
                    std::to_string(record.Block) + "  Melder " + std::to_string(record.Melder));
-}
-
-void TGleis::FAEClick() {
-    AppendCommand("FAE", Identity(), Prompt::Keep);
-}
-void TGleis::FHAEClick() {
-    AppendCommand("FHAE", Identity(), Prompt::Keep);
-}
-void TGleis::AZGClick() {
-    AppendCommand("AZG", Identity(), Prompt::Keep);
 }
 
 void TGleis::DrawElement(vcl::TCanvas& canvas) {

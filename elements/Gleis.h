@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/ElementCommon.h"
+#include "elements/ElementDescription.h"
 
 #include <cstdint>
 #include <string>
@@ -32,15 +32,37 @@ public:
     std::string ElementName = "1";
 
     std::string Identity() const;
-
+    // The status line from GleisTab.
     void IdentityClick();
-    void FAEClick();
-    void FHAEClick();
-    void AZGClick();
+
+    static const ElementClassDescription& Description();
 
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
+
+inline const ElementClassDescription& TGleis::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<TGleis>("TGleis")
+            .Fields({{"TableIndex", &TGleis::TableIndex},
+                     {"ShapeCode", &TGleis::ShapeCode},
+                     {"StateBits", &TGleis::StateBits},
+                     {"SpareValue", &TGleis::SpareValue},
+                     {"LeftY", &TGleis::LeftY},
+                     {"RightY", &TGleis::RightY},
+                     {"BendX", &TGleis::BendX},
+                     {"TrackLength", &TGleis::TrackLength},
+                     {"AreaPrefix", &TGleis::AreaPrefix},
+                     {"ElementName", &TGleis::ElementName}})
+            .CommandArgument(&TGleis::Identity)
+            .Menu("Menu", &TGleis::Menu,
+                  {IdentityMenuItem(&TGleis::IdentityItem, &TGleis::IdentityClick),
+                   Separator(&TGleis::SeparatorItem),
+                   Command("FAE", Prompt::Keep, &TGleis::FAEItem),
+                   Command("FHAE", Prompt::Keep, &TGleis::FHAEItem),
+                   Command("AZG", Prompt::Keep, &TGleis::AZGItem)});
+    return description;
+}
 
 // The slim track: the same figures 2 pixels thick, no menu, no frame.
 class TGleisB : public TElementControl {
@@ -58,8 +80,24 @@ public:
     std::string AreaPrefix = "10";
     std::string ElementName = "1";
 
+    static const ElementClassDescription& Description();
+
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
+
+inline const ElementClassDescription& TGleisB::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<TGleisB>("TGleisB").Fields({{"ShapeCode", &TGleisB::ShapeCode},
+                                                    {"StateBits", &TGleisB::StateBits},
+                                                    {"SpareValue", &TGleisB::SpareValue},
+                                                    {"LeftY", &TGleisB::LeftY},
+                                                    {"RightY", &TGleisB::RightY},
+                                                    {"BendX", &TGleisB::BendX},
+                                                    {"TrackLength", &TGleisB::TrackLength},
+                                                    {"AreaPrefix", &TGleisB::AreaPrefix},
+                                                    {"ElementName", &TGleisB::ElementName}});
+    return description;
+}
 
 } // namespace zolt

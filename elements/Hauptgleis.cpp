@@ -58,22 +58,7 @@ THauptgleis::THauptgleis(vcl::TComponent* AOwner, Host& host) : TElementControl(
     Top = 4;
     Height = 12;
     Width = 100;
-    Menu = NewPopupMenu();
-    vcl::TMenuItem& top = Menu->Items();
-    IdentityItem = AddMenuItem(top, "", &THauptgleis::IdentityClick);
-    SeparatorItem = AddMenuItem(top, "-");
-    FPUEItem = AddMenuItem(top, "FPÜ");
-    GHUItem = AddDisabledMenuItem(*FPUEItem, "GHU");
-    FHUItem = AddDisabledMenuItem(*FPUEItem, "FHU");
-    ZNMenuItem = AddMenuItem(top, "ZN");
-    ZNItem = AddMenuItem(*ZNMenuItem, "ZN", &THauptgleis::ZNClick);
-    EINItem = AddMenuItem(*ZNMenuItem, "EIN", &THauptgleis::EINClick);
-    LOEItem = AddMenuItem(*ZNMenuItem, "LÖE", &THauptgleis::LOEClick);
-    AZGItem = AddMenuItem(top, "AZG", &THauptgleis::AZGClick);
-    AndereItem = AddMenuItem(top, "Andere");
-    FAEItem = AddMenuItem(*AndereItem, "FAE", &THauptgleis::FAEClick);
-    FHAEItem = AddMenuItem(*AndereItem, "FHAE", &THauptgleis::FHAEClick);
-    DHAItem = AddMenuItem(*AndereItem, "DHA", &THauptgleis::DHAClick);
+    BuildMenus(Description());
 }
 
 std::string THauptgleis::Identity() const {
@@ -86,10 +71,6 @@ void THauptgleis::IdentityClick() {
                    std::to_string(record.Hauptblock));
 }
 
-void THauptgleis::ZNClick() {
-    AppendCommand("ZN", Identity(), Prompt::Keep);
-}
-
 void THauptgleis::EINClick() {
     // A train number can only be entered on an occupied block.
     if (StateBits != 1) {
@@ -100,23 +81,6 @@ void THauptgleis::EINClick() {
         AppendCommandText("ZN " + number + "," + Identity() + " ZNS", Prompt::Keep);
     }
     EnableHostButtons();
-}
-
-// The command word has no umlaut, unlike the caption.
-void THauptgleis::LOEClick() {
-    AppendCommand("LOE", Identity(), Prompt::Keep);
-}
-void THauptgleis::AZGClick() {
-    AppendCommand("AZG", Identity(), Prompt::Keep);
-}
-void THauptgleis::FAEClick() {
-    AppendCommand("FAE", Identity(), Prompt::Keep);
-}
-void THauptgleis::FHAEClick() {
-    AppendCommand("FHAE", Identity(), Prompt::Keep);
-}
-void THauptgleis::DHAClick() {
-    AppendCommand("DHA", Identity(), Prompt::Keep);
 }
 
 void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
@@ -151,7 +115,7 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
             }
             PrepareNumberText(canvas, NumberColour);
             // The vertical bar has room for two characters only.
-            const std::size_t length = CharCount(TrainNumber);
+            const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
                 DrawTextAt(canvas, 0, Height / 3, " " + TrainNumber + " ");
             } else if (length == 2) {
@@ -200,23 +164,11 @@ THauptgleisB::THauptgleisB(vcl::TComponent* AOwner, Host& host) : TElementContro
     Top = 4;
     Height = 12;
     Width = 100;
-    Menu = NewPopupMenu();
-    vcl::TMenuItem& top = Menu->Items();
-    IdentityItem = AddMenuItem(top, "");
-    SeparatorItem = AddMenuItem(top, "-");
-    MAItem = AddDisabledMenuItem(top, "MA");
-    ZNMenuItem = AddMenuItem(top, "ZN");
-    ZNItem = AddMenuItem(*ZNMenuItem, "ZN", &THauptgleisB::ZNClick);
-    EINItem = AddMenuItem(*ZNMenuItem, "EIN", &THauptgleisB::EINClick);
-    LOEItem = AddMenuItem(*ZNMenuItem, "LÖE", &THauptgleisB::LOEClick);
+    BuildMenus(Description());
 }
 
 std::string THauptgleisB::Identity() const {
     return IdentityText(AreaPrefix, "B", ElementName);
-}
-
-void THauptgleisB::ZNClick() {
-    AppendCommand("ZN", Identity(), Prompt::Keep);
 }
 
 void THauptgleisB::EINClick() {
@@ -225,10 +177,6 @@ void THauptgleisB::EINClick() {
         AppendCommandText("ZN " + number + "," + Identity() + " ZNS", Prompt::Keep);
     }
     EnableHostButtons();
-}
-
-void THauptgleisB::LOEClick() {
-    AppendCommand("LOE", Identity(), Prompt::Keep);
 }
 
 void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
@@ -245,7 +193,7 @@ void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
             DrawLine(canvas, 6, -1, 6, H);
             PrepareNumberText(canvas, NumberColour);
             const I64 y = RoundDiv(Height, 3) - 7;
-            const std::size_t length = CharCount(TrainNumber);
+            const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
                 DrawTextAt(canvas, 0, y, " " + TrainNumber + " ");
             } else if (length == 2) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/ElementCommon.h"
+#include "elements/ElementDescription.h"
 
 #include <cstdint>
 #include <string>
@@ -45,15 +45,12 @@ public:
     bool ArrowLeft = false;
 
     std::string Identity() const;
-
+    // The status line from HauptgleisTab.
     void IdentityClick();
-    void ZNClick();
+    // Asks for a train number, on an occupied block only.
     void EINClick();
-    void LOEClick();
-    void AZGClick();
-    void FAEClick();
-    void FHAEClick();
-    void DHAClick();
+
+    static const ElementClassDescription& Description();
 
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
@@ -80,10 +77,10 @@ public:
     std::int32_t NumberColour = 0;
 
     std::string Identity() const;
-
-    void ZNClick();
+    // Asks for a train number.
     void EINClick();
-    void LOEClick();
+
+    static const ElementClassDescription& Description();
 
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
@@ -91,5 +88,62 @@ protected:
 
 // Font colour of the train number from NumberColour.
 vcl::TColor TrainNumberColour(std::int32_t numberColour);
+
+// The train-number sub-menu of both main-track classes.
+template <class T> MenuItemDescription TrainNumberMenu() {
+    return SubMenu("ZN", &T::ZNMenuItem,
+                   {Command("ZN", Prompt::Keep, &T::ZNItem), Item("EIN", &T::EINItem, &T::EINClick),
+                    // The command word has no umlaut, unlike the caption.
+                    Command("LÖE", "LOE", Prompt::Keep, &T::LOEItem)});
+}
+
+inline const ElementClassDescription& THauptgleis::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<THauptgleis>("THauptgleis")
+            .Fields({{"AreaPrefix", &THauptgleis::AreaPrefix},
+                     {"ElementName", &THauptgleis::ElementName},
+                     {"TrainNumber", &THauptgleis::TrainNumber},
+                     {"TableIndex", &THauptgleis::TableIndex},
+                     {"FigureMode", &THauptgleis::FigureMode},
+                     {"StateBits", &THauptgleis::StateBits},
+                     {"NumberColour", &THauptgleis::NumberColour},
+                     {"EndSectionColoured", &THauptgleis::EndSectionColoured},
+                     {"CircleRight", &THauptgleis::CircleRight},
+                     {"CircleLeft", &THauptgleis::CircleLeft},
+                     {"PlainEndMark", &THauptgleis::PlainEndMark},
+                     {"ArrowRight", &THauptgleis::ArrowRight},
+                     {"ArrowLeft", &THauptgleis::ArrowLeft}})
+            .CommandArgument(&THauptgleis::Identity)
+            .Menu("Menu", &THauptgleis::Menu,
+                  {IdentityMenuItem(&THauptgleis::IdentityItem, &THauptgleis::IdentityClick),
+                   Separator(&THauptgleis::SeparatorItem),
+                   SubMenu("FPÜ", &THauptgleis::FPUEItem,
+                           {Item("GHU", &THauptgleis::GHUItem).Disabled(),
+                            Item("FHU", &THauptgleis::FHUItem).Disabled()}),
+                   TrainNumberMenu<THauptgleis>(),
+                   Command("AZG", Prompt::Keep, &THauptgleis::AZGItem),
+                   SubMenu("Andere", &THauptgleis::AndereItem,
+                           {Command("FAE", Prompt::Keep, &THauptgleis::FAEItem),
+                            Command("FHAE", Prompt::Keep, &THauptgleis::FHAEItem),
+                            Command("DHA", Prompt::Keep, &THauptgleis::DHAItem)})});
+    return description;
+}
+
+inline const ElementClassDescription& THauptgleisB::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<THauptgleisB>("THauptgleisB")
+            .Fields({{"AreaPrefix", &THauptgleisB::AreaPrefix},
+                     {"ElementName", &THauptgleisB::ElementName},
+                     {"TrainNumber", &THauptgleisB::TrainNumber},
+                     {"FigureMode", &THauptgleisB::FigureMode},
+                     {"StateBits", &THauptgleisB::StateBits},
+                     {"NumberColour", &THauptgleisB::NumberColour}})
+            .CommandArgument(&THauptgleisB::Identity)
+            .Menu("Menu", &THauptgleisB::Menu,
+                  {IdentityMenuItem(&THauptgleisB::IdentityItem),
+                   Separator(&THauptgleisB::SeparatorItem),
+                   Item("MA", &THauptgleisB::MAItem).Disabled(), TrainNumberMenu<THauptgleisB>()});
+    return description;
+}
 
 } // namespace zolt

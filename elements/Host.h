@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zolt {
@@ -31,9 +32,23 @@ struct HostGlobals {
     std::uint8_t LineElFlagB = 0;
 };
 
+// The host's table of view objects. The controls never look into a view; they only ask the
+// one in a slot to repaint. What the views show is the host's business: it answers the
+// repaints through OnRepaint.
+struct HostViewTable {
+    // Slots 0 to Size - 1. Two by default: the signal controls repaint the second.
+    std::uint8_t Size = 2;
+    std::function<void(int slot)> OnRepaint;
+
+    // Repaints the view in `slot`. A slot the table does not have throws vcl::ERangeError
+    // naming it, and nothing is repainted.
+    void Repaint(int slot) const;
+};
+
 // The window that hosts the element controls: the only way the controls reach the
 // operating application. Its items are plain state that the controls read and write;
 // how the host parses commands and what its buttons do is the host's own business.
+// ForEachHostItem below lists every item by name.
 class Host {
 public:
     virtual ~Host() = default;
@@ -52,17 +67,42 @@ public:
     HostCheckBox ShowSonst;
 
     HostGlobals Globals;
+    HostViewTable ViewTable;
 
     // The main form's position on the screen.
-    virtual std::int32_t FormLeft() const = 0;
-    virtual std::int32_t FormTop() const = 0;
-
-    // Repaints the view object in the given slot of the host's view table.
-    virtual void RepaintViewTable(int slot) = 0;
+    std::int32_t FormLeft = 0;
+    std::int32_t FormTop = 0;
 
     // The layout tables the status lines read: the process-wide data module unless the
     // host holds another.
     virtual const TzoltAllg& Tables() const = 0;
 };
+
+// Calls visit(name, item) for every host item, in this order, with the item itself
+// (HostText, HostButton, HostCheckBox, HostViewTable or an integer). Scenes, state dumps
+// and the panel window's check boxes all go through here, so a new item is added to Host
+// and to this list and nowhere else.
+template <class AnyHost, class Visitor> void ForEachHostItem(AnyHost& host, Visitor&& visit) {
+    visit("CommandLine", host.CommandLine);
+    visit("ProcessButton", host.ProcessButton);
+    visit("CancelButton", host.CancelButton);
+    visit("PromptText", host.PromptText);
+    visit("StatusText", host.StatusText);
+    visit("ShowBlock", host.ShowBlock);
+    visit("ShowGleis", host.ShowGleis);
+    visit("ShowWeiche", host.ShowWeiche);
+    visit("ShowSignal", host.ShowSignal);
+    visit("ShowSonst", host.ShowSonst);
+    visit("RouteEntryStage", host.Globals.RouteEntryStage);
+    visit("StatusTextState", host.Globals.StatusTextState);
+    visit("ShuntMode", host.Globals.ShuntMode);
+    visit("ShuntRouteEntry", host.Globals.ShuntRouteEntry);
+    visit("SignalKind8Enabled", host.Globals.SignalKind8Enabled);
+    visit("LineElFlagA", host.Globals.LineElFlagA);
+    visit("LineElFlagB", host.Globals.LineElFlagB);
+    visit("ViewTable", host.ViewTable);
+    visit("FormLeft", host.FormLeft);
+    visit("FormTop", host.FormTop);
+}
 
 } // namespace zolt

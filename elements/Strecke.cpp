@@ -29,22 +29,11 @@ TStrecke::TStrecke(vcl::TComponent* AOwner, Host& host)
     Top = 41;
     Height = 16;
     Width = 18;
-    Menu = NewPopupMenu();
-    vcl::TMenuItem& top = Menu->Items();
-    IdentityItem = AddMenuItem(top, "", &TStrecke::IdentityClick);
-    SeparatorItem = AddMenuItem(top, "-");
-    EAItem = AddMenuItem(top, "EA", &TStrecke::EAClick);
-    EHItem = AddDisabledMenuItem(top, "EH");
-    ELItem = AddMenuItem(top, "EL", &TStrecke::ELClick);
+    BuildMenus(Description());
 }
 
 void TStrecke::IdentityClick() {
     ClearStatusLine();
-}
-
-// The line's commands name the line alone, without area prefix or kind letter.
-void TStrecke::EAClick() {
-    AppendCommand("EA", ElementName, Prompt::Write);
 }
 
 void TStrecke::ELClick() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/ElementCommon.h"
+#include "elements/ElementDescription.h"
 
 #include <cstdint>
 #include <string>
@@ -26,13 +26,36 @@ public:
     std::string AreaPrefix = "30";
     std::string ElementName = "1"; // the line's name: caption and command argument
 
+    // Clears the status line.
     void IdentityClick();
-    void EAClick();
+    // Writes EL and sets both line flags of the host.
     void ELClick();
+
+    static const ElementClassDescription& Description();
 
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
+
+// The line's commands name the line alone, without area prefix or kind letter.
+inline const ElementClassDescription& TStrecke::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<TStrecke>("TStrecke")
+            .Fields({{"SpareValueA", &TStrecke::SpareValueA},
+                     {"SpareValueB", &TStrecke::SpareValueB},
+                     {"LineState", &TStrecke::LineState},
+                     {"Mirrored", &TStrecke::Mirrored},
+                     {"AreaPrefix", &TStrecke::AreaPrefix},
+                     {"ElementName", &TStrecke::ElementName}})
+            .CommandArgument(&TStrecke::ElementName)
+            .Menu("Menu", &TStrecke::Menu,
+                  {IdentityMenuItem(&TStrecke::IdentityItem, &TStrecke::IdentityClick),
+                   Separator(&TStrecke::SeparatorItem),
+                   Command("EA", Prompt::Write, &TStrecke::EAItem),
+                   Item("EH", &TStrecke::EHItem).Disabled(),
+                   Item("EL", &TStrecke::ELItem, &TStrecke::ELClick)});
+    return description;
+}
 
 // The same indicator with a two-line chevron; no menu.
 class TStreckeB : public TElementControl {
@@ -45,9 +68,21 @@ public:
     std::int32_t LineState = 0;
     bool Mirrored = false;
 
+    static const ElementClassDescription& Description();
+
 protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
+
+inline const ElementClassDescription& TStreckeB::Description() {
+    static const ElementClassDescription description =
+        DescribeElement<TStreckeB>("TStreckeB")
+            .Fields({{"SpareValueA", &TStreckeB::SpareValueA},
+                     {"SpareValueB", &TStreckeB::SpareValueB},
+                     {"LineState", &TStreckeB::LineState},
+                     {"Mirrored", &TStreckeB::Mirrored}});
+    return description;
+}
 
 // Whether the line arrow points left: LineState odd differs from Mirrored.
 bool LineArrowLeft(std::int32_t lineState, bool mirrored);

@@ -1,30 +1,31 @@
 #include "ElementRegistry.h"
 
+#include "elements/ElementClasses.h"
+
 #include <algorithm>
+#include <cassert>
 
 namespace zolt {
 
-const ElementField* ElementClass::FindField(std::string_view name) const {
-    const auto it = std::find_if(Fields.begin(), Fields.end(),
-                                 [&](const ElementField& f) { return f.Name == name; });
-    return it == Fields.end() ? nullptr : &*it;
+ElementRegistry::ElementRegistry(std::span<const ElementClassDescription* const> classes) {
+    for (const ElementClassDescription* elementClass : classes)
+        Add(*elementClass);
 }
 
-const ElementMenu* ElementClass::FindMenu(std::string_view name) const {
-    const auto it = std::find_if(Menus.begin(), Menus.end(),
-                                 [&](const ElementMenu& m) { return m.Name == name; });
-    return it == Menus.end() ? nullptr : &*it;
-}
-
-void ElementRegistry::Add(ElementClass elementClass) {
+void ElementRegistry::Add(const ElementClassDescription& elementClass) {
     assert(!Find(elementClass.Name) && "element class registered twice");
-    classes_.push_back(std::move(elementClass));
+    classes_.push_back(&elementClass);
 }
 
-const ElementClass* ElementRegistry::Find(std::string_view name) const {
+const ElementClassDescription* ElementRegistry::Find(std::string_view name) const {
     const auto it = std::find_if(classes_.begin(), classes_.end(),
-                                 [&](const ElementClass& c) { return c.Name == name; });
-    return it == classes_.end() ? nullptr : &*it;
+                                 [&](const ElementClassDescription* c) { return c->Name == name; });
+    return it == classes_.end() ? nullptr : *it;
+}
+
+const ElementRegistry& StandardElements() {
+    static const ElementRegistry registry(ElementClasses());
+    return registry;
 }
 
 } // namespace zolt

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ElementRegistry.h"
-#include "platform/Canvas.h"
+#include "Json.h"
 #include "platform/RecordingCanvas.h"
 
 #include <ostream>
@@ -24,32 +23,6 @@ public:
 
 private:
     std::vector<Json> lines_;
-};
-
-// Draws on another canvas and records every primitive with the state in force, so the
-// recorded text extents are the ones the target measured.
-class TeeCanvas : public vcl::TCanvas {
-public:
-    explicit TeeCanvas(vcl::TCanvas& target) : target_(target) {}
-
-    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void Polygon(std::span<const vcl::TPoint> points) override;
-    void MoveTo(std::int32_t x, std::int32_t y) override;
-    void LineTo(std::int32_t x, std::int32_t y) override;
-    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
-    vcl::TSize TextExtent(const std::string& text) override;
-
-    const std::vector<vcl::DrawOp>& Ops() const { return ops_; }
-    void Clear() { ops_.clear(); }
-
-private:
-    void SyncState();
-    vcl::PenState PenNow() const { return {Pen.Color, Pen.Width}; }
-    vcl::BrushState BrushNow() const { return {Brush.Color}; }
-
-    vcl::TCanvas& target_;
-    std::vector<vcl::DrawOp> ops_;
 };
 
 } // namespace zolt

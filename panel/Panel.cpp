@@ -4,10 +4,10 @@
 #include "layout/zoltAllg.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <span>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace zolt {
@@ -21,7 +21,7 @@ std::string Member(const std::string& where, const std::string& key) {
 template <class V> void ReadInto(V& target, const Json& value, const std::string& where) {
     try {
         target = ValueFromJson<V>(value);
-    } catch (const ValueError& e) {
+    } catch (const FieldValueError& e) {
         throw SceneError(where + ": " + e.what());
     }
 }
@@ -31,7 +31,15 @@ void RequireObject(const Json& value, const std::string& where) {
         throw SceneError(where + ": expected an object");
 }
 
-void ReadButton(HostButton& button, const Json& value, const std::string& where) {
+// Host items as scenes give them and state dumps show them.
+void ReadHostItem(HostText& text, const Json& value, const std::string& where) {
+    ReadInto(text.Text, value, where);
+}
+Json HostItemJson(const HostText& text) {
+    return text.Text;
+}
+
+void ReadHostItem(HostButton& button, const Json& value, const std::string& where) {
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
             if (key != "Enabled")
@@ -41,6 +49,32 @@ void ReadButton(HostButton& button, const Json& value, const std::string& where)
         return;
     }
     ReadInto(button.Enabled, value, where);
+}
+Json HostItemJson(const HostButton& button) {
+    return Json{{"Enabled", button.Enabled}};
+}
+
+void ReadHostItem(HostCheckBox& box, const Json& value, const std::string& where) {
+    ReadInto(box.Checked, value, where);
+}
+Json HostItemJson(const HostCheckBox& box) {
+    return box.Checked;
+}
+
+void ReadHostItem(HostViewTable& table, const Json& value, const std::string& where) {
+    ReadInto(table.Size, value, where);
+}
+Json HostItemJson(const HostViewTable& table) {
+    return table.Size;
+}
+
+template <class V> void ReadHostItem(V& number, const Json& value, const std::string& where) {
+    static_assert(std::is_integral_v<V>, "the other host items are integers");
+    ReadInto(number, value, where);
+}
+template <class V> Json HostItemJson(const V& number) {
+    static_assert(std::is_integral_v<V>, "the other host items are integers");
+    return number;
 }
 
 template <class Record>
@@ -111,80 +145,27 @@ PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
 
 PanelHost::~PanelHost() = default;
 
-void PanelHost::RepaintViewTable(int slot) {
-    if (OnRepaintViewTable)
-        OnRepaintViewTable(slot);
-}
-
-void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where) {
+void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
     RequireObject(items, where);
-    HostGlobals& g = host.Globals;
     for (const auto& [key, value] : items.items()) {
-        const std::string at = Member(where, key);
-        if (key == "CommandLine")
-            ReadInto(host.CommandLine.Text, value, at);
-        else if (key == "PromptText")
-            ReadInto(host.PromptText.Text, value, at);
-        else if (key == "StatusText")
-            ReadInto(host.StatusText.Text, value, at);
-        else if (key == "ProcessButton")
-            ReadButton(host.ProcessButton, value, at);
-        else if (key == "CancelButton")
-            ReadButton(host.CancelButton, value, at);
-        else if (key == "ShowBlock")
-            ReadInto(host.ShowBlock.Checked, value, at);
-        else if (key == "ShowGleis")
-            ReadInto(host.ShowGleis.Checked, value, at);
-        else if (key == "ShowWeiche")
-            ReadInto(host.ShowWeiche.Checked, value, at);
-        else if (key == "ShowSignal")
-            ReadInto(host.ShowSignal.Checked, value, at);
-        else if (key == "ShowSonst")
-            ReadInto(host.ShowSonst.Checked, value, at);
-        else if (key == "RouteEntryStage")
-            ReadInto(g.RouteEntryStage, value, at);
-        else if (key == "StatusTextState")
-            ReadInto(g.StatusTextState, value, at);
-        else if (key == "ShuntMode")
-            ReadInto(g.ShuntMode, value, at);
-        else if (key == "ShuntRouteEntry")
-            ReadInto(g.ShuntRouteEntry, value, at);
-        else if (key == "SignalKind8Enabled")
-            ReadInto(g.SignalKind8Enabled, value, at);
-        else if (key == "LineElFlagA")
-            ReadInto(g.LineElFlagA, value, at);
-        else if (key == "LineElFlagB")
-            ReadInto(g.LineElFlagB, value, at);
-        else if (key == "FormLeft")
-            ReadInto(host.Left, value, at);
-        else if (key == "FormTop")
-            ReadInto(host.Top, value, at);
-        else
+        bool known = false;
+        ForEachHostItem(host, [&](std::string_view name, auto& item) {
+            if (name == key) {
+                ReadHostItem(item, value, Member(where, key));
+                known = true;
+            }
+        });
+        if (!known)
             throw SceneError(where + ": unknown host item \"" + key + "\"");
     }
 }
 
-Json HostState(const PanelHost& host) {
-    const HostGlobals& g = host.Globals;
-    return Json{{"CommandLine", host.CommandLine.Text},
-                {"ProcessButton", {{"Enabled", host.ProcessButton.Enabled}}},
-                {"CancelButton", {{"Enabled", host.CancelButton.Enabled}}},
-                {"PromptText", host.PromptText.Text},
-                {"StatusText", host.StatusText.Text},
-                {"ShowBlock", host.ShowBlock.Checked},
-                {"ShowGleis", host.ShowGleis.Checked},
-                {"ShowWeiche", host.ShowWeiche.Checked},
-                {"ShowSignal", host.ShowSignal.Checked},
-                {"ShowSonst", host.ShowSonst.Checked},
-                {"RouteEntryStage", g.RouteEntryStage},
-                {"StatusTextState", g.StatusTextState},
-                {"ShuntMode", g.ShuntMode},
-                {"ShuntRouteEntry", g.ShuntRouteEntry},
-                {"SignalKind8Enabled", g.SignalKind8Enabled},
-                {"LineElFlagA", g.LineElFlagA},
-                {"LineElFlagB", g.LineElFlagB},
-                {"FormLeft", host.FormLeft()},
-                {"FormTop", host.FormTop()}};
+Json HostState(const Host& host) {
+    Json state = Json::object();
+    ForEachHostItem(host, [&](std::string_view name, const auto& item) {
+        state[std::string(name)] = HostItemJson(item);
+    });
+    return state;
 }
 
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where) {
@@ -231,8 +212,8 @@ Panel::~Panel() {
     owner_.reset();
 }
 
-PanelElement& Panel::AddElement(const ElementClass& elementClass) {
-    vcl::TGraphicControl* control = elementClass.Create(owner_.get(), host_);
+PanelElement& Panel::AddElement(const ElementClassDescription& elementClass) {
+    TElementControl* control = elementClass.Create(owner_.get(), host_);
     elements_.push_back(PanelElement{&elementClass, control});
     return elements_.back();
 }
@@ -240,12 +221,12 @@ PanelElement& Panel::AddElement(const ElementClass& elementClass) {
 void Panel::ApplyFields(const PanelElement& element, const Json& fields, const std::string& where) {
     RequireObject(fields, where);
     for (const auto& [key, value] : fields.items()) {
-        const ElementField* field = element.Class->FindField(key);
+        const FieldDescription* field = element.Class->FindField(key);
         if (!field)
             throw SceneError(where + ": unknown field \"" + key + "\" of " + element.Class->Name);
         try {
-            field->Set(*element.Control, value);
-        } catch (const ValueError& e) {
+            field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
+        } catch (const FieldValueError& e) {
             throw SceneError(Member(where, key) + ": " + e.what());
         }
     }
@@ -253,11 +234,11 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
 
 Json Panel::ElementState(const PanelElement& element) {
     Json state{{"class", element.Class->Name}};
-    for (const ElementField& field : element.Class->Fields)
-        state[field.Name] = field.Get(*element.Control);
+    for (const FieldDescription& field : element.Class->Fields)
+        state[field.Name] = FieldValueToJson(field.Get(*element.Control));
     Json menus = Json::object();
-    for (const ElementMenu& menu : element.Class->Menus) {
-        vcl::TPopupMenu* popup = menu.Get(*element.Control);
+    for (const MenuDescription& menu : element.Class->Menus) {
+        vcl::TPopupMenu* popup = menu.Of(*element.Control);
         menus[menu.Name] = popup ? MenuTree(popup->Items()) : Json(nullptr);
     }
     state["menus"] = std::move(menus);
@@ -277,20 +258,21 @@ int Panel::ElementAt(vcl::TPoint point) const {
 
 void Panel::ClearSelections() {
     for (const PanelElement& element : elements_) {
-        if (const ElementField* selected = element.Class->FindField("Selected"))
-            selected->Set(*element.Control, Json(false));
+        if (const FieldDescription* selected = element.Class->FindField("Selected"))
+            selected->Set(*element.Control, false);
     }
 }
 
-Scene LoadScene(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+Scene LoadScene(const std::string& path, vcl::FileServices& files) {
+    std::vector<std::byte> bytes;
+    if (!files.ReadWholeFile(path, bytes).Ok())
         throw SceneError(path + ": cannot open the scene file");
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
     try {
-        scene.Document = Json::parse(in);
+        scene.Document = Json::parse(reinterpret_cast<const char*>(bytes.data()),
+                                     reinterpret_cast<const char*>(bytes.data() + bytes.size()));
     } catch (const Json::parse_error& e) {
         throw SceneError(path + ": not valid JSON: " + e.what());
     }
@@ -299,7 +281,8 @@ Scene LoadScene(const std::string& path) {
     return scene;
 }
 
-std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry) {
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry,
+                                  vcl::FileServices& files) {
     const std::string& name = scene.Name;
     const Json& doc = scene.Document;
     auto panel = std::make_unique<Panel>();
@@ -325,14 +308,11 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         std::string file;
         ReadInto(file, doc["layout"], name + ": layout");
         const std::filesystem::path layoutPath = scene.Directory / file;
-        std::ifstream in(layoutPath, std::ios::binary);
-        if (!in)
+        std::vector<std::byte> bytes;
+        if (!files.ReadWholeFile(layoutPath.string(), bytes).Ok())
             throw SceneError(name + ": layout: cannot open " + layoutPath.string());
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
         try {
-            ReadLayout1009(std::as_bytes(std::span(bytes.data(), bytes.size())),
-                           panel->HostWindow().MutableTables());
+            ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
             throw SceneError(name + ": layout: " + layoutPath.string() + ": " + e.what());
         }
@@ -350,7 +330,7 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
             if (!element.contains("class") || !element["class"].is_string())
                 throw SceneError(where + ": \"class\" (the element class name) is missing");
             const std::string className = element["class"].get<std::string>();
-            const ElementClass* elementClass = registry.Find(className);
+            const ElementClassDescription* elementClass = registry.Find(className);
             if (!elementClass)
                 throw SceneError(where + ": unknown element class \"" + className + "\"");
             Json fields = element;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ElementRegistry.h"
+#include "Json.h"
 #include "elements/Host.h"
 #include "platform/Controls.h"
+#include "platform/Files.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -31,14 +33,6 @@ public:
     PanelHost();
     ~PanelHost() override;
 
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    // Called for every view-table repaint a control asks for.
-    std::function<void(int slot)> OnRepaintViewTable;
-
-    std::int32_t FormLeft() const override { return Left; }
-    std::int32_t FormTop() const override { return Top; }
-    void RepaintViewTable(int slot) override;
     const TzoltAllg& Tables() const override { return *tables_; }
     TzoltAllg& MutableTables() { return *tables_; }
 
@@ -47,16 +41,18 @@ private:
 };
 
 // Reads host items by name from a scene's "host" object; `where` prefixes error messages.
-void ApplyHostItems(PanelHost& host, const Json& items, const std::string& where);
-// Every host item and global, in the form ApplyHostItems reads (buttons as {"Enabled": b}).
-Json HostState(const PanelHost& host);
+// Texts are strings, check boxes booleans, buttons {"Enabled": b} or just b, the view
+// table its size, the rest integers.
+void ApplyHostItems(Host& host, const Json& items, const std::string& where);
+// Every host item, in the form ApplyHostItems reads (buttons as {"Enabled": b}).
+Json HostState(const Host& host);
 
 // Applies a scene's "tables" object to the host's tables, record by record.
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where);
 
 struct PanelElement {
-    const ElementClass* Class = nullptr;
-    vcl::TGraphicControl* Control = nullptr;
+    const ElementClassDescription* Class = nullptr;
+    TElementControl* Control = nullptr;
 };
 
 // A built scene: the host, its tables and the controls in scene order (later ones lie on
@@ -75,7 +71,7 @@ public:
     vcl::TComponent& Owner() { return *owner_; }
 
     // Creates a control of the class (owned by the panel) at the end of the scene order.
-    PanelElement& AddElement(const ElementClass& elementClass);
+    PanelElement& AddElement(const ElementClassDescription& elementClass);
     // Sets the fields of an element from a JSON object; `where` prefixes error messages.
     static void ApplyFields(const PanelElement& element, const Json& fields,
                             const std::string& where);
@@ -103,9 +99,10 @@ struct Scene {
 };
 
 // Reads and parses the scene file; throws SceneError when it cannot be read or parsed.
-Scene LoadScene(const std::string& path);
+Scene LoadScene(const std::string& path, vcl::FileServices& files = vcl::SystemFiles());
 // Builds a panel from a scene: size, host items, layout file, table records, elements.
-std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry);
+std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& registry,
+                                  vcl::FileServices& files = vcl::SystemFiles());
 
 inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
 

@@ -58,7 +58,7 @@ public:
             element.Control->Parent = this;
             canvases_.push_back(std::make_unique<vcl::RecordingCanvas>());
         }
-        panel_.HostWindow().OnRepaintViewTable = [this](int slot) {
+        panel_.HostWindow().ViewTable.OnRepaint = [this](int slot) {
             events_.push_back(Json{{"repaintViewTable", slot}});
         };
     }
@@ -66,7 +66,7 @@ public:
     ~ScriptRun() override {
         for (const PanelElement& element : panel_.Elements())
             element.Control->Parent = nullptr;
-        panel_.HostWindow().OnRepaintViewTable = nullptr;
+        panel_.HostWindow().ViewTable.OnRepaint = nullptr;
     }
 
     ScriptRun(const ScriptRun&) = delete;
@@ -99,7 +99,7 @@ public:
     }
 
     vcl::TPoint ClientOrigin() const override {
-        return {panel_.HostWindow().FormLeft(), panel_.HostWindow().FormTop()};
+        return {panel_.HostWindow().FormLeft, panel_.HostWindow().FormTop};
     }
 
 private:
@@ -127,8 +127,8 @@ private:
     Json DescribeMenu(const vcl::TPopupMenu& menu) const {
         const auto& elements = panel_.Elements();
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            for (const ElementMenu& m : elements[i].Class->Menus) {
-                if (m.Get(*elements[i].Control) == &menu)
+            for (const MenuDescription& m : elements[i].Class->Menus) {
+                if (m.Of(*elements[i].Control) == &menu)
                     return Json{{"popup", i}, {"menu", m.Name}};
             }
         }
@@ -187,7 +187,7 @@ private:
                                  element.Class->Name + ")";
         if (menus.empty())
             throw SceneError(where + ": " + what + " has no menu");
-        const ElementMenu* menu = &menus.front();
+        const MenuDescription* menu = &menus.front();
         next = nameAt;
         if (menus.size() > 1 || (nameOptional && args.size() > nameAt)) {
             if (args.size() <= nameAt)
@@ -198,86 +198,111 @@ private:
                 throw SceneError(where + ": " + what + " has no menu \"" + name + "\"");
             next = nameAt + 1;
         }
-        vcl::TPopupMenu* popup = menu->Get(*element.Control);
+        vcl::TPopupMenu* popup = menu->Of(*element.Control);
         if (!popup)
             throw SceneError(where + ": " + what + " has not created its menu \"" + menu->Name +
                              "\"");
         return *popup;
     }
 
-    void Perform(const Json& action, const std::string& where) {
-        if (!action.is_object() || action.size() != 1)
-            throw SceneError(where + ": expected an object with exactly one action");
-        const std::string& kind = action.begin().key();
-        const Json& arg = action.begin().value();
-        const std::string at = where + "." + kind;
-        if (kind == "paint") {
-            if (arg.is_string() && arg.get<std::string>() == "all")
-                PaintAll();
-            else
-                Paint(ElementIndex(arg, at));
-        } else if (kind == "popup") {
-            const Json args = arg.is_array() ? arg : Json::array({arg});
-            Array(args, 1, at, "an element index or [index, \"MenuName\"]");
-            const PanelElement& element = ElementArg(args[0], at + "[0]");
-            std::size_t next = 0;
-            vcl::TPopupMenu& menu = MenuArg(element, args, 1, true, at, next);
-            if (next < args.size())
-                throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
-            const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
-            Guarded([&] { menu.Popup(screen.X, screen.Y); });
-        } else if (kind == "menu") {
-            ClickMenuItem(arg, at);
-        } else if (kind == "click") {
-            const PanelElement& element = ElementArg(arg, at);
-            Guarded([&] { element.Control->Click(); });
-        } else if (kind == "mouseDown") {
-            Array(arg, 3, at, "[index, x, y]");
-            if (arg.size() != 3)
-                throw SceneError(at + ": expected [index, x, y]");
-            const PanelElement& element = ElementArg(arg[0], at + "[0]");
-            std::int32_t x = 0, y = 0;
-            try {
-                x = ValueFromJson<std::int32_t>(arg[1]);
-                y = ValueFromJson<std::int32_t>(arg[2]);
-            } catch (const ValueError& e) {
-                throw SceneError(at + ": " + e.what());
-            }
-            Guarded([&] { element.Control->MouseDown(vcl::TMouseButton::mbLeft, {}, x, y); });
-        } else if (kind == "input") {
-            if (arg.is_null())
-                ui_.QueueInput(std::nullopt);
-            else
-                ui_.QueueInput(Text(arg, at));
-        } else if (kind == "set") {
-            Array(arg, 2, at, "[index, {\"Field\": value}]");
-            Panel::ApplyFields(ElementArg(arg[0], at + "[0]"), arg[1], at + "[1]");
-        } else if (kind == "host") {
-            ApplyHostItems(panel_.HostWindow(), arg, at);
-        } else {
-            throw SceneError(where + ": unknown action \"" + kind +
-                             "\" (paint, popup, menu, click, mouseDown, input, set, host)");
-        }
+public:
+    // What a scene's "actions" may hold: the name, the form for the help text, what it does.
+    struct Action {
+        const char* Name;
+        const char* Usage;
+        void (ScriptRun::*Perform)(const Json& arg, const std::string& at);
+    };
+    static const Action kActions[];
+
+private:
+    void Perform(const Json& action, const std::string& where);
+
+    void PaintAction(const Json& arg, const std::string& at) {
+        if (arg.is_string() && arg.get<std::string>() == "all")
+            PaintAll();
+        else
+            Paint(ElementIndex(arg, at));
     }
 
-    void ClickMenuItem(const Json& arg, const std::string& at) {
+    void PopupAction(const Json& arg, const std::string& at) {
+        const Json args = arg.is_array() ? arg : Json::array({arg});
+        Array(args, 1, at, "an element index or [index, \"MenuName\"]");
+        const PanelElement& element = ElementArg(args[0], at + "[0]");
+        std::size_t next = 0;
+        vcl::TPopupMenu& menu = MenuArg(element, args, 1, true, at, next);
+        if (next < args.size())
+            throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
+        const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
+        Guarded([&] { menu.Popup(screen.X, screen.Y); });
+    }
+
+    void ClickAction(const Json& arg, const std::string& at) {
+        const PanelElement& element = ElementArg(arg, at);
+        Guarded([&] { element.Control->Click(); });
+    }
+
+    void MouseDownAction(const Json& arg, const std::string& at) {
+        Array(arg, 3, at, "[index, x, y]");
+        if (arg.size() != 3)
+            throw SceneError(at + ": expected [index, x, y]");
+        const PanelElement& element = ElementArg(arg[0], at + "[0]");
+        std::int32_t x = 0, y = 0;
+        try {
+            x = ValueFromJson<std::int32_t>(arg[1]);
+            y = ValueFromJson<std::int32_t>(arg[2]);
+        } catch (const FieldValueError& e) {
+            throw SceneError(at + ": " + e.what());
+        }
+        Guarded([&] { element.Control->MouseDown(vcl::TMouseButton::mbLeft, {}, x, y); });
+    }
+
+    void InputAction(const Json& arg, const std::string& at) {
+        if (arg.is_null())
+            ui_.QueueInput(std::nullopt);
+        else
+            ui_.QueueInput(Text(arg, at));
+    }
+
+    void SetAction(const Json& arg, const std::string& at) {
+        Array(arg, 2, at, "[index, {\"Field\": value}]");
+        Panel::ApplyFields(ElementArg(arg[0], at + "[0]"), arg[1], at + "[1]");
+    }
+
+    void HostAction(const Json& arg, const std::string& at) {
+        ApplyHostItems(panel_.HostWindow(), arg, at);
+    }
+
+    // The item under `parent` a user picks by its caption: where several have it (a
+    // signal's two "Andere"), the visible one.
+    static vcl::TMenuItem* ItemCaptioned(const vcl::TMenuItem& parent, const std::string& caption) {
+        vcl::TMenuItem* found = nullptr;
+        for (vcl::TMenuItem* sub : parent.SubItems()) {
+            if (sub->Caption == caption && (found == nullptr || (!found->Visible && sub->Visible)))
+                found = sub;
+        }
+        return found;
+    }
+
+    void MenuAction(const Json& arg, const std::string& at) {
         Array(arg, 2, at, "[index, \"Caption\", ...]");
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::size_t next = 0;
         vcl::TPopupMenu& menu = MenuArg(element, arg, 1, false, at, next);
         if (next >= arg.size())
             throw SceneError(at + ": expected the captions of the item after the menu");
+        // The user opens the menu before picking an item, so OnPopup runs first.
+        bool opened = false;
+        Guarded([&] {
+            menu.DoPopup();
+            opened = true;
+        });
+        if (!opened)
+            return;
         vcl::TMenuItem* item = &menu.Items();
         std::string blocked;
         for (std::size_t i = next; i < arg.size(); ++i) {
             const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
-            vcl::TMenuItem* found = nullptr;
-            for (vcl::TMenuItem* sub : item->SubItems()) {
-                if (sub->Caption == caption) {
-                    found = sub;
-                    break;
-                }
-            }
+            vcl::TMenuItem* found = ItemCaptioned(*item, caption);
             if (!found)
                 throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
                                  (item == &menu.Items() ? std::string("(menu)") : item->Caption) +
@@ -309,7 +334,52 @@ private:
     std::vector<std::unique_ptr<vcl::RecordingCanvas>> canvases_;
 };
 
+const ScriptRun::Action ScriptRun::kActions[] = {
+    {"paint", R"({"paint": i | "all"})", &ScriptRun::PaintAction},
+    {"popup", R"({"popup": i | [i, "Menu"]})", &ScriptRun::PopupAction},
+    {"menu", R"({"menu": [i, ("Menu",) "Caption", ...]})", &ScriptRun::MenuAction},
+    {"click", R"({"click": i})", &ScriptRun::ClickAction},
+    {"mouseDown", R"({"mouseDown": [i, x, y]})", &ScriptRun::MouseDownAction},
+    {"input", R"({"input": "text" | null})", &ScriptRun::InputAction},
+    {"set", R"({"set": [i, {"Field": value}]})", &ScriptRun::SetAction},
+    {"host", R"({"host": {...}})", &ScriptRun::HostAction},
+};
+
+void ScriptRun::Perform(const Json& action, const std::string& where) {
+    if (!action.is_object() || action.size() != 1)
+        throw SceneError(where + ": expected an object with exactly one action");
+    const std::string& kind = action.begin().key();
+    for (const Action& a : kActions) {
+        if (kind == a.Name) {
+            (this->*a.Perform)(action.begin().value(), where + "." + kind);
+            return;
+        }
+    }
+    std::string names;
+    for (const Action& a : kActions)
+        names += (names.empty() ? "" : ", ") + std::string(a.Name);
+    throw SceneError(where + ": unknown action \"" + kind + "\" (" + names + ")");
+}
+
 } // namespace
+
+std::string ScriptActionsHelp() {
+    constexpr std::size_t kWidth = 88;
+    std::string help;
+    std::string line = "Actions:";
+    const std::size_t count = std::size(ScriptRun::kActions);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string word =
+            std::string(ScriptRun::kActions[i].Usage) + (i + 1 < count ? "," : ".");
+        if (line.size() + 1 + word.size() > kWidth) {
+            help += line + "\n";
+            line = word;
+        } else {
+            line += " " + word;
+        }
+    }
+    return help + line + "\n";
+}
 
 Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops) {
     ScriptRun run(scene, panel, ops);

@@ -43,4 +43,7 @@ private:
 // a control's handler is recorded as an event and the run goes on.
 Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops);
 
+// The actions a scene may hold, one "Actions: ..." paragraph for the command's help.
+std::string ScriptActionsHelp();
+
 } // namespace zolt

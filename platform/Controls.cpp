@@ -79,10 +79,14 @@ bool TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(this)) {}
 
-void TPopupMenu::Popup(std::int32_t screenX, std::int32_t screenY) {
+void TPopupMenu::DoPopup() {
     if (OnPopup) {
         OnPopup(this);
     }
+}
+
+void TPopupMenu::Popup(std::int32_t screenX, std::int32_t screenY) {
+    DoPopup();
     UI().PresentPopup(*this, TPoint{screenX, screenY});
 }
 

@@ -69,9 +69,12 @@ public:
     // The invisible root item whose sub-items are the menu's top-level items.
     TMenuItem& Items() { return *root_; }
     const TMenuItem& Items() const { return *root_; }
+    // Runs before every opening of the menu, while its items can still change.
     TNotifyEvent OnPopup;
 
-    // Runs OnPopup, then opens the menu at a screen point through the user interface.
+    // Runs OnPopup (sender: the menu), as the platform does just before it shows the menu.
+    void DoPopup();
+    // DoPopup, then opens the menu at a screen point through the user interface.
     void Popup(std::int32_t screenX, std::int32_t screenY);
 
 private:

@@ -1,7 +1,6 @@
 #include "RecordingCanvas.h"
 
 #include <ostream>
-#include <type_traits>
 
 namespace vcl {
 
@@ -19,16 +18,50 @@ FontState ResolveFont(const TFont& font) {
     return FontState{font.Name, font.Size, font.Color, font.Style};
 }
 
-std::int64_t CodePoints(const std::string& text) {
-    std::int64_t count = 0;
-    for (char c : text) {
-        // UTF-8 continuation bytes (10xxxxxx) belong to the code point before them.
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
+std::string PointText(TPoint p) {
+    return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+}
+
+// Describe's half of VisitOpParts.
+class OpDescription {
+public:
+    explicit OpDescription(const DrawOp& op) : text_(OpName(op)) {}
+
+    void LineStart(TPoint from) {
+        text_ += " " + PointText(from) + "-";
+        joinNext_ = true;
+    }
+    void Points(std::span<const TPoint> points) {
+        for (const TPoint& p : points) {
+            text_ += (joinNext_ ? "" : " ") + PointText(p);
+            joinNext_ = false;
         }
     }
-    return count;
-}
+    void Pen(const PenState& pen) {
+        text_ += " pen " + pen.Color.Hex() + "/" + std::to_string(pen.Width);
+    }
+    void Brush(const BrushState& brush) { text_ += " brush " + brush.Color.Hex(); }
+    void Text(const std::string& text) { text_ += " \"" + text + "\""; }
+    void Font(const FontState& font) {
+        text_ += " font " + font.Name + " " + std::to_string(font.Size) + " " + font.Color.Hex();
+        for (const auto& [set, name] : {std::pair{font.Style.Bold, " bold"},
+                                        {font.Style.Italic, " italic"},
+                                        {font.Style.Underline, " underline"}}) {
+            if (set) {
+                text_ += name;
+            }
+        }
+    }
+    void Extent(TSize extent) {
+        text_ += " extent " + std::to_string(extent.cx) + "x" + std::to_string(extent.cy);
+    }
+
+    std::string Text() && { return std::move(text_); }
+
+private:
+    std::string text_;
+    bool joinNext_ = false;
+};
 
 } // namespace
 
@@ -39,87 +72,83 @@ const char* OpName(const DrawOp& op) {
     return kNames[op.index()];
 }
 
+std::string Describe(const DrawOp& op) {
+    OpDescription description(op);
+    VisitOpParts(op, description);
+    return std::move(description).Text();
+}
+
+void PrintTo(const DrawOp& op, std::ostream* os) {
+    *os << Describe(op);
+}
+
+TCanvas* RecordingCanvas::Target() {
+    if (target_ != nullptr) {
+        target_->Pen = Pen;
+        target_->Brush = Brush;
+        target_->Font = Font;
+    }
+    return target_;
+}
+
 void RecordingCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                 std::int32_t y2) {
+    if (TCanvas* target = Target()) {
+        target->Rectangle(x1, y1, x2, y2);
+    }
     ops_.emplace_back(RectangleOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
 }
 
 void RecordingCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (TCanvas* target = Target()) {
+        target->Ellipse(x1, y1, x2, y2);
+    }
     ops_.emplace_back(EllipseOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
 }
 
 void RecordingCanvas::Polygon(std::span<const TPoint> points) {
+    if (TCanvas* target = Target()) {
+        target->Polygon(points);
+    }
     ops_.emplace_back(PolygonOp{std::vector<TPoint>(points.begin(), points.end()), ResolvePen(Pen),
                                 ResolveBrush(Brush)});
 }
 
 void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+    if (TCanvas* target = Target()) {
+        target->MoveTo(x, y);
+    }
     penPos_ = {x, y};
     ops_.emplace_back(MoveToOp{penPos_, ResolvePen(Pen)});
 }
 
 void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
+    if (TCanvas* target = Target()) {
+        // The line starts where this canvas has its pen, whatever the target last did.
+        target->MoveTo(penPos_.X, penPos_.Y);
+        target->LineTo(x, y);
+    }
     ops_.emplace_back(LineToOp{penPos_, {x, y}, ResolvePen(Pen)});
     penPos_ = {x, y};
 }
 
 void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     const TSize extent = TextExtent(text);
+    if (TCanvas* target = Target()) {
+        target->TextOut(x, y, text);
+        penPos_ = target->PenPos();
+    } else {
+        // The platform leaves the pen just behind the text it wrote.
+        penPos_ = {Wrap32(std::int64_t{x} + extent.cx), y};
+    }
     ops_.emplace_back(TextOutOp{{x, y}, text, ResolveFont(Font), ResolveBrush(Brush), extent});
-    // The platform leaves the pen just behind the text it wrote.
-    penPos_ = {Wrap32(std::int64_t{x} + extent.cx), y};
 }
 
 TSize RecordingCanvas::TextExtent(const std::string& text) {
-    return {Wrap32(CodePoints(text) * kCharWidth), kLineHeight};
-}
-
-} // namespace vcl
-
-namespace vcl {
-
-namespace {
-
-std::string Point(TPoint p) {
-    return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-}
-
-std::string Pen(const PenState& pen) {
-    return " pen " + pen.Color.Hex() + "/" + std::to_string(pen.Width);
-}
-
-std::string Brush(const BrushState& brush) {
-    return " brush " + brush.Color.Hex();
-}
-
-} // namespace
-
-std::string Describe(const DrawOp& op) {
-    return std::visit(
-        [&](const auto& o) -> std::string {
-            using Op = std::decay_t<decltype(o)>;
-            std::string text = OpName(op);
-            if constexpr (std::is_same_v<Op, RectangleOp> || std::is_same_v<Op, EllipseOp>) {
-                return text + " " + Point(o.P1) + "-" + Point(o.P2) + Pen(o.Pen) + Brush(o.Brush);
-            } else if constexpr (std::is_same_v<Op, PolygonOp>) {
-                for (const TPoint& p : o.Points) {
-                    text += " " + Point(p);
-                }
-                return text + Pen(o.Pen) + Brush(o.Brush);
-            } else if constexpr (std::is_same_v<Op, MoveToOp>) {
-                return text + " " + Point(o.P) + Pen(o.Pen);
-            } else if constexpr (std::is_same_v<Op, LineToOp>) {
-                return text + " " + Point(o.From) + "-" + Point(o.P) + Pen(o.Pen);
-            } else {
-                return text + " " + Point(o.P) + " \"" + o.Text + "\" font " + o.Font.Name + " " +
-                       std::to_string(o.Font.Size) + " " + o.Font.Color.Hex() + Brush(o.Brush);
-            }
-        },
-        op);
-}
-
-void PrintTo(const DrawOp& op, std::ostream* os) {
-    *os << Describe(op);
+    if (TCanvas* target = Target()) {
+        return target->TextExtent(text);
+    }
+    return {Wrap32(static_cast<std::int64_t>(CharCount(text)) * kCharWidth), kLineHeight};
 }
 
 } // namespace vcl

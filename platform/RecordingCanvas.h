@@ -3,7 +3,9 @@
 #include "Canvas.h"
 
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -77,18 +79,62 @@ using DrawOp = std::variant<RectangleOp, EllipseOp, PolygonOp, MoveToOp, LineToO
 // The name of an op's kind: "Rectangle", "Ellipse", "Polygon", "MoveTo", "LineTo", "TextOut".
 const char* OpName(const DrawOp& op);
 
-// One line per op, e.g. "Rectangle (0,6)-(79,10) pen #ffff00/1 brush #ffff00", so that a
+// Takes an op apart for whoever prints or saves it. The visitor is called for the parts the
+// op has, always in this order: LineStart (a LineTo's pen position before the call), Points
+// (those the op is drawn through), Pen, Brush, Text, Font, Extent. Printing and saving ops
+// both go through here, so an op kind added to DrawOp needs its case here and nowhere else.
+template <class Visitor> void VisitOpParts(const DrawOp& op, Visitor&& visitor) {
+    std::visit(
+        [&](const auto& o) {
+            using Op = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<Op, RectangleOp> || std::is_same_v<Op, EllipseOp>) {
+                const TPoint corners[] = {o.P1, o.P2};
+                visitor.Points(std::span<const TPoint>(corners));
+                visitor.Pen(o.Pen);
+                visitor.Brush(o.Brush);
+            } else if constexpr (std::is_same_v<Op, PolygonOp>) {
+                visitor.Points(std::span<const TPoint>(o.Points));
+                visitor.Pen(o.Pen);
+                visitor.Brush(o.Brush);
+            } else if constexpr (std::is_same_v<Op, MoveToOp>) {
+                visitor.Points(std::span<const TPoint>(&o.P, 1));
+                visitor.Pen(o.Pen);
+            } else if constexpr (std::is_same_v<Op, LineToOp>) {
+                visitor.LineStart(o.From);
+                visitor.Points(std::span<const TPoint>(&o.P, 1));
+                visitor.Pen(o.Pen);
+            } else {
+                static_assert(std::is_same_v<Op, TextOutOp>, "every op kind has its parts");
+                visitor.Points(std::span<const TPoint>(&o.P, 1));
+                visitor.Brush(o.Brush);
+                visitor.Text(o.Text);
+                visitor.Font(o.Font);
+                visitor.Extent(o.Extent);
+            }
+        },
+        op);
+}
+
+// One line per op, e.g. "Rectangle (0,6) (79,10) pen #ffff00/1 brush #ffff00", so that a
 // failing comparison of recorded ops reads as drawing commands.
 std::string Describe(const DrawOp& op);
 void PrintTo(const DrawOp& op, std::ostream* os);
 
-// A canvas that draws nothing and records every primitive with the state in force.
-// Text metrics are deterministic: every character (UTF-8 code point) is 6 pixels wide
-// and a line is 13 pixels high, whatever the font.
+// A canvas that records every primitive with the state in force. On its own it draws
+// nothing and measures text the same way everywhere: every character (UTF-8 code point) is
+// 6 pixels wide and a line is 13 pixels high, whatever the font. Given a target canvas, it
+// draws every primitive there too, with its own pen, brush and font, and records the text
+// extents the target measured.
 class RecordingCanvas : public TCanvas {
 public:
     static constexpr std::int32_t kCharWidth = 6;
     static constexpr std::int32_t kLineHeight = 13;
+
+    RecordingCanvas() = default;
+    // A pointer, so that a recorder given another recorder never reads as a copy.
+    explicit RecordingCanvas(TCanvas* target) : target_(target) {}
+    RecordingCanvas(const RecordingCanvas&) = delete;
+    RecordingCanvas& operator=(const RecordingCanvas&) = delete;
 
     void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -102,7 +148,11 @@ public:
     void Clear() { ops_.clear(); }
 
 private:
+    // The target with this canvas' pen, brush and font put in place, or null.
+    TCanvas* Target();
+
     std::vector<DrawOp> ops_;
+    TCanvas* target_ = nullptr;
 };
 
 } // namespace vcl

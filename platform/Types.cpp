@@ -12,4 +12,15 @@ std::string TColor::Hex() const {
     return text;
 }
 
+std::size_t CharCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        // Continuation bytes 10xxxxxx belong to the character before them.
+        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace vcl

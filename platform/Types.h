@@ -1,8 +1,10 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 static_assert(std::endian::native == std::endian::little,
               "layout files and recorded ops assume a little-endian machine");
@@ -70,5 +72,8 @@ struct TRect {
 constexpr std::int32_t Wrap32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view utf8);
 
 } // namespace vcl

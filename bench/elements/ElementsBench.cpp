@@ -13,9 +13,6 @@ namespace {
 
 class BenchHost : public zolt::Host {
 public:
-    std::int32_t FormLeft() const override { return 0; }
-    std::int32_t FormTop() const override { return 0; }
-    void RepaintViewTable(int) override {}
     const zolt::TzoltAllg& Tables() const override { return *tables; }
 
     std::unique_ptr<zolt::TzoltAllg> tables = std::make_unique<zolt::TzoltAllg>();

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -15,57 +18,53 @@ constexpr int kControls = 2000;
 constexpr int kPanelWidth = 1920;
 constexpr int kPanelHeight = 1080;
 
-// The fields of the i-th control of a class, cycling through its figures and states so
-// every drawing branch is met.
-zolt::Json ElementOf(const std::string& className, int i) {
+// Small codes select the figures and states; the larger ones are lengths and positions.
+constexpr int kIntegers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 30, 46};
+
+// The i-th control of a class: placed on a grid at its default size, each other described
+// field cycling through its values at a pace of its own, so every figure and state is met.
+zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
     const int columns = 40;
     zolt::Json e{
-        {"class", className}, {"Left", (i % columns) * 48}, {"Top", ((i / columns) % 50) * 21}};
-    const int state = (i / 3) % 5 == 4 ? 8 : (1 << ((i / 3) % 5)) >> 1;
-    if (className == "TGleis" || className == "TGleisB") {
-        const int shape = i % 9;
-        e.update({{"ShapeCode", shape},
-                  {"StateBits", state},
-                  {"TrackLength", 46},
-                  {"Width", 48},
-                  {"Height", 56},
-                  {"BendX", shape >= 6 ? 30 : 16},
-                  {"LeftY", (i / 9) % 2 ? 20 : 0},
-                  {"RightY", (i / 9) % 2 ? 0 : 20},
-                  {"ElementName", std::to_string(i)}});
-    } else if (className == "THauptgleis" || className == "THauptgleisB") {
-        const int mode = i % 4;
-        e.update({{"FigureMode", mode},
-                  {"StateBits", state},
-                  {"Width", mode == 3 ? 12 : 46},
-                  {"Height", mode == 3 ? 40 : 12},
-                  {"TrainNumber", std::to_string(i % 100)},
-                  {"NumberColour", i % 3}});
-        if (className == "THauptgleis")
-            e.update({{"CircleLeft", i % 2 == 0},
-                      {"CircleRight", i % 3 == 0},
-                      {"ArrowLeft", i % 5 == 0},
-                      {"ArrowRight", i % 7 == 0},
-                      {"PlainEndMark", i % 11 == 0}});
-    } else {
-        e.update({{"LineState", i % 4}, {"Mirrored", (i / 4) % 2 == 1}});
+        {"class", d.Name}, {"Left", (i % columns) * 48}, {"Top", ((i / columns) % 50) * 21}};
+    int k = 0;
+    for (const zolt::FieldDescription& field :
+         std::span(d.Fields).subspan(zolt::ElementClassDescription::kGeometryFields)) {
+        ++k;
+        switch (field.Kind.Type) {
+        case zolt::FieldType::Integer:
+            e[field.Name] =
+                kIntegers[static_cast<std::size_t>(i / (k % 3 + 1) + 5 * k) % std::size(kIntegers)];
+            break;
+        case zolt::FieldType::Boolean:
+            e[field.Name] = ((i >> (k % 5)) & 1) != 0;
+            break;
+        case zolt::FieldType::String:
+            e[field.Name] = std::to_string(i % 100);
+            break;
+        }
     }
     return e;
 }
 
-std::unique_ptr<zolt::Panel> MakePanel(const std::vector<std::string>& classes) {
+std::unique_ptr<zolt::Panel>
+MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes) {
     zolt::Json elements = zolt::Json::array();
     for (int i = 0; i < kControls; ++i)
-        elements.push_back(ElementOf(classes[static_cast<std::size_t>(i) % classes.size()], i));
-    const zolt::Scene scene{"bench",
-                            {},
-                            zolt::Json{{"size", {kPanelWidth, kPanelHeight}},
-                                       {"host", {{"ShowBlock", true}, {"ShowGleis", true}}},
-                                       {"elements", elements}}};
-    return zolt::BuildPanel(scene, zolt::StandardElements());
+        elements.push_back(ElementOf(*classes[static_cast<std::size_t>(i) % classes.size()], i));
+    const zolt::Scene scene{
+        "bench", {}, zolt::Json{{"size", {kPanelWidth, kPanelHeight}}, {"elements", elements}}};
+    auto panel = zolt::BuildPanel(scene, zolt::StandardElements());
+    // Every operating-area frame shown.
+    zolt::ForEachHostItem(panel->HostWindow(), [](std::string_view, auto& item) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, zolt::HostCheckBox>)
+            item.Checked = true;
+    });
+    return panel;
 }
 
-void PaintPanel(benchmark::State& state, const std::vector<std::string>& classes) {
+void PaintPanel(benchmark::State& state,
+                const std::vector<const zolt::ElementClassDescription*>& classes) {
     const auto panel = MakePanel(classes);
     std::vector<vcl::TGraphicControl*> controls;
     for (const zolt::PanelElement& element : panel->Elements())
@@ -79,24 +78,18 @@ void PaintPanel(benchmark::State& state, const std::vector<std::string>& classes
     state.counters["controls"] = static_cast<double>(controls.size());
 }
 
-// A full repaint of a panel of 2,000 controls of every finished family in mixed states.
-void BM_FullRepaintMixed(benchmark::State& state) {
-    PaintPanel(state,
-               {"TGleis", "TGleisB", "THauptgleis", "THauptgleisB", "TStrecke", "TStreckeB"});
+// A full repaint of a panel of 2,000 controls of every finished class in mixed states, and
+// of 2,000 controls of each class alone, with every operating-area frame shown.
+void RegisterBenchmarks() {
+    const auto& classes = zolt::StandardElements().Classes();
+    benchmark::RegisterBenchmark("BM_FullRepaintMixed", PaintPanel, classes)
+        ->Unit(benchmark::kMillisecond);
+    for (const zolt::ElementClassDescription* d : classes) {
+        const std::vector<const zolt::ElementClassDescription*> one{d};
+        benchmark::RegisterBenchmark(("BM_FullRepaintOfClass/" + d->Name).c_str(), PaintPanel, one)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
-BENCHMARK(BM_FullRepaintMixed)->Unit(benchmark::kMillisecond);
-
-// 2,000 controls of one class.
-void BM_FullRepaintOfClass(benchmark::State& state, const char* className) {
-    PaintPanel(state, {className});
-}
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, TGleis, "TGleis")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, TGleisB, "TGleisB")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, THauptgleis, "THauptgleis")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, THauptgleisB, "THauptgleisB")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, TStrecke, "TStrecke")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullRepaintOfClass, TStreckeB, "TStreckeB")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -105,6 +98,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,4 +1,4 @@
-#include "panel/Cli.h"
+#include "panel/qt/Cli.h"
 
 #include <iostream>
 #include <string>

@@ -27,14 +27,6 @@ std::int64_t ClampCoordinate(std::int64_t value) {
     return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
 }
 
-QRgb ToRgb(TColor color) {
-    return qRgb(color.R, color.G, color.B);
-}
-
-QColor ToQColor(TColor color) {
-    return QColor(color.R, color.G, color.B);
-}
-
 // Floor and ceiling of num / den for den > 0.
 std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
     const std::int64_t quotient = num / den;
@@ -119,15 +111,6 @@ void WalkLine(std::int64_t major0, std::int64_t minor0, std::int64_t dMajor, std
 }
 
 } // namespace
-
-QString MapFontFamily(const std::string& name) {
-    const QString family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
-        family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("Liberation Sans");
-    }
-    return family;
-}
 
 int FontPixelSize(std::int32_t points) {
     // A negative size means the same height to the platform; zero means its default.
@@ -479,13 +462,13 @@ const QtCanvas::CachedFont& QtCanvas::CurrentFont() {
 
 TSize QtCanvas::TextExtent(const std::string& text) {
     const CachedFont& font = CurrentFont();
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = ToQString(text);
     return {font.Metrics.horizontalAdvance(qtext), font.Height};
 }
 
 void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     const CachedFont& font = CurrentFont();
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = ToQString(text);
     const std::int64_t width = font.Metrics.horizontalAdvance(qtext);
     // The platform leaves the pen just behind the text it wrote.
     penPos_ = {Wrap32(std::int64_t{x} + width), y};

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,9 +19,6 @@ class QPainter;
 
 namespace vcl {
 
-// The installed family a font name is drawn with: the platform's stock faces "MS Sans
-// Serif" and "Arial" become the metric-compatible "Liberation Sans"; others pass through.
-QString MapFontFamily(const std::string& name);
 // Pixel height of a font size in points on a 96 dpi screen (at least 1 pixel).
 int FontPixelSize(std::int32_t points);
 // The QFont for a platform font: mapped family, pixel size, styles, no antialiasing.

@@ -1,5 +1,7 @@
 #include "QtForms.h"
 
+#include "QtConversions.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -11,25 +13,13 @@ namespace vcl {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QColor ToQColor(TColor c) {
-    return QColor(c.R, c.G, c.B);
-}
-
 // Links a Qt widget back to the component it shows.
 const char* const kComponentProperty = "vclComponent";
 
 } // namespace
 
 QFont MapFont(const TFormFont& font) {
-    QString family = Q(font.Name);
-    if (font.Name == "MS Sans Serif" || font.Name == "MS Shell Dlg" ||
-        font.Name == "MS Shell Dlg 2")
-        family = QStringLiteral("Liberation Sans");
-    QFont result(family);
+    QFont result(MapFontFamily(font.Name));
     std::int32_t pixels = font.Height < 0 ? -font.Height : font.Height;
     int points = static_cast<int>(std::lround(pixels * 72.0 / 96.0));
     result.setPointSize(std::max(points, 1));
@@ -37,7 +27,7 @@ QFont MapFont(const TFormFont& font) {
 }
 
 QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
-    setWindowTitle(Q(form.Caption));
+    setWindowTitle(ToQString(form.Caption));
     setFont(MapFont(form.Font));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(form.Color));
@@ -54,7 +44,7 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form
     std::vector<TBitBtn*> buttons;
     for (TComponent* component : form.Components()) {
         if (auto* label = dynamic_cast<TLabel*>(component)) {
-            auto* widget = new QLabel(Q(label->Caption), this);
+            auto* widget = new QLabel(ToQString(label->Caption), this);
             // Labels size themselves to their text; the substitute font may be wider than
             // the one the form was designed with, and a label must never cut its text.
             int width = std::max(label->Width, widget->sizeHint().width());
@@ -68,7 +58,7 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form
                      [](const TBitBtn* a, const TBitBtn* b) { return a->TabOrder < b->TabOrder; });
     QWidget* previous = nullptr;
     for (TBitBtn* button : buttons) {
-        auto* widget = new QPushButton(Q(button->Caption), this);
+        auto* widget = new QPushButton(ToQString(button->Caption), this);
         widget->setGeometry(button->Left, button->Top, button->Width, button->Height);
         widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(button)));
         connect(widget, &QPushButton::clicked, this,

@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace vcl {
 
-// The font a form asks for, as Qt can show it: "MS Sans Serif" becomes "Liberation Sans",
-// and a negative height (character pixels at 96 dpi) becomes points.
+// The font a form asks for, as Qt can show it: the family as MapFontFamily gives it, and a
+// negative height (character pixels at 96 dpi) becomes points.
 QFont MapFont(const TFormFont& font);
 
 // A form on the screen: a window of the form's caption, position and initial client size,

@@ -1,5 +1,6 @@
 #include "QtUserInterface.h"
 
+#include "QtConversions.h"
 #include "platform/Forms.h"
 
 #include <QAction>
@@ -15,14 +16,6 @@ namespace vcl {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string U(const QString& s) {
-    return s.toUtf8().toStdString();
-}
-
 QString Title() {
     return QApplication::applicationName();
 }
@@ -35,22 +28,22 @@ QtUserInterface::~QtUserInterface() {
 }
 
 void QtUserInterface::ShowMessage(const std::string& text) {
-    QMessageBox::information(parent_, Title(), Q(text), QMessageBox::Ok);
+    QMessageBox::information(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }
 
 void QtUserInterface::ShowError(const std::string& text) {
-    QMessageBox::critical(parent_, Title(), Q(text), QMessageBox::Ok);
+    QMessageBox::critical(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }
 
 std::optional<std::string> QtUserInterface::InputQuery(const std::string& caption,
                                                        const std::string& prompt,
                                                        const std::string& defaultText) {
     bool ok = false;
-    QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal,
-                                           Q(defaultText), &ok);
+    QString answer = QInputDialog::getText(parent_, ToQString(caption), ToQString(prompt),
+                                           QLineEdit::Normal, ToQString(defaultText), &ok);
     if (!ok)
         return std::nullopt;
-    return U(answer);
+    return FromQString(answer);
 }
 
 void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {
@@ -61,8 +54,7 @@ void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {
             menu.addSeparator();
             continue;
         }
-        QString caption =
-            QString::fromUtf8(item->Caption.data(), static_cast<qsizetype>(item->Caption.size()));
+        const QString caption = ToQString(item->Caption);
         if (item->Count() > 0) {
             QMenu* sub = menu.addMenu(caption);
             sub->setEnabled(item->Enabled);
@@ -78,7 +70,7 @@ void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {
 QStringList NameFiltersFromFilter(const std::string& filter) {
     // The filter is "description|pattern|description|pattern..."; Qt wants "description
     // (pattern)" with blanks between several patterns where the filter has ";".
-    QStringList parts = Q(filter).split(QLatin1Char('|'));
+    QStringList parts = ToQString(filter).split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -89,7 +81,7 @@ QStringList NameFiltersFromFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRequest& request) {
-    QFileDialog dialog(parent_, Q(request.Title));
+    QFileDialog dialog(parent_, ToQString(request.Title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist; opening it then fails the way a missing file does.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -97,9 +89,9 @@ std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRe
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (!request.DefaultExt.empty())
-        dialog.setDefaultSuffix(Q(request.DefaultExt));
+        dialog.setDefaultSuffix(ToQString(request.DefaultExt));
     if (!request.InitialDir.empty())
-        dialog.setDirectory(Q(request.InitialDir));
+        dialog.setDirectory(ToQString(request.InitialDir));
     // A visible wait cursor would hide that the dialog expects input.
     bool restoreWait = waitCursorShown_;
     if (restoreWait)
@@ -109,7 +101,7 @@ std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRe
         QGuiApplication::restoreOverrideCursor();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return U(dialog.selectedFiles().first());
+    return FromQString(dialog.selectedFiles().first());
 }
 
 void QtUserInterface::SetCursor(TCursor cursor) {

@@ -2,6 +2,7 @@
 
 #include "ElementTestSupport.h"
 #include "elements/ElementArrays.h"
+#include "elements/ElementClasses.h"
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Strecke.h"
@@ -35,42 +36,54 @@ TEST(ColourRuleTest, FirstMatchingBitWins) {
     }
 }
 
-TEST(CharCountTest, CountsCodePoints) {
-    EXPECT_EQ(CharCount(""), 0U);
-    EXPECT_EQ(CharCount("12"), 2U);
-    EXPECT_EQ(CharCount("FPÜ"), 3U);
-    EXPECT_EQ(CharCount("ÄÖ"), 2U);
-}
-
 struct Bounds {
     std::int32_t left, top, width, height;
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
-// Every class of the three families, created as the host's factory would.
-struct ControlKind {
+// What every finished class is expected to be when created, by class name. Every class of
+// ElementClasses() needs its line here.
+struct ClassExpectation {
     const char* name;
+    bool locks;
+    Bounds bounds;
+};
+
+const ClassExpectation kExpected[] = {
+    {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
+    {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
+    {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
+};
+
+// Every finished class, created as the host's factory would, with what it should be.
+struct ControlKind {
+    std::string name;
     std::function<std::unique_ptr<TElementControl>(Host&)> create;
     bool locks;
     Bounds bounds;
 };
 
-template <class T> std::unique_ptr<TElementControl> Make(Host& host) {
-    return std::make_unique<T>(nullptr, host);
+std::vector<ControlKind> Kinds() {
+    std::vector<ControlKind> kinds;
+    for (const ElementClassDescription* d : ElementClasses()) {
+        const auto* expected =
+            std::find_if(std::begin(kExpected), std::end(kExpected),
+                         [&](const ClassExpectation& e) { return d->Name == e.name; });
+        if (expected == std::end(kExpected)) {
+            ADD_FAILURE() << d->Name << " has no line in kExpected";
+            continue;
+        }
+        kinds.push_back(
+            {d->Name,
+             [d](Host& host) { return std::unique_ptr<TElementControl>(d->Create(nullptr, host)); },
+             expected->locks, expected->bounds});
+    }
+    return kinds;
 }
-
-const ControlKind kKinds[] = {
-    {"THauptgleis", Make<THauptgleis>, true, {10, 4, 100, 12}},
-    {"THauptgleisB", Make<THauptgleisB>, true, {10, 4, 100, 12}},
-    {"TStrecke", Make<TStrecke>, false, {50, 41, 18, 16}},
-    {"TStreckeB", Make<TStreckeB>, false, {50, 41, 18, 16}},
-    {"TGleis", Make<TGleis>, true, {10, 4, 80, 56}},
-    {"TGleisB", Make<TGleisB>, true, {10, 4, 80, 56}},
-};
 
 TEST(ElementControlTest, DefaultGeometry) {
     TestHost host;
-    for (const ControlKind& kind : kKinds) {
+    for (const ControlKind& kind : Kinds()) {
         const auto control = kind.create(host);
         EXPECT_TRUE((Bounds{control->Left, control->Top, control->Width, control->Height}) ==
                     kind.bounds)
@@ -80,7 +93,7 @@ TEST(ElementControlTest, DefaultGeometry) {
 
 TEST(ElementControlTest, LockHeldForWholePaint) {
     TestHost host;
-    for (const ControlKind& kind : kKinds) {
+    for (const ControlKind& kind : Kinds()) {
         const auto control = kind.create(host);
         LockProbeCanvas canvas;
         control->PaintOn(canvas);
@@ -112,7 +125,7 @@ TEST(ElementControlTest, MainTrackCirclesAreDrawnUnderTheLock) {
 
 TEST(ElementControlTest, LockReleasedWhenCanvasThrows) {
     TestHost host;
-    for (const ControlKind& kind : kKinds) {
+    for (const ControlKind& kind : Kinds()) {
         const auto control = kind.create(host);
         ThrowingCanvas canvas;
         EXPECT_THROW(control->PaintOn(canvas), std::runtime_error) << kind.name;
@@ -124,20 +137,40 @@ TEST(ElementControlTest, LockReleasedWhenCanvasThrows) {
 // A bare control that lets the tests drive the helpers later families build on.
 class ProbeControl : public TElementControl {
 public:
-    using TElementControl::AddDisabledMenuItem;
-    using TElementControl::AddMenuItem;
     using TElementControl::AppendCommand;
-    using TElementControl::NewPopupMenu;
     using TElementControl::ReplaceCommandText;
     using TElementControl::ShowStatusLine;
     using TElementControl::TElementControl;
 
-    void Handler() { ++clicks; }
-    int clicks = 0;
-
 protected:
     void DrawElement(vcl::TCanvas& canvas) override {
         DrawFrame(canvas, host.ShowSonst, vcl::clBlue, vcl::clNavy);
+    }
+};
+
+// A control whose menu comes from its description.
+class MenuProbe : public ProbeControl {
+public:
+    MenuProbe(vcl::TComponent* owner, Host& host) : ProbeControl(owner, host) {
+        BuildMenus(Description());
+    }
+
+    vcl::TPopupMenu* Menu = nullptr;
+    vcl::TMenuItem* AndereItem = nullptr;
+    vcl::TMenuItem* XItem = nullptr;
+    vcl::TMenuItem* YItem = nullptr;
+
+    void Handler() { ++clicks; }
+    int clicks = 0;
+
+    static const ElementClassDescription& Description() {
+        static const ElementClassDescription description =
+            DescribeElement<MenuProbe>("MenuProbe")
+                .Menu("Menu", &MenuProbe::Menu,
+                      {SubMenu("Andere", &MenuProbe::AndereItem,
+                               {Item("X", &MenuProbe::XItem, &MenuProbe::Handler),
+                                Item("Y", &MenuProbe::YItem).Disabled()})});
+        return description;
     }
 };
 
@@ -156,17 +189,15 @@ TEST(ElementControlTest, ReplacingCommandDropsQueuedText) {
     EXPECT_EQ(host.PromptText.Text, "\"Verarbeiten\" BEDIENEN");
 }
 
-TEST(ElementControlTest, MenuHelpersBuildOwnedTree) {
+TEST(ElementControlTest, DescribedMenuIsAnOwnedTree) {
     TestHost host;
-    ProbeControl probe(nullptr, host);
-    vcl::TPopupMenu* menu = probe.NewPopupMenu();
+    MenuProbe probe(nullptr, host);
+    vcl::TPopupMenu* menu = probe.Menu;
     EXPECT_EQ(probe.PopupMenu, menu);
-    vcl::TMenuItem* parent = probe.AddMenuItem(menu->Items(), "Andere");
-    vcl::TMenuItem* item = probe.AddMenuItem(*parent, "X", &ProbeControl::Handler);
-    vcl::TMenuItem* off = probe.AddDisabledMenuItem(*parent, "Y");
-    EXPECT_EQ(FindItem(*menu, {"Andere", "X"}), item);
-    EXPECT_TRUE(item->Click());
-    EXPECT_FALSE(off->Click());
+    EXPECT_EQ(FindItem(*menu, {"Andere"}), probe.AndereItem);
+    EXPECT_EQ(FindItem(*menu, {"Andere", "X"}), probe.XItem);
+    EXPECT_TRUE(probe.XItem->Click());
+    EXPECT_FALSE(probe.YItem->Click());
     EXPECT_EQ(probe.clicks, 1);
     EXPECT_EQ(probe.Components().size(), 4U);
 }
@@ -196,7 +227,8 @@ TEST(ElementControlTest, ControlsOwnedByHostWindowGoWithIt) {
     EXPECT_EQ(window.Components().size(), 2U);
 }
 
-// Field values a host might write by mistake, mixed with ordinary ones.
+// Field values a host might write by mistake, mixed with ordinary ones and with the small
+// codes that select figures.
 class FieldValues {
 public:
     explicit FieldValues(std::uint32_t seed) : rng_(seed) {}
@@ -204,11 +236,13 @@ public:
     std::int32_t Next() {
         static constexpr std::int32_t kEdges[] = {
             INT32_MIN, INT32_MIN + 1, -1, 0, 1, 2, 3, 8, 9, 81, 82, INT32_MAX};
-        switch (Pick(3)) {
+        switch (Pick(4)) {
         case 0:
             return kEdges[Pick(std::size(kEdges))];
         case 1:
             return static_cast<std::int32_t>(Pick(200)) - 50;
+        case 2:
+            return static_cast<std::int32_t>(Pick(16));
         default:
             return static_cast<std::int32_t>(rng_());
         }
@@ -219,77 +253,62 @@ public:
         return kNames[Pick(std::size(kNames))];
     }
 
+    // A value for any described field, within what its member can hold.
+    FieldValue For(const ValueKind& kind) {
+        switch (kind.Type) {
+        case FieldType::Boolean:
+            return Flag();
+        case FieldType::String:
+            return Name();
+        case FieldType::Integer:
+            break;
+        }
+        return std::clamp<std::int64_t>(Next(), kind.Min, kind.Max);
+    }
+
 private:
     std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
     std::mt19937 rng_;
 };
 
-// A dashed bar as wide as the 32-bit range is over a hundred million dashes; keep the
-// dashed figure to widths a panel can have.
-std::int32_t DashableWidth(std::int32_t figureMode, std::int32_t width) {
-    return figureMode == 2 ? width % 100000 : width;
+// Writes every described field of the control.
+void WriteEveryField(TElementControl& control, const ElementClassDescription& d, FieldValues& v) {
+    for (const FieldDescription& field : d.Fields) {
+        field.Set(control, v.For(field.Kind));
+    }
+    // A dashed main-track bar as wide as the 32-bit range is over a hundred million dashes;
+    // keep the dashed figure to widths a panel can have.
+    const FieldDescription* mode = d.FindField("FigureMode");
+    if (mode != nullptr && mode->Get(control) == FieldValue(std::int64_t{2})) {
+        control.Width %= 100000;
+    }
 }
 
 TEST(ElementControlTest, AnyFieldValuesPaintSafely) {
     constexpr int kIterations = 3000;
     TestHost host;
     FieldValues v(20111009);
-    TGleis track(nullptr, host);
-    TGleisB slimTrack(nullptr, host);
-    THauptgleis block(nullptr, host);
-    THauptgleisB slimBlock(nullptr, host);
-    TStrecke line(nullptr, host);
-    TStreckeB slimLine(nullptr, host);
+    std::vector<std::unique_ptr<TElementControl>> controls;
+    for (const ElementClassDescription* d : ElementClasses()) {
+        controls.emplace_back(d->Create(nullptr, host));
+    }
     for (int i = 0; i < kIterations; ++i) {
-        host.ShowGleis.Checked = host.ShowBlock.Checked = v.Flag();
-
-        track.Width = v.Next();
-        track.Height = v.Next();
-        track.ShapeCode = static_cast<std::int32_t>(i % 11) - 1;
-        track.StateBits = v.Next();
-        track.LeftY = v.Next();
-        track.RightY = v.Next();
-        track.BendX = v.Next();
-        track.TrackLength = v.Next();
-        track.ElementName = v.Name();
-        slimTrack.Width = v.Next();
-        slimTrack.ShapeCode = static_cast<std::int32_t>(i % 11) - 1;
-        slimTrack.StateBits = v.Next();
-        slimTrack.LeftY = v.Next();
-        slimTrack.RightY = v.Next();
-        slimTrack.BendX = v.Next();
-        slimTrack.TrackLength = v.Next();
-
-        block.FigureMode = static_cast<std::int32_t>(i % 5);
-        block.Width = DashableWidth(block.FigureMode, v.Next());
-        block.Height = v.Next();
-        block.StateBits = v.Next();
-        block.NumberColour = v.Next();
-        block.TrainNumber = v.Name();
-        block.EndSectionColoured = v.Flag();
-        block.CircleLeft = v.Flag();
-        block.CircleRight = v.Flag();
-        block.PlainEndMark = v.Flag();
-        block.ArrowLeft = v.Flag();
-        block.ArrowRight = v.Flag();
-
-        slimBlock.FigureMode = static_cast<std::int32_t>(i % 5);
-        slimBlock.Width = DashableWidth(slimBlock.FigureMode, v.Next());
-        slimBlock.Height = v.Next();
-        slimBlock.StateBits = v.Next();
-        slimBlock.TrainNumber = v.Name();
-
-        line.LineState = slimLine.LineState = v.Next();
-        line.Mirrored = slimLine.Mirrored = v.Flag();
-
-        for (vcl::TGraphicControl* control : std::initializer_list<vcl::TGraphicControl*>{
-                 &track, &slimTrack, &block, &slimBlock, &line, &slimLine}) {
+        for (HostCheckBox* box : {&host.ShowBlock, &host.ShowGleis, &host.ShowWeiche,
+                                  &host.ShowSignal, &host.ShowSonst}) {
+            box->Checked = v.Flag();
+        }
+        for (std::size_t c = 0; c < controls.size(); ++c) {
+            WriteEveryField(*controls[c], *ElementClasses()[c], v);
             vcl::RecordingCanvas canvas;
-            control->PaintOn(canvas);
-            ASSERT_EQ(canvas.LockCount(), 0);
+            controls[c]->PaintOn(canvas);
+            ASSERT_EQ(canvas.LockCount(), 0) << ElementClasses()[c]->Name;
         }
     }
-    EXPECT_EQ(block.IdentityItem->Caption, "30B1");
+    for (const auto& control : controls) {
+        if (const auto* block = dynamic_cast<const THauptgleis*>(control.get())) {
+            EXPECT_EQ(block->IdentityItem->Caption, block->Identity());
+        }
+    }
 }
 
 TEST(ElementControlTest, ExtremeTrackFieldsWrapLikeThePlatform) {
@@ -332,6 +351,24 @@ TEST(ElementArraysTest, HoldTheHostsControlsByClassAndClearWithoutFreeingThem) {
     arrays.Clear();
     EXPECT_TRUE(arrays.Gleise.empty() && arrays.Hauptgleise.empty() && arrays.StreckenB.empty());
     EXPECT_TRUE(ElementArrays.Hauptgleise.empty() && ElementArrays.Gleise.empty());
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+TEST(HostViewTableTest, RepaintsSlotsItHasAndRefusesOthers) {
+    TestHost host;
+    host.ViewTable.Repaint(1);
+    host.ViewTable.Repaint(0);
+    EXPECT_EQ(host.repaintedSlots, (std::vector<int>{1, 0}));
+    EXPECT_EQ(ErrorOf([&] { host.ViewTable.Repaint(2); }),
+              "ViewTable Index 2 liegt außerhalb von ViewTable (0..1)");
+    host.ViewTable.Size = 0;
+    EXPECT_THROW(host.ViewTable.Repaint(0), vcl::ERangeError);
+    EXPECT_EQ(host.repaintedSlots.size(), 2u);
 }
 
 } // namespace

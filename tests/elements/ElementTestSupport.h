@@ -26,11 +26,12 @@ namespace zolt::test {
 // A host whose tables are its own, so tests never touch the process-wide data module.
 class TestHost : public Host {
 public:
-    TestHost() : tables(std::make_unique<TzoltAllg>()) {}
+    TestHost() : tables(std::make_unique<TzoltAllg>()) {
+        ViewTable.OnRepaint = [this](int slot) { repaintedSlots.push_back(slot); };
+    }
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
 
-    std::int32_t FormLeft() const override { return 0; }
-    std::int32_t FormTop() const override { return 0; }
-    void RepaintViewTable(int slot) override { repaintedSlots.push_back(slot); }
     const TzoltAllg& Tables() const override { return *tables; }
 
     std::unique_ptr<TzoltAllg> tables;

@@ -293,6 +293,26 @@ TEST(GraphicControlTest, ContextPopupOpensTheMenuAtTheScreenPoint) {
     EXPECT_EQ(ui.log, (std::vector<std::string>{"present  at 111,222"}));
 }
 
+// The event runs before every opening: a right click on the control, Popup, and DoPopup,
+// which runs it without showing the menu (as a scripted click into the menu does).
+TEST(PopupMenuTest, OnPopupRunsBeforeEveryOpening) {
+    PopupRecorder ui;
+    vcl::ScopedUserInterface scope(ui);
+    TGraphicControl control(nullptr);
+    control.PopupMenu = new TPopupMenu(&control);
+    auto* item = new TMenuItem(&control);
+    control.PopupMenu->Items().Add(item);
+    int openings = 0;
+    control.PopupMenu->OnPopup = [&](vcl::TObject*) {
+        item->Caption = "open " + std::to_string(++openings);
+    };
+    control.ContextPopup(0, 0);
+    control.PopupMenu->Popup(0, 0);
+    control.PopupMenu->DoPopup();
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"present open 1 at 0,0", "present open 2 at 0,0"}));
+    EXPECT_EQ(item->Caption, "open 3");
+}
+
 struct ScreenCase {
     std::int32_t left, top;
     TPoint origin, client, screen;

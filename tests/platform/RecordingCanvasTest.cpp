@@ -143,3 +143,43 @@ TEST(CanvasLockTest, BalancedAlsoWhenTheScopeThrows) {
 }
 
 } // namespace
+
+namespace {
+
+// A target whose text is twice as wide as the recording canvas measures it.
+class WideTextCanvas : public RecordingCanvas {
+public:
+    vcl::TSize TextExtent(const std::string& text) override {
+        const vcl::TSize own = RecordingCanvas::TextExtent(text);
+        return {2 * own.cx, own.cy};
+    }
+};
+
+TEST(RecordingCanvasTest, WithATargetDrawsThereInItsOwnStateAndRecordsTheTargetsExtents) {
+    WideTextCanvas target;
+    target.Pen.Color = vcl::clLime; // the recorder's state replaces whatever the target had
+    target.MoveTo(50, 50);
+    RecordingCanvas canvas(&target);
+    canvas.Pen.Color = vcl::clRed;
+    canvas.Brush.Color = vcl::clNavy;
+    canvas.Rectangle(0, 0, 4, 4);
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(3, 1);
+    canvas.TextOut(2, 3, "AB");
+    EXPECT_EQ(canvas.TextExtent("AB"), (vcl::TSize{24, 13}));
+    EXPECT_EQ(canvas.PenPos(), (TPoint{26, 3}));
+
+    const std::vector<vcl::DrawOp> drawn(target.Ops().begin() + 1, target.Ops().end());
+    EXPECT_EQ(
+        drawn,
+        (std::vector<vcl::DrawOp>{
+            vcl::RectangleOp{{0, 0}, {4, 4}, {vcl::clRed, 1}, {vcl::clNavy}},
+            vcl::MoveToOp{{1, 1}, {vcl::clRed, 1}}, vcl::MoveToOp{{1, 1}, {vcl::clRed, 1}},
+            vcl::LineToOp{{1, 1}, {3, 1}, {vcl::clRed, 1}},
+            vcl::TextOutOp{
+                {2, 3}, "AB", {"MS Sans Serif", 8, vcl::clBlack, {}}, {vcl::clNavy}, {24, 13}}}));
+    EXPECT_EQ(canvas.Ops().back(), drawn.back());
+    EXPECT_EQ(canvas.Ops().size(), 4u);
+}
+
+} // namespace

@@ -53,7 +53,7 @@ referee::DrawCase SceneCase(const std::string& name) {
         vcl::TGraphicControl& control = *element.Control;
         const QRect clip = vcl::ControlClip(control, image.rect());
         canvas.Reset({control.Left, control.Top}, clip);
-        zolt::TeeCanvas tee(canvas);
+        vcl::RecordingCanvas tee(&canvas);
         control.PaintOn(tee);
         drawCase.Controls.push_back({{control.Left, control.Top}, ToTRect(clip), tee.Ops()});
     }

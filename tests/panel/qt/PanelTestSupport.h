@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/Cli.h"
-#include "panel/ElementRegistry.h"
+#include "panel/Json.h"
+#include "panel/qt/Cli.h"
 
 #include <filesystem>
 #include <fstream>

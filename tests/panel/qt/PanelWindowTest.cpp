@@ -1,4 +1,4 @@
-#include "panel/PanelWindow.h"
+#include "panel/qt/PanelWindow.h"
 
 #include "elements/Gleis.h"
 #include "panel/Script.h"

@@ -1,10 +1,11 @@
 #include "Cli.h"
 
-#include "Ops.h"
-#include "Panel.h"
 #include "PanelWindow.h"
 #include "Render.h"
-#include "Script.h"
+#include "panel/Ops.h"
+#include "panel/Panel.h"
+#include "panel/Script.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -41,14 +42,13 @@ const char* const kRenderHelp =
     "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
     "                   the control's client coordinates\n";
 
-const char* const kScriptHelp =
-    "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
-    "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
-    "final host items, elements (fields and menus) and the events of the run as JSON.\n"
-    "Actions: {\"paint\": i | \"all\"}, {\"popup\": i | [i, \"Menu\"]},\n"
-    "{\"menu\": [i, (\"Menu\",) \"Caption\", ...]}, {\"click\": i}, {\"mouseDown\": [i, x, y]},\n"
-    "{\"input\": \"text\" | null}, {\"set\": [i, {\"Field\": value}]}, {\"host\": {...}}.\n"
-    "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+std::string ScriptHelp() {
+    return "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
+           "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
+           "final host items, elements (fields and menus) and the events of the run as JSON.\n" +
+           ScriptActionsHelp() +
+           "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+}
 
 const char* const kShowHelp =
     "Usage: zolt-panel show SCENE\n"
@@ -145,7 +145,7 @@ int Render(const Options& options, Panel& panel, std::ostream& err) {
     const auto app = MakeApplication(false);
     OpsLog ops;
     const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
-    if (!image.save(QString::fromStdString(*options.Output), "PNG")) {
+    if (!image.save(vcl::ToQString(*options.Output), "PNG")) {
         err << "zolt-panel: cannot write " << *options.Output << "\n";
         return kExitFailure;
     }
@@ -189,7 +189,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (options.Help) {
         out << (options.Command == "render"   ? kRenderHelp
-                : options.Command == "script" ? kScriptHelp
+                : options.Command == "script" ? ScriptHelp()
                 : options.Command == "show"   ? kShowHelp
                                               : kToolHelp);
         return kExitOk;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel.h"
+#include "panel/Panel.h"
 #include "platform/Controls.h"
 
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtConversions.h"
 #include "platform/qt/QtUserInterface.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cassert>
+#include <string_view>
+#include <type_traits>
 
 namespace zolt {
 
@@ -52,11 +56,14 @@ PanelWidget::PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const PanelElement& element : panel_.Elements())
         element.Control->Parent = this;
+    // The panel is the tool's only view, whatever slot a control names.
+    panel_.HostWindow().ViewTable.OnRepaint = [this](int) { repaint(); };
 }
 
 PanelWidget::~PanelWidget() {
     for (const PanelElement& element : panel_.Elements())
         element.Control->Parent = nullptr;
+    panel_.HostWindow().ViewTable.OnRepaint = nullptr;
 }
 
 QSize PanelWidget::sizeHint() const {
@@ -153,24 +160,24 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     log_->setMaximumBlockCount(1000);
     log_->setFixedHeight(80);
 
-    PanelHost& host = panel_.HostWindow();
     auto* group = new QGroupBox("Bedienflächen anzeigen", this);
     auto* boxes = new QHBoxLayout(group);
-    const std::pair<const char*, HostCheckBox*> checkBoxes[] = {{"Block", &host.ShowBlock},
-                                                                {"Gleis", &host.ShowGleis},
-                                                                {"Weiche", &host.ShowWeiche},
-                                                                {"Signal", &host.ShowSignal},
-                                                                {"Sonst", &host.ShowSonst}};
-    for (const auto& [caption, item] : checkBoxes) {
-        auto* box = new QCheckBox(caption, group);
-        box->setChecked(item->Checked);
-        HostCheckBox* target = item;
-        QObject::connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
-            target->Checked = checked;
-            surface_->update();
-        });
-        boxes->addWidget(box);
-    }
+    ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
+            // "ShowGleis" is the box "Gleis".
+            constexpr std::string_view kPrefix = "Show";
+            assert(name.starts_with(kPrefix) && "the check boxes are the Show... items");
+            auto* box =
+                new QCheckBox(vcl::ToQString(std::string(name.substr(kPrefix.size()))), group);
+            box->setChecked(item.Checked);
+            HostCheckBox* target = &item;
+            QObject::connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
+                target->Checked = checked;
+                surface_->update();
+            });
+            boxes->addWidget(box);
+        }
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(surface_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -181,7 +188,7 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     layout->addWidget(group);
 
     QObject::connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        panel_.HostWindow().CommandLine.Text = text.toStdString();
+        panel_.HostWindow().CommandLine.Text = vcl::FromQString(text);
     });
     QObject::connect(process_, &QPushButton::clicked, this, [this] { Process(); });
     QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -190,19 +197,19 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
 
 void PanelWindow::SyncFromHost() {
     const PanelHost& host = panel_.HostWindow();
-    const QString command = QString::fromStdString(host.CommandLine.Text);
+    const QString command = vcl::ToQString(host.CommandLine.Text);
     if (commandLine_->text() != command)
         commandLine_->setText(command);
     process_->setEnabled(host.ProcessButton.Enabled);
     cancel_->setEnabled(host.CancelButton.Enabled);
-    prompt_->setText(QString::fromStdString(host.PromptText.Text));
-    status_->setText(QString::fromStdString(host.StatusText.Text));
+    prompt_->setText(vcl::ToQString(host.PromptText.Text));
+    status_->setText(vcl::ToQString(host.StatusText.Text));
 }
 
 void PanelWindow::Process() {
     PanelHost& host = panel_.HostWindow();
     if (!host.CommandLine.Text.empty())
-        log_->appendPlainText(QString::fromStdString(host.CommandLine.Text));
+        log_->appendPlainText(vcl::ToQString(host.CommandLine.Text));
     Cancel();
 }
 

@@ -21,9 +21,9 @@ void PaintElements(QPainter& painter, const Panel& panel, const QRect& device, c
         canvas.Reset({control.Left, control.Top}, clip);
         try {
             if (ops) {
-                TeeCanvas tee(canvas);
-                control.PaintOn(tee);
-                ops->Add(static_cast<int>(i), elements[i].Class->Name, tee.Ops());
+                vcl::RecordingCanvas recorder(&canvas);
+                control.PaintOn(recorder);
+                ops->Add(static_cast<int>(i), elements[i].Class->Name, recorder.Ops());
             } else {
                 control.PaintOn(canvas);
             }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ops.h"
-#include "Panel.h"
+#include "panel/Ops.h"
+#include "panel/Panel.h"
 
 #include <QImage>
 #include <QRect>

@@ -50,7 +50,7 @@ TEST_F(CliTest, ScriptPrintsHostElementsAndEvents) {
         "PromptText": "", "StatusText": "", "ShowBlock": false, "ShowGleis": false,
         "ShowWeiche": false, "ShowSignal": false, "ShowSonst": false, "RouteEntryStage": 0,
         "StatusTextState": 0, "ShuntMode": 3, "ShuntRouteEntry": 0, "SignalKind8Enabled": 0,
-        "LineElFlagA": 0, "LineElFlagB": 0, "FormLeft": 0, "FormTop": 0})"));
+        "LineElFlagA": 0, "LineElFlagB": 0, "ViewTable": 2, "FormLeft": 0, "FormTop": 0})"));
     EXPECT_EQ(state["elements"], Json::parse(R"([{"class": "TStreckeB", "Left": 50, "Top": 41,
         "Width": 18, "Height": 16, "SpareValueA": 0, "SpareValueB": 0, "LineState": 0,
         "Mirrored": false, "menus": {}}])"));

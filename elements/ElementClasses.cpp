@@ -1,0 +1,17 @@
+#include "elements/ElementClasses.h"
+
+#include "elements/Gleis.h"
+#include "elements/Hauptgleis.h"
+#include "elements/Strecke.h"
+
+namespace zolt {
+
+std::span<const ElementClassDescription* const> ElementClasses() {
+    static const ElementClassDescription* const classes[] = {
+        &THauptgleis::Description(), &THauptgleisB::Description(), &TStrecke::Description(),
+        &TStreckeB::Description(),   &TGleis::Description(),       &TGleisB::Description(),
+    };
+    return classes;
+}
+
+} // namespace zolt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace zolt {
+
+// The value of an element field or a host item as scenes, scripts and tests read and write
+// it: integers of every width as 64 bits, booleans, UTF-8 strings.
+using FieldValue = std::variant<std::int64_t, bool, std::string>;
+
+enum class FieldType { Integer, Boolean, String };
+
+// What a field holds: its type and, for integers, the range its member can take.
+struct ValueKind {
+    FieldType Type = FieldType::Integer;
+    std::int64_t Min = 0;
+    std::int64_t Max = 0;
+
+    // For messages: "an integer from 0 to 255", "true or false", "a string".
+    std::string Expected() const;
+};
+
+// A value of the wrong type or out of range for where it is written. The message says what
+// would fit ("expected an integer from 0 to 255"); the caller adds where.
+class FieldValueError : public std::runtime_error {
+public:
+    explicit FieldValueError(const ValueKind& kind)
+        : std::runtime_error("expected " + kind.Expected()) {}
+};
+
+// The kind of a member type: bool, std::string, or an integer no wider than 64 signed bits.
+template <class V> constexpr ValueKind KindOf() {
+    if constexpr (std::is_same_v<V, bool>) {
+        return {FieldType::Boolean};
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return {FieldType::String};
+    } else {
+        static_assert(std::is_integral_v<V> && (std::is_signed_v<V> || sizeof(V) < 8),
+                      "fields are booleans, strings or integers that fit 64 signed bits");
+        return {FieldType::Integer, static_cast<std::int64_t>(std::numeric_limits<V>::min()),
+                static_cast<std::int64_t>(std::numeric_limits<V>::max())};
+    }
+}
+
+template <class V> FieldValue ToFieldValue(const V& value) {
+    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::string>) {
+        return value;
+    } else {
+        return static_cast<std::int64_t>(value);
+    }
+}
+
+// The value as a V; throws FieldValueError when it is of another type or out of V's range.
+template <class V> V FromFieldValue(const FieldValue& value) {
+    constexpr ValueKind kind = KindOf<V>();
+    if constexpr (kind.Type == FieldType::Integer) {
+        if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+            if (*number >= kind.Min && *number <= kind.Max) {
+                return static_cast<V>(*number);
+            }
+        }
+    } else if (const V* typed = std::get_if<V>(&value)) {
+        return *typed;
+    }
+    throw FieldValueError(kind);
+}
+
+} // namespace zolt

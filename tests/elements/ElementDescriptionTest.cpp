@@ -1,0 +1,194 @@
+#include "elements/ElementDescription.h"
+
+#include "ElementTestSupport.h"
+#include "elements/ElementClasses.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace zolt::test {
+namespace {
+
+// Walks a built menu level beside its description: every item as described, held by its
+// member, and every command item writing its word and the class's argument.
+void ExpectBuiltAsDescribed(TElementControl& control, const ElementClassDescription& d,
+                            TestHost& host, const vcl::TMenuItem& built,
+                            const std::vector<MenuItemDescription>& described,
+                            const std::string& where) {
+    ASSERT_EQ(built.Count(), static_cast<int>(described.size())) << where;
+    for (std::size_t i = 0; i < described.size(); ++i) {
+        const MenuItemDescription& item = described[i];
+        vcl::TMenuItem* actual = built.Items(static_cast<int>(i));
+        const std::string at = where + " > " + item.Caption;
+        EXPECT_EQ(actual->Caption, item.Caption) << at;
+        EXPECT_EQ(actual->Enabled, item.Enabled) << at;
+        EXPECT_EQ(actual->Visible, item.Visible) << at;
+        EXPECT_EQ(actual->Owner(), &control) << at;
+        if (item.Holder) {
+            EXPECT_EQ(item.Holder(control), actual) << at;
+        }
+        EXPECT_EQ(static_cast<bool>(actual->OnClick), item.Action != ItemAction::None) << at;
+        if (item.Action == ItemAction::Command) {
+            host.CommandLine.Text = "X";
+            host.PromptText.Text.clear();
+            actual->OnClick(actual);
+            EXPECT_EQ(host.CommandLine.Text, "X" + item.Word + "," + d.CommandArgument(control))
+                << at;
+            EXPECT_EQ(host.PromptText.Text.empty(), item.PromptMode == Prompt::Keep) << at;
+        }
+        ExpectBuiltAsDescribed(control, d, host, *actual, item.Items, at);
+    }
+}
+
+TEST(ElementDescriptionTest, EveryClassBuildsTheMenusItDescribes) {
+    for (const ElementClassDescription* d : ElementClasses()) {
+        TestHost host;
+        const std::unique_ptr<TElementControl> control(d->Create(nullptr, host));
+        for (const MenuDescription& menu : d->Menus) {
+            vcl::TPopupMenu* built = menu.Of(*control);
+            ASSERT_NE(built, nullptr) << d->Name << "." << menu.Name;
+            EXPECT_EQ(control->PopupMenu == built, menu.Attached) << d->Name << "." << menu.Name;
+            EXPECT_EQ(static_cast<bool>(built->OnPopup), static_cast<bool>(menu.OnPopup));
+            ExpectBuiltAsDescribed(*control, *d, host, built->Items(), menu.Items,
+                                   d->Name + "." + menu.Name);
+        }
+        if (d->Menus.empty()) {
+            EXPECT_EQ(control->PopupMenu, nullptr) << d->Name;
+        }
+    }
+}
+
+// What no finished class uses yet: commands that replace the command line, a word written
+// alone, a hidden item shown before the menu opens, and a second menu the control opens
+// itself.
+class ReplacingProbe : public TElementControl {
+public:
+    ReplacingProbe(vcl::TComponent* owner, Host& host) : TElementControl(owner, host) {
+        BuildMenus(Description());
+    }
+
+    vcl::TPopupMenu* Menu = nullptr;
+    vcl::TMenuItem* IdentityItem = nullptr;
+    vcl::TMenuItem* LSAItem = nullptr;
+    vcl::TMenuItem* EKItem = nullptr;
+    vcl::TPopupMenu* LabelMenu = nullptr;
+    vcl::TMenuItem* UDEItem = nullptr;
+    std::string AreaPrefix = "10";
+    std::string ElementName = "X";
+
+    std::string Argument() const { return AreaPrefix + ElementName; }
+    void IdentityClick() { ShowStatusLine("Probe " + Argument()); }
+    void PreparePopup() { EKItem->Visible = true; }
+
+    static const ElementClassDescription& Description() {
+        static const ElementClassDescription description =
+            DescribeElement<ReplacingProbe>("ReplacingProbe")
+                .Fields({{"AreaPrefix", &ReplacingProbe::AreaPrefix},
+                         {"ElementName", &ReplacingProbe::ElementName}})
+                .ReplacingCommands()
+                .CommandArgument(&ReplacingProbe::Argument)
+                .Menu("Menu", &ReplacingProbe::Menu,
+                      {Item("MenuTest", &ReplacingProbe::IdentityItem,
+                            &ReplacingProbe::IdentityClick),
+                       Item("-"),
+                       Command("LSA", Prompt::Write, &ReplacingProbe::LSAItem).WithoutArgument(),
+                       Command("EK-ein", "EK", Prompt::Write, &ReplacingProbe::EKItem).Hidden()})
+                .OnPopup(&ReplacingProbe::PreparePopup)
+                .Menu("LabelMenu", &ReplacingProbe::LabelMenu,
+                      {Command("UDE", Prompt::Write, &ReplacingProbe::UDEItem)})
+                .OpenedByTheControl();
+        return description;
+    }
+
+protected:
+    void DrawElement(vcl::TCanvas&) override {}
+};
+
+TEST(ElementDescriptionTest, ReplacingCommandsHiddenItemsAndMenusTheControlOpens) {
+    TestHost host;
+    ReplacingProbe probe(nullptr, host);
+    EXPECT_EQ(probe.PopupMenu, probe.Menu);
+    EXPECT_EQ(probe.IdentityItem->Caption, "MenuTest");
+    EXPECT_EQ(probe.Menu->Items().Items(1)->Caption, "-");
+
+    host.CommandLine.Text = "FAE,10G1";
+    EXPECT_TRUE(probe.LSAItem->Click());
+    EXPECT_EQ(host.CommandLine.Text, "LSA");
+    EXPECT_TRUE(host.ProcessButton.Enabled && host.CancelButton.Enabled);
+    EXPECT_EQ(host.PromptText.Text, "\"Verarbeiten\" BEDIENEN");
+
+    EXPECT_FALSE(probe.EKItem->Click()) << "hidden until the menu opens";
+    probe.Menu->DoPopup();
+    EXPECT_TRUE(probe.EKItem->Click());
+    EXPECT_EQ(host.CommandLine.Text, "EK,10X");
+
+    probe.ElementName = "Y";
+    EXPECT_TRUE(probe.UDEItem->Click());
+    EXPECT_EQ(host.CommandLine.Text, "UDE,10Y");
+    EXPECT_EQ(probe.LabelMenu->OnPopup, nullptr);
+
+    EXPECT_TRUE(probe.IdentityItem->Click());
+    EXPECT_EQ(host.StatusText.Text, "Probe 10Y");
+}
+
+// Fields of every width the host's items and later families use.
+class TypedProbe : public TElementControl {
+public:
+    using TElementControl::TElementControl;
+
+    std::int16_t Small = 7;
+    std::uint8_t Byte = 0;
+    bool Flag = false;
+    std::string Text = "a";
+
+protected:
+    void DrawElement(vcl::TCanvas&) override {}
+};
+
+TEST(FieldDescriptionTest, ValuesAreTypedAndRangeChecked) {
+    TestHost host;
+    TypedProbe probe(nullptr, host);
+    const FieldDescription small{"Small", &TypedProbe::Small};
+    const FieldDescription byte{"Byte", &TypedProbe::Byte};
+    const FieldDescription flag{"Flag", &TypedProbe::Flag};
+    const FieldDescription text{"Text", &TypedProbe::Text};
+
+    small.Set(probe, std::int64_t{-32768});
+    byte.Set(probe, std::int64_t{255});
+    flag.Set(probe, true);
+    text.Set(probe, std::string("Ä"));
+    EXPECT_EQ(small.Get(probe), FieldValue(std::int64_t{-32768}));
+    EXPECT_EQ(byte.Get(probe), FieldValue(std::int64_t{255}));
+    EXPECT_EQ(flag.Get(probe), FieldValue(true));
+    EXPECT_EQ(text.Get(probe), FieldValue(std::string("Ä")));
+
+    const struct {
+        const FieldDescription& field;
+        FieldValue value;
+        const char* message;
+    } refused[] = {
+        {small, std::int64_t{32768}, "expected an integer from -32768 to 32767"},
+        {small, true, "expected an integer from -32768 to 32767"},
+        {byte, std::int64_t{-1}, "expected an integer from 0 to 255"},
+        {byte, std::int64_t{256}, "expected an integer from 0 to 255"},
+        {flag, std::int64_t{1}, "expected true or false"},
+        {text, std::int64_t{4711}, "expected a string"},
+    };
+    for (const auto& r : refused) {
+        try {
+            r.field.Set(probe, r.value);
+            ADD_FAILURE() << r.field.Name << " took a value it cannot hold";
+        } catch (const FieldValueError& e) {
+            EXPECT_STREQ(e.what(), r.message) << r.field.Name;
+        }
+    }
+    // A refused value leaves the field as it was.
+    EXPECT_EQ(probe.Small, -32768);
+    EXPECT_EQ(probe.Byte, 255);
+    EXPECT_TRUE(probe.Flag);
+    EXPECT_EQ(probe.Text, "Ä");
+    EXPECT_EQ(KindOf<std::int32_t>().Expected(), "an integer from -2147483648 to 2147483647");
+}
+
+} // namespace
+} // namespace zolt::test

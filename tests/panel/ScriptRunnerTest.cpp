@@ -1,0 +1,86 @@
+#include "panel/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace zolt::test {
+namespace {
+
+// A control whose menu changes before every opening, as the signal's does: in a route
+// entry the second "Andere" replaces the first. Its "Repaint" item repaints a view.
+class PopupProbe : public TElementControl {
+public:
+    PopupProbe(vcl::TComponent* owner, Host& host) : TElementControl(owner, host) {
+        Width = 20;
+        Height = 10;
+        BuildMenus(Description());
+    }
+
+    vcl::TPopupMenu* Menu = nullptr;
+    vcl::TMenuItem* RepaintItem = nullptr;
+    vcl::TMenuItem* AndereItem = nullptr;
+    vcl::TMenuItem* FAItem = nullptr;
+    vcl::TMenuItem* RouteAndereItem = nullptr;
+    vcl::TMenuItem* FItem = nullptr;
+    std::int32_t Openings = 0;
+    std::string ElementName = "P";
+
+    void PreparePopup() {
+        ++Openings;
+        const bool route = host.Globals.RouteEntryStage != 0;
+        AndereItem->Visible = !route;
+        RouteAndereItem->Visible = route;
+    }
+    void RepaintView() { host.ViewTable.Repaint(1); }
+
+    static const ElementClassDescription& Description() {
+        static const ElementClassDescription description =
+            DescribeElement<PopupProbe>("PopupProbe")
+                .Fields({{"Openings", &PopupProbe::Openings},
+                         {"ElementName", &PopupProbe::ElementName}})
+                .CommandArgument(&PopupProbe::ElementName)
+                .Menu("Menu", &PopupProbe::Menu,
+                      {Item("Repaint", &PopupProbe::RepaintItem, &PopupProbe::RepaintView),
+                       SubMenu("Andere", &PopupProbe::AndereItem,
+                               {Command("FA", Prompt::Keep, &PopupProbe::FAItem)}),
+                       SubMenu("Andere", &PopupProbe::RouteAndereItem,
+                               {Command("F", Prompt::Keep, &PopupProbe::FItem)})
+                           .Hidden()})
+                .OnPopup(&PopupProbe::PreparePopup);
+        return description;
+    }
+
+protected:
+    void DrawElement(vcl::TCanvas&) override {}
+};
+
+Json RunProbeScene(const char* document) {
+    ElementRegistry registry;
+    registry.Add(PopupProbe::Description());
+    const Scene scene{"scene.json", {}, Json::parse(document)};
+    const auto panel = BuildPanel(scene, registry);
+    return RunScript(scene, *panel, nullptr);
+}
+
+TEST(ScriptRunnerTest, MenusRunTheirOnPopupBeforeTheyOpenAndBeforeAnItemIsPicked) {
+    const Json state = RunProbeScene(R"({"elements": [{"class": "PopupProbe"}], "actions": [
+        {"menu": [0, "Andere", "FA"]}, {"host": {"RouteEntryStage": 1}},
+        {"menu": [0, "Andere", "F"]}, {"popup": 0}]})");
+    EXPECT_EQ(state["host"]["CommandLine"], "FA,PF,P");
+    EXPECT_EQ(state["elements"][0]["Openings"], 3);
+    const Json& popup = state["events"][2];
+    ASSERT_EQ(popup["popup"], 0);
+    EXPECT_EQ(popup["items"][1]["visible"], false);
+    EXPECT_EQ(popup["items"][2]["visible"], true);
+}
+
+TEST(ScriptRunnerTest, ViewTableRepaintsAreEventsAndAMissingSlotIsAnError) {
+    const Json state = RunProbeScene(R"({"elements": [{"class": "PopupProbe"}], "actions": [
+        {"menu": [0, "Repaint"]}, {"host": {"ViewTable": 1}}, {"menu": [0, "Repaint"]}]})");
+    EXPECT_EQ(state["events"], Json::parse(R"json([
+        {"menu": [0, "Repaint"], "clicked": true}, {"repaintViewTable": 1},
+        {"menu": [0, "Repaint"], "clicked": true},
+        {"error": "ViewTable Index 1 liegt außerhalb von ViewTable (0..0)"}])json"));
+}
+
+} // namespace
+} // namespace zolt::test
