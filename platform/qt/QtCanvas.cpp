@@ -50,26 +50,195 @@ template <class Point> Box BoxBetween(Point a, Point b) {
     return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
-// The pixels [from, to) of row `row` inside the ellipse inscribed in `box`: those whose
-// centres lie inside. The middle row(s) always span the box and every row keeps its middle
-// pixel(s), so the ellipse touches all four sides of its box however thin it is.
-std::pair<std::int64_t, std::int64_t> EllipseSpan(const Box& box, std::int64_t row) {
-    const std::int64_t width = box.Right - box.Left;
-    const std::int64_t height = box.Bottom - box.Top;
-    if (row == box.Top + (height - 1) / 2 || row == box.Top + height / 2) {
-        return {box.Left, box.Right};
+// GCC's and Clang's 128-bit integer: the ellipse's error terms outgrow 64 bits.
+__extension__ using Int128 = __int128;
+
+// The largest r with r * r <= v, for 0 <= v < 2^62.
+std::int64_t FloorSqrt(std::int64_t v) {
+    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+    while (r > 0 && r * r > v) {
+        --r;
     }
-    const double rx = static_cast<double>(width) / 2.0;
-    const double ry = static_cast<double>(height) / 2.0;
-    const double cx = static_cast<double>(box.Left) + rx;
-    const double cy = static_cast<double>(box.Top) + ry;
-    const double dy = (static_cast<double>(row) + 0.5 - cy) / ry;
-    const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-    std::int64_t from = static_cast<std::int64_t>(std::ceil(cx - half - 0.5));
-    std::int64_t to = static_cast<std::int64_t>(std::floor(cx + half - 0.5)) + 1;
-    from = std::clamp(std::min(from, box.Left + (width - 1) / 2), box.Left, box.Right);
-    to = std::clamp(std::max(to, box.Left + width / 2 + 1), box.Left, box.Right);
-    return {from, to};
+    while ((r + 1) * (r + 1) <= v) {
+        ++r;
+    }
+    return r;
+}
+
+// GDI's outline of the ellipse inscribed in a box of `width` by `height` pixels (both at
+// least 3): a walk from the right end of the middle row (the lower one of two) down to the
+// bottom, one pixel at a time in y, in x or in both, as an exact integer error term of the
+// ellipse through the centres of the box's outermost pixels decides. Its points (X(), Y()),
+// from the box's top left corner, make up the lower right quadrant; the other quadrants
+// mirror it, x to width - 1 - x and y to height - 1 - y. The walk ends where it crosses the
+// middle column, which leaves the tips of an ellipse that is tall for its width (3 by 8,
+// 5 by 32, 7 by 72 and taller) short of the top and bottom rows, as GDI leaves them.
+// A far clip need not cost a walk through every row before it: see SkipTowards.
+class EllipseWalk {
+public:
+    EllipseWalk(std::int64_t width, std::int64_t height)
+        : width_(width), height_(height), a_(width - 1), b_(height - 1), oddB_(b_ & 1),
+          x_(width - 1), y_(height / 2) {
+        MoveTo(y_, a_);
+    }
+
+    bool Done() const { return 2 * x_ < width_ - 1; }
+    std::int64_t X() const { return x_; }
+    std::int64_t Y() const { return y_; }
+    bool AtStart() const { return x_ == width_ - 1 && y_ == height_ / 2; }
+
+    void Step() {
+        const Int128 e2 = 2 * err_;
+        const bool stepY = e2 <= dy_;
+        if (stepY) {
+            ++y_;
+            dy_ += 8 * a_ * a_;
+            err_ += dy_;
+        }
+        // The error term always asks for one step or both (checked for every box up to
+        // 2,000 pixels and thin ones up to 2,000,000); stepping in x regardless keeps the
+        // walk finite beyond.
+        if (e2 >= dx_ || !stepY) {
+            --x_;
+            dx_ += 8 * b_ * b_;
+            err_ += dx_;
+        }
+    }
+
+    // Moves on to the first point in row `row`, or in a row a little before it, with work
+    // that does not grow with the distance; or ends the walk if it ends before that row.
+    // Moves nowhere when that cannot be had cheaply.
+    void SkipTowards(std::int64_t row);
+
+private:
+    // The skip works in doubled coordinates from the centre, in which the error term lives:
+    // point (x, y) is (2x - a, 2y - b), and a row or column is 2 apart from the next. Row by
+    // row the walk enters a row at some column, steps in x until a step in y is allowed
+    // (Allowed below), and leaves the row straight down or, where the ellipse asks for it
+    // (Inward below), diagonally; the error term is F at the diagonal neighbour.
+
+    // Below 0 inside the ellipse, above 0 outside.
+    Int128 F(Int128 x, Int128 y) const {
+        return b_ * b_ * x * x + a_ * a_ * y * y - a_ * a_ * b_ * b_;
+    }
+    bool Allowed(Int128 x, Int128 y) const { return F(x - 2, y + 2) + F(x - 2, y) <= 0; }
+    bool Inward(Int128 x, Int128 y) const { return F(x - 2, y + 2) + F(x, y + 2) >= 0; }
+    // Columns lie at x of a's parity.
+    Int128 OnColumn(Int128 x, bool up) const {
+        return ((x - a_) & 1) == 0 ? x : (up ? x + 1 : x - 1);
+    }
+    // The rightmost column from which row y may be left, or -1 if none may.
+    Int128 LastInRow(Int128 y) const {
+        const Int128 rest = 2 * a_ * a_ * b_ * b_ - a_ * a_ * ((y + 2) * (y + 2) + y * y);
+        if (rest < 0) {
+            return -1;
+        }
+        const Int128 reach = FloorSqrt(static_cast<std::int64_t>(rest / (2 * b_ * b_)));
+        const Int128 x = OnColumn(2 + reach, false);
+        return x >= 2 - reach ? x : -1;
+    }
+    // The leftmost column from 1 on that leaves row y diagonally.
+    Int128 FirstInward(Int128 y) const {
+        const Int128 need = a_ * a_ * (b_ * b_ - (y + 2) * (y + 2)) - b_ * b_;
+        if (need <= 0) {
+            return OnColumn(1, true);
+        }
+        const auto square = static_cast<std::int64_t>((need + b_ * b_ - 1) / (b_ * b_));
+        std::int64_t root = FloorSqrt(square);
+        root += root * root < square ? 1 : 0;
+        return OnColumn(1 + root, true);
+    }
+    // The column at which the walk enters the next row, y + 2, if it entered row y at
+    // column x; -1 if it ends in row y.
+    Int128 NextRow(Int128 x, Int128 y) const {
+        const Int128 leave = std::min(x, LastInRow(y));
+        if (leave < 0 || !Allowed(leave, y)) {
+            return -1;
+        }
+        const Int128 next = Inward(leave, y) ? leave - 2 : leave;
+        return next >= 0 ? next : -1;
+    }
+    // Puts the walk at its entry into row `row` at doubled column x.
+    void MoveTo(std::int64_t row, Int128 x);
+
+    std::int64_t width_;
+    std::int64_t height_;
+    Int128 a_;
+    Int128 b_;
+    Int128 oddB_;
+    std::int64_t x_;
+    std::int64_t y_;
+    // The change of the error term by the next step in x and in y, and the error term.
+    Int128 dx_ = 0;
+    Int128 dy_ = 0;
+    Int128 err_ = 0;
+};
+
+void EllipseWalk::MoveTo(std::int64_t row, Int128 x) {
+    x_ = static_cast<std::int64_t>((x + a_) / 2);
+    y_ = row;
+    // The walk's state depends only on how many steps it has taken in x and in y.
+    const Int128 i = width_ - 1 - x_;
+    const Int128 j = y_ - height_ / 2;
+    const Int128 dx0 = 4 * (1 - a_) * b_ * b_;
+    const Int128 dy0 = 4 * (oddB_ + 1) * a_ * a_;
+    dx_ = dx0 + 8 * b_ * b_ * i;
+    dy_ = dy0 + 8 * a_ * a_ * j;
+    err_ = dx0 + dy0 + oddB_ * a_ * a_ + i * dx0 + 4 * b_ * b_ * i * (i + 1) + j * dy0 +
+           4 * a_ * a_ * j * (j + 1);
+}
+
+void EllipseWalk::SkipTowards(std::int64_t row) {
+    // Walking a few dozen rows costs less than skipping them.
+    constexpr std::int64_t kWalkRows = 64;
+    if (Done() || row - y_ <= kWalkRows) {
+        return;
+    }
+    // Two walks that enter the same row at different columns keep their order, and once they
+    // meet they stay together. So start two walks a little before `row` where the walk itself
+    // may enter at the most: no further right than the last column that may leave the row
+    // before, nor further left than one column inside the first that leaves it diagonally.
+    // Where they meet, the walk runs too; they meet within a row or two, or else start
+    // further back.
+    for (std::int64_t back = 4; row - back > y_; back *= 4) {
+        const std::int64_t start = row - back;
+        const Int128 before = 2 * Int128{start - 1} - b_;
+        const Int128 last = LastInRow(before);
+        Int128 right = std::min(a_, last);
+        Int128 left = std::min(FirstInward(before) - 2, last);
+        for (std::int64_t y = start; y <= row && left >= 0 && right >= 0; ++y) {
+            if (left == right) {
+                MoveTo(y, left);
+                return;
+            }
+            const Int128 doubledY = 2 * Int128{y} - b_;
+            left = NextRow(left, doubledY);
+            right = NextRow(right, doubledY);
+        }
+        if (right < 0) {
+            // Even the rightmost walk has ended: so has the walk.
+            x_ = -1;
+            return;
+        }
+    }
+}
+
+// The first row of an ellipse walk (see above) in which the row of the lower half or its
+// mirror in the upper half lies in rows [from, to), for a box `height` high from row `top`;
+// `height` if there is none.
+std::int64_t FirstWalkRowIn(std::int64_t top, std::int64_t height, std::int64_t from,
+                            std::int64_t to) {
+    const std::int64_t middle = height / 2;
+    std::int64_t first = height;
+    const std::int64_t lower = std::max(middle, from - top);
+    if (lower < to - top) {
+        first = lower;
+    }
+    const std::int64_t upper = std::max(middle, top + height - to);
+    if (upper < top + height - from) {
+        first = std::min(first, upper);
+    }
+    return first;
 }
 
 // Walks the pixels of a one-pixel line along its major axis, end point excluded, but only
@@ -373,29 +542,149 @@ void QtCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
         return;
     }
     const Box box = BoxBetween(ToDevice(x1, y1), ToDevice(x2, y2));
-    if (box.Empty()) {
+    const std::int64_t width = box.Right - box.Left;
+    const std::int64_t height = box.Bottom - box.Top;
+    // GDI draws an ellipse less than three pixels wide or high as its box.
+    if (width < 3 || height < 3) {
+        Rectangle(x1, y1, x2, y2);
         return;
     }
-    const Box inner = box.Inset(PenWidth());
+    const std::int64_t penWidth = PenWidth();
+    if (box.Right + penWidth <= clip_.left() || box.Left - penWidth > clip_.right() ||
+        box.Bottom + penWidth <= clip_.top() || box.Top - penWidth > clip_.bottom()) {
+        return;
+    }
+    // GDI draws the ellipse as the polygon through its outline points: the brush fills each
+    // row between the outline's left and right runs, and the pen draws the outline.
     const QRgb pen = ToRgb(Pen.Color);
     const QRgb brush = ToRgb(Brush.Color);
-    const std::int64_t firstRow = std::max<std::int64_t>(box.Top, clip_.top());
-    const std::int64_t endRow =
-        std::min<std::int64_t>(box.Bottom, std::int64_t{clip_.bottom()} + 1);
-    for (std::int64_t row = firstRow; row < endRow; ++row) {
-        const auto [from, to] = EllipseSpan(box, row);
-        if (!inner.Empty() && row >= inner.Top && row < inner.Bottom) {
-            auto [innerFrom, innerTo] = EllipseSpan(inner, row);
-            innerFrom = std::max(innerFrom, from);
-            innerTo = std::min(innerTo, to);
-            if (innerFrom < innerTo) {
-                Fill(from, row, innerFrom, row + 1, pen);
-                Fill(innerFrom, row, innerTo, row + 1, brush);
-                Fill(innerTo, row, to, row + 1, pen);
-                continue;
+    const bool widePen = penWidth > 1;
+    const std::int64_t clipTop = clip_.top();
+    const std::int64_t clipBottom = std::int64_t{clip_.bottom()} + 1;
+    // Row `y` of the lower half and its mirror in the upper half hold the outline points
+    // [from, to] on the right, mirrored on the left. A wide pen draws the outline later.
+    auto drawRows = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
+        const std::int64_t innerRight = box.Left + from;
+        const std::int64_t innerLeft = box.Right - 1 - from;
+        auto drawRow = [&](std::int64_t row) {
+            if (row < clipTop || row >= clipBottom) {
+                return;
+            }
+            if (innerLeft + 1 < innerRight) {
+                Fill(innerLeft + 1, row, innerRight, row + 1, brush);
+            }
+            if (!widePen) {
+                Fill(box.Right - 1 - to, row, innerLeft + 1, row + 1, pen);
+                Fill(innerRight, row, box.Left + to + 1, row + 1, pen);
+            }
+        };
+        const std::int64_t lower = box.Top + y;
+        const std::int64_t upper = box.Bottom - 1 - y;
+        drawRow(lower);
+        if (upper != lower) {
+            drawRow(upper);
+        }
+    };
+    EllipseWalk walk(width, height);
+    walk.SkipTowards(FirstWalkRowIn(box.Top, height, clipTop, clipBottom));
+    std::int64_t runRow = -1;
+    std::int64_t runFrom = 0;
+    std::int64_t runTo = 0;
+    for (; !walk.Done(); walk.Step()) {
+        if (walk.Y() != runRow) {
+            if (runRow >= 0) {
+                drawRows(runRow, runFrom, runTo);
+            }
+            runRow = -1;
+            // Later rows lie further out still.
+            if (box.Top + walk.Y() >= clipBottom && box.Bottom - 1 - walk.Y() < clipTop) {
+                break;
+            }
+            runRow = walk.Y();
+            runTo = walk.X();
+        }
+        runFrom = walk.X();
+    }
+    if (runRow >= 0) {
+        drawRows(runRow, runFrom, runTo);
+    }
+    if (widePen) {
+        WideEllipseOutline({box.Left, box.Top}, {box.Right, box.Bottom}, pen);
+    }
+}
+
+void QtCanvas::WideEllipseOutline(DevicePoint topLeft, DevicePoint bottomRight, QRgb color) {
+    const std::int64_t width = PenWidth();
+    // A dot reaches half the pen's width from its point, a segment between neighbouring
+    // points one pixel more: points outside this box add nothing to the clip.
+    const std::int64_t reach = width / 2 + 2;
+    const Box near{clip_.left() - reach, clip_.top() - reach, clip_.right() + 1 + reach,
+                   clip_.bottom() + 1 + reach};
+    auto isNear = [&](DevicePoint p) {
+        return p.X >= near.Left && p.X < near.Right && p.Y >= near.Top && p.Y < near.Bottom;
+    };
+    // Whether the dot at p covers the whole clip, as a pen far wider than the clip can.
+    auto coversClip = [&](DevicePoint p) {
+        const double half = static_cast<double>(width) / 2.0;
+        const double radius = half - 0.1;
+        const double centreX = static_cast<double>(p.X - width / 2) + half;
+        const double centreY = static_cast<double>(p.Y - width / 2) + half;
+        const double dx = std::max(std::abs(clip_.left() + 0.5 - centreX),
+                                   std::abs(clip_.right() + 0.5 - centreX));
+        const double dy = std::max(std::abs(clip_.top() + 0.5 - centreY),
+                                   std::abs(clip_.bottom() + 0.5 - centreY));
+        return dx * dx + dy * dy <= radius * radius;
+    };
+    auto segment = [&](DevicePoint from, DevicePoint to) {
+        if (isNear(from) || isNear(to)) {
+            WideSegment(from, to, width, color);
+        }
+    };
+    // The pen runs along the polygon through the walk's points and their mirror images: each
+    // point joins the one before it in its quadrant, and the quadrants join at the ends of
+    // the middle row(s) and at the tips. (A segment draws the same either way round.)
+    EllipseWalk walk(bottomRight.X - topLeft.X, bottomRight.Y - topLeft.Y);
+    walk.SkipTowards(FirstWalkRowIn(topLeft.Y, bottomRight.Y - topLeft.Y, near.Top, near.Bottom) -
+                     1);
+    std::array<DevicePoint, 4> previous{};
+    bool previousNear = false;
+    bool first = true;
+    for (; !walk.Done(); walk.Step()) {
+        const DevicePoint lowerRight{topLeft.X + walk.X(), topLeft.Y + walk.Y()};
+        const DevicePoint upperLeft{bottomRight.X - 1 - walk.X(), bottomRight.Y - 1 - walk.Y()};
+        const std::array<DevicePoint, 4> points{lowerRight, DevicePoint{upperLeft.X, lowerRight.Y},
+                                                upperLeft, DevicePoint{lowerRight.X, upperLeft.Y}};
+        const bool anyNear = std::any_of(points.begin(), points.end(), isNear);
+        if (anyNear || previousNear) {
+            for (std::size_t q = 0; q < points.size(); ++q) {
+                if (isNear(points[q])) {
+                    if (coversClip(points[q])) {
+                        Fill(clip_.left(), clip_.top(), std::int64_t{clip_.right()} + 1,
+                             std::int64_t{clip_.bottom()} + 1, color);
+                        return;
+                    }
+                    PenDot(points[q], width, color);
+                }
+                if (!first) {
+                    segment(previous[q], points[q]);
+                }
             }
         }
-        Fill(from, row, to, row + 1, pen);
+        if (walk.AtStart()) {
+            segment(points[0], points[3]);
+            segment(points[1], points[2]);
+        }
+        previous = points;
+        previousNear = anyNear;
+        first = false;
+        // Later points lie further out still.
+        if (lowerRight.Y >= near.Bottom && upperLeft.Y < near.Top) {
+            return;
+        }
+    }
+    if (!first) {
+        segment(previous[0], previous[1]);
+        segment(previous[2], previous[3]);
     }
 }
 

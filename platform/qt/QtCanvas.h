@@ -72,6 +72,7 @@ private:
     void WideSegment(DevicePoint from, DevicePoint to, std::int64_t width, QRgb color);
     void PenDot(DevicePoint centre, std::int64_t width, QRgb color);
     void WideOutline(std::span<const DevicePoint> vertices, QRgb color);
+    void WideEllipseOutline(DevicePoint topLeft, DevicePoint bottomRight, QRgb color);
     void UsePainterClip();
     void ChooseFillPath();
     const CachedFont& CurrentFont();

@@ -105,102 +105,201 @@ vcl::TRect DrawnBox(const Picture& picture) {
     return box;
 }
 
-struct RectangleCase {
+// A primitive drawn in a box and the picture GDI draws of it (checked under wine), which
+// also gives the surface's size.
+struct BoxCase {
     const char* name;
     std::int32_t penWidth;
     vcl::TRect box;
     const char* expected;
 
-    friend void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class RectangleTest : public testing::TestWithParam<RectangleCase> {};
+using BoxPrimitive = void (QtCanvas::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 
-// Every expected picture here is what GDI draws (checked under wine).
-TEST_P(RectangleTest, DrawsTheBoxAsGdiDoes) {
-    const RectangleCase& c = GetParam();
+void ExpectGdiPicture(const BoxCase& c, BoxPrimitive draw) {
+    const Picture expected = Rows(c.expected);
     for (QImage::Format format : kFormats) {
-        Surface surface(8, 7, {}, std::nullopt, format);
+        Surface surface(static_cast<int>(expected.front().size()),
+                        static_cast<int>(expected.size()), {}, std::nullopt, format);
         surface.Canvas().Pen.Width = c.penWidth;
-        surface.Canvas().Rectangle(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
-        EXPECT_EQ(surface.Read(), Rows(c.expected)) << format;
+        (surface.Canvas().*draw)(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
+        EXPECT_EQ(surface.Read(), expected) << format;
     }
+}
+
+class RectangleTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(RectangleTest, DrawsTheBoxAsGdiDoes) {
+    ExpectGdiPicture(GetParam(), &QtCanvas::Rectangle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, RectangleTest,
-    testing::Values(RectangleCase{"Pen1",
-                                  1,
-                                  {1, 1, 6, 5},
-                                  "........ .PPPPP.. .PBBBP.. .PBBBP.. .PPPPP.. ........ ........"},
-                    RectangleCase{"ReversedCorners",
-                                  1,
-                                  {6, 5, 1, 1},
-                                  "........ .PPPPP.. .PBBBP.. .PBBBP.. .PPPPP.. ........ ........"},
+    testing::Values(BoxCase{"Pen1",
+                            1,
+                            {1, 1, 6, 5},
+                            "........ .PPPPP.. .PBBBP.. .PBBBP.. .PPPPP.. ........ ........"},
+                    BoxCase{"ReversedCorners",
+                            1,
+                            {6, 5, 1, 1},
+                            "........ .PPPPP.. .PBBBP.. .PBBBP.. .PPPPP.. ........ ........"},
                     // A wide pen is centred on the outermost pixels of the box, with
                     // round corners, and reaches outside the box.
-                    RectangleCase{"Pen3",
-                                  3,
-                                  {0, 0, 8, 7},
-                                  "PPPPPPPP PPPPPPPP PPBBBBPP PPBBBBPP PPBBBBPP PPPPPPPP PPPPPPPP"},
-                    RectangleCase{"PenWiderThanHalfTheBox",
-                                  3,
-                                  {1, 1, 6, 5},
-                                  ".PPPPP.. PPPPPPP. PPPPPPP. PPPPPPP. PPPPPPP. .PPPPP.. ........"},
-                    RectangleCase{"PenWidthZeroDrawsOnePixel",
-                                  0,
-                                  {0, 0, 3, 3},
-                                  "PPP..... PBP..... PPP..... ........ ........ ........ ........"},
-                    RectangleCase{"OnePixelWide",
-                                  1,
-                                  {2, 1, 3, 4},
-                                  "........ ..P..... ..P..... ..P..... ........ ........ ........"},
-                    RectangleCase{"SinglePixelIsLeftOut",
-                                  1,
-                                  {2, 2, 3, 3},
-                                  "........ ........ ........ ........ ........ ........ ........"},
-                    RectangleCase{"EmptyWidth",
-                                  1,
-                                  {3, 1, 3, 6},
-                                  "........ ........ ........ ........ ........ ........ ........"},
-                    RectangleCase{
-                        "EmptyHeight",
-                        1,
-                        {1, 4, 6, 4},
-                        "........ ........ ........ ........ ........ ........ ........"}),
+                    BoxCase{"Pen3",
+                            3,
+                            {0, 0, 8, 7},
+                            "PPPPPPPP PPPPPPPP PPBBBBPP PPBBBBPP PPBBBBPP PPPPPPPP PPPPPPPP"},
+                    BoxCase{"PenWiderThanHalfTheBox",
+                            3,
+                            {1, 1, 6, 5},
+                            ".PPPPP.. PPPPPPP. PPPPPPP. PPPPPPP. PPPPPPP. .PPPPP.. ........"},
+                    BoxCase{"PenWidthZeroDrawsOnePixel",
+                            0,
+                            {0, 0, 3, 3},
+                            "PPP..... PBP..... PPP..... ........ ........ ........ ........"},
+                    BoxCase{"OnePixelWide",
+                            1,
+                            {2, 1, 3, 4},
+                            "........ ..P..... ..P..... ..P..... ........ ........ ........"},
+                    BoxCase{"SinglePixelIsLeftOut",
+                            1,
+                            {2, 2, 3, 3},
+                            "........ ........ ........ ........ ........ ........ ........"},
+                    BoxCase{"EmptyWidth",
+                            1,
+                            {3, 1, 3, 6},
+                            "........ ........ ........ ........ ........ ........ ........"},
+                    BoxCase{"EmptyHeight",
+                            1,
+                            {1, 4, 6, 4},
+                            "........ ........ ........ ........ ........ ........ ........"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EllipseTest, FillsItsBoxExactlyAndSymmetrically) {
-    const std::vector<vcl::TRect> boxes{{0, 0, 12, 9}, {1, 2, 11, 8}, {3, 0, 5, 12}, {0, 4, 14, 6},
-                                        {2, 2, 3, 3},  {11, 8, 1, 1}, {0, 0, 14, 12}};
+class EllipseTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(EllipseTest, DrawsTheEllipseAsGdiDoes) {
+    ExpectGdiPicture(GetParam(), &QtCanvas::Ellipse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, EllipseTest,
+    testing::Values(
+        BoxCase{"Pen1",
+                1,
+                {1, 1, 11, 9},
+                "............ ....PPPP.... ..PPBBBBPP.. .PBBBBBBBBP. .PBBBBBBBBP. "
+                ".PBBBBBBBBP. .PBBBBBBBBP. ..PPBBBBPP.. ....PPPP.... ............"},
+        BoxCase{"ReversedCorners",
+                1,
+                {11, 9, 1, 1},
+                "............ ....PPPP.... ..PPBBBBPP.. .PBBBBBBBBP. .PBBBBBBBBP. "
+                ".PBBBBBBBBP. .PBBBBBBBBP. ..PPBBBBPP.. ....PPPP.... ............"},
+        BoxCase{"Circle5",
+                1,
+                {1, 1, 6, 6},
+                "............ ..PPP....... .PBBBP...... .PBBBP...... .PBBBP...... "
+                "..PPP....... ............ ............ ............ ............"},
+        BoxCase{"Circle6",
+                1,
+                {1, 1, 7, 7},
+                "............ ...PP....... ..PBBP...... .PBBBBP..... .PBBBBP..... "
+                "..PBBP...... ...PP....... ............ ............ ............"},
+        BoxCase{"Flat7x5",
+                1,
+                {1, 1, 8, 6},
+                "............ ...PPP...... .PPBBBPP.... .PBBBBBP.... .PPBBBPP.... "
+                "...PPP...... ............ ............ ............ ............"},
+        BoxCase{"Smallest",
+                1,
+                {1, 1, 4, 4},
+                "............ ..P......... .PBP........ ..P......... ............ "
+                "............ ............ ............ ............ ............"},
+        // The outline of an ellipse tall for its width stops short of the top and bottom.
+        BoxCase{"OpenTips",
+                1,
+                {1, 0, 4, 9},
+                "............ ..P......... .PBP........ .PBP........ .PBP........ "
+                ".PBP........ .PBP........ ..P......... ............ ............"},
+        // Less than three pixels wide or high: drawn as the box.
+        BoxCase{"TwoWideIsABox",
+                1,
+                {1, 1, 3, 8},
+                "............ .PP......... .PP......... .PP......... .PP......... "
+                ".PP......... .PP......... .PP......... ............ ............"},
+        BoxCase{"SinglePixelIsLeftOut",
+                1,
+                {4, 4, 5, 5},
+                "............ ............ ............ ............ ............ "
+                "............ ............ ............ ............ ............"},
+        BoxCase{"PartlyOutside",
+                1,
+                {-3, -2, 9, 7},
+                "BBBBBBBP.... BBBBBBBBP... BBBBBBBBP... BBBBBBBBP... BBBBBBBP.... "
+                "BBBBBBP..... PPPPPP...... ............ ............ ............"},
+        // A wide pen is centred on the outline points, half its width to the left and top.
+        BoxCase{"Pen2",
+                2,
+                {1, 1, 11, 9},
+                "...PPPPP.... .PPPPPPPPP.. PPPPPBPPPPP. PPPBBBBBPPP. PPBBBBBBBPP. "
+                "PPBBBBBBBPP. PPPPBBBPPPP. PPPPPPPPPPP. ..PPPPPPP... ............"},
+        BoxCase{"Pen2Small",
+                2,
+                {1, 1, 5, 5},
+                ".PPP........ PPPPP....... PPPPP....... PPPPP....... PPPPP....... "
+                "............ ............ ............ ............ ............"},
+        BoxCase{"Pen3",
+                3,
+                {2, 2, 10, 8},
+                "............ ....PPPPPP.. ..PPPPPPPPP. .PPPPPPPPP.. .PPPPPBPPPP. "
+                ".PPPPPBPPPP. .PPPPPPPPP.. ..PPPPPPPPP. ....PPPPPP.. ............"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EllipseShapeTest, ThinOutlineIsSymmetricAndTouchesItsBox) {
+    const std::vector<vcl::TRect> boxes{{0, 0, 12, 9}, {1, 2, 11, 8}, {3, 0, 5, 12},
+                                        {0, 4, 14, 6}, {11, 8, 1, 1}, {0, 0, 14, 12}};
     for (const vcl::TRect& box : boxes) {
-        for (std::int32_t penWidth : {1, 2}) {
-            Surface surface(14, 12);
-            surface.Canvas().Pen.Width = penWidth;
-            surface.Canvas().Ellipse(box.Left, box.Top, box.Right, box.Bottom);
-            const Picture picture = surface.Read();
-            const vcl::TRect normal{std::min(box.Left, box.Right), std::min(box.Top, box.Bottom),
-                                    std::max(box.Left, box.Right), std::max(box.Top, box.Bottom)};
-            EXPECT_EQ(DrawnBox(picture), normal) << box.Left << "," << box.Top;
-            for (int y = normal.Top; y < normal.Bottom; ++y) {
-                for (int x = normal.Left; x < normal.Right; ++x) {
-                    const int mirrorX = normal.Left + normal.Right - 1 - x;
-                    const int mirrorY = normal.Top + normal.Bottom - 1 - y;
-                    ASSERT_EQ(picture[y][x], picture[y][mirrorX]) << x << "," << y;
-                    ASSERT_EQ(picture[y][x], picture[mirrorY][x]) << x << "," << y;
-                }
+        Surface surface(14, 12);
+        surface.Canvas().Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+        const Picture picture = surface.Read();
+        const vcl::TRect normal{std::min(box.Left, box.Right), std::min(box.Top, box.Bottom),
+                                std::max(box.Left, box.Right), std::max(box.Top, box.Bottom)};
+        EXPECT_EQ(DrawnBox(picture), normal) << box.Left << "," << box.Top;
+        for (int y = normal.Top; y < normal.Bottom; ++y) {
+            for (int x = normal.Left; x < normal.Right; ++x) {
+                const int mirrorX = normal.Left + normal.Right - 1 - x;
+                const int mirrorY = normal.Top + normal.Bottom - 1 - y;
+                ASSERT_EQ(picture[y][x], picture[y][mirrorX]) << x << "," << y;
+                ASSERT_EQ(picture[y][x], picture[mirrorY][x]) << x << "," << y;
             }
         }
     }
 }
 
-TEST(EllipseTest, OutlinedWithThePenAndFilledWithTheBrush) {
-    for (QImage::Format format : kFormats) {
-        Surface surface(10, 8, {}, std::nullopt, format);
-        surface.Canvas().Ellipse(0, 0, 10, 8);
-        EXPECT_EQ(surface.Read(), Rows("...PPPP... .PPBBBBPP. PPBBBBBBPP PBBBBBBBBP PBBBBBBBBP "
-                                       "PPBBBBBBPP .PPBBBBPP. ...PPPP..."))
-            << format;
+// The canvas draws only the rows and points of a large ellipse that can reach its clip:
+// whatever the clip, it shows what the whole ellipse draws there.
+TEST(EllipseShapeTest, ClipShowsWhatTheWholeEllipseDraws) {
+    const std::vector<QRect> clips{QRect(0, 0, 9, 7),     QRect(150, 0, 40, 3),
+                                   QRect(0, 95, 12, 10),  QRect(200, 150, 60, 50),
+                                   QRect(297, 198, 3, 2), QRect(100, 60, 80, 40)};
+    for (std::int32_t penWidth : {1, 2, 3, 6, 101}) {
+        Surface whole(300, 200);
+        whole.Canvas().Pen.Width = penWidth;
+        whole.Canvas().Ellipse(2, 1, 297, 199);
+        const Picture expected = whole.Read();
+        for (const QRect& clip : clips) {
+            Surface clipped(300, 200, {}, clip);
+            clipped.Canvas().Pen.Width = penWidth;
+            clipped.Canvas().Ellipse(2, 1, 297, 199);
+            const Picture picture = clipped.Read();
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 300; ++x) {
+                    ASSERT_EQ(picture[y][x], clip.contains(x, y) ? expected[y][x] : '.')
+                        << "pen " << penWidth << " at " << x << "," << y;
+                }
+            }
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -349,6 +351,15 @@ const std::array<TColor, 7> kPalette{vcl::clRed,   vcl::clLime, vcl::clBlue, vcl
 
 } // namespace
 
+std::int64_t TallestWholeEllipse(std::int64_t width) {
+    // Boxes less than 3 wide are drawn as boxes; from about a million on, no height is too
+    // tall (and the square would not fit).
+    if (width < 3 || width > (1 << 20)) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return 3 * (width - 1) * (width - 1) / 4;
+}
+
 DrawCase RandomCase(std::uint32_t seed, RandomShapes shapes) {
     Dice dice(seed);
     DrawCase drawCase;
@@ -407,6 +418,11 @@ DrawCase RandomCase(std::uint32_t seed, RandomShapes shapes) {
                 if (kind == 0) {
                     control.Ops.emplace_back(vcl::RectangleOp{p1, p2, p, brush(p)});
                 } else {
+                    const std::int64_t tallest =
+                        TallestWholeEllipse(std::abs(std::int64_t{p2.X} - p1.X));
+                    if (std::abs(std::int64_t{p2.Y} - p1.Y) > tallest) {
+                        p2.Y = static_cast<std::int32_t>(p1.Y + (p2.Y > p1.Y ? tallest : -tallest));
+                    }
                     control.Ops.emplace_back(vcl::EllipseOp{p1, p2, p, brush(p)});
                 }
                 break;

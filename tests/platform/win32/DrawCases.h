@@ -52,12 +52,19 @@ std::vector<CaseResult> ReadResults(std::istream& in);
 void ReplayOps(vcl::TCanvas& canvas, const std::vector<vcl::DrawOp>& ops,
                std::vector<vcl::TSize>& textExtents);
 
+// The height up to which wine's GDI draws every row of an ellipse box of this width. The
+// outline of an ellipse that is tall for its width stops short of the top and bottom rows
+// (from 3 by 8, 4 by 7, 5 by 32 on), and wine leaves the rows it does not reach to whatever
+// its memory held. Up to 3/4 of the square of the width less one, the outline reaches them all.
+std::int64_t TallestWholeEllipse(std::int64_t width);
+
 enum class RandomShapes { EllipsesToo, NoEllipses };
 
 // A case of random rectangles, ellipses, polygons of 3 to 8 points and move/line runs with
 // pens 1 to 3 wide, reversed and empty boxes and points far outside, on controls that
 // partly leave the surface. The same seed gives the same case on every platform; without
-// ellipses, rectangles take their place.
+// ellipses, rectangles take their place. An ellipse too tall for wine to draw whole is cut
+// down to the tallest it draws whole.
 DrawCase RandomCase(std::uint32_t seed, RandomShapes shapes);
 
 } // namespace referee

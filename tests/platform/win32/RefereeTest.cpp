@@ -1,8 +1,8 @@
-// The platform's own GDI as the judge of the Qt canvas: the example scenes and seeded
-// random ops are drawn by the GDI canvas under wine (one start for all cases) and by the
-// Qt canvas here, and every pixel outside text boxes must agree. Text is compared for
-// extent only, as the fonts differ. On a mismatch the two pictures and a diff picture of
-// each differing case land in the test's output folder.
+// The platform's own GDI as the judge of the Qt canvas: the example scenes, seeded random
+// ops and ellipses of every small size are drawn by the GDI canvas under wine (one start
+// per test) and by the Qt canvas here, and every pixel outside text boxes must agree. Text
+// is compared for extent only, as the fonts differ. On a mismatch the two pictures and a
+// diff picture of each differing case land in the test's output folder.
 
 #include "DrawCases.h"
 #include "panel/Ops.h"
@@ -18,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,15 +278,42 @@ TEST_F(GdiRefereeTest, ExampleScenesAndRandomOpsDrawAsGdiDrawsThem) {
     EXPECT_EQ(CountDifferences(cases, "scenes-and-random"), 0);
 }
 
-// Ellipses of every size: GDI walks their outline as a chain of thin pixel steps that the
-// Qt canvas does not yet reproduce (the sizes the element controls draw agree, see above).
-// Run with --gtest_also_run_disabled_tests to see the figure and the pictures.
-TEST_F(GdiRefereeTest, DISABLED_RandomEllipsesDrawAsGdiDrawsThem) {
+TEST_F(GdiRefereeTest, RandomOpsWithEllipsesDrawAsGdiDrawsThem) {
     std::vector<referee::DrawCase> cases;
     for (std::uint32_t seed = 1; seed <= kRandomCases; ++seed) {
         cases.push_back(referee::RandomCase(seed, referee::RandomShapes::EllipsesToo));
     }
     EXPECT_EQ(CountDifferences(cases, "random-with-ellipses"), 0);
+}
+
+// Every ellipse box from 0 by 0 to 32 by 32 that wine draws whole, each in a control of its
+// own, with pens 1 to 3; every other one has its corners reversed.
+TEST_F(GdiRefereeTest, EllipsesOfEverySizeDrawAsGdiDrawsThem) {
+    constexpr std::int32_t kLargest = 32;
+    constexpr std::int32_t kCell = kLargest + 8;
+    std::vector<referee::DrawCase> cases;
+    for (std::int32_t pen = 1; pen <= 3; ++pen) {
+        referee::DrawCase drawCase{"ellipse-sizes-pen-" + std::to_string(pen),
+                                   {(kLargest + 1) * kCell, (kLargest + 1) * kCell},
+                                   {}};
+        for (std::int32_t width = 0; width <= kLargest; ++width) {
+            for (std::int32_t height = 0;
+                 height <= kLargest && height <= referee::TallestWholeEllipse(width); ++height) {
+                const vcl::TPoint origin{width * kCell, height * kCell};
+                vcl::TPoint p1{4, 4};
+                vcl::TPoint p2{4 + width, 4 + height};
+                if ((width + height) % 2 != 0) {
+                    std::swap(p1, p2);
+                }
+                drawCase.Controls.push_back(
+                    {origin,
+                     {origin.X, origin.Y, origin.X + kCell, origin.Y + kCell},
+                     {vcl::EllipseOp{p1, p2, {vcl::clRed, pen}, {vcl::clBlue}}}});
+            }
+        }
+        cases.push_back(std::move(drawCase));
+    }
+    EXPECT_EQ(CountDifferences(cases, "ellipse-sizes"), 0);
 }
 
 } // namespace
