@@ -1058,7 +1058,8 @@ TEST_F(TurnoutTest, HookStaysYellowInEveryState) {
             turnout.ShapeCode = code;
             turnout.StateBits = bits;
             turnout.PointsHighlighted = bits == 2;
-            const auto& hook = std::get<vcl::PolygonOp>(PaintOps(turnout).back());
+            const std::vector<DrawOp> ops = PaintOps(turnout);
+            const auto& hook = std::get<vcl::PolygonOp>(ops.back());
             EXPECT_EQ(hook.Pen.Color, kYellow) << code << " " << bits;
             EXPECT_EQ(hook.Brush.Color, kYellow) << code << " " << bits;
         }
