@@ -3,13 +3,15 @@
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Strecke.h"
+#include "elements/Weichen.h"
 
 namespace zolt {
 
 std::span<const ElementClassDescription* const> ElementClasses() {
     static const ElementClassDescription* const classes[] = {
-        &THauptgleis::Description(), &THauptgleisB::Description(), &TStrecke::Description(),
-        &TStreckeB::Description(),   &TGleis::Description(),       &TGleisB::Description(),
+        &THauptgleis::Description(), &THauptgleisB::Description(), &TWeiche::Description(),
+        &TWeicheB::Description(),    &TStrecke::Description(),     &TStreckeB::Description(),
+        &TGleis::Description(),      &TGleisB::Description(),
     };
     return classes;
 }

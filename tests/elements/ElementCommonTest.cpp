@@ -53,6 +53,7 @@ const ClassExpectation kExpected[] = {
     {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
     {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
     {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
+    {"TWeiche", true, {30, 34, 60, 58}},     {"TWeicheB", true, {30, 34, 60, 58}},
 };
 
 // Every finished class, created as the host's factory would, with what it should be.
