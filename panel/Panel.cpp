@@ -61,12 +61,12 @@ void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& f
 
 // A counted list: list form sets records from 0, object form by index; both grow the list.
 template <class Record>
-void ReadCountedList(std::vector<Record>& table, const Json& value,
+void ReadCountedList(RecordList<Record>& table, const Json& value,
                      const RecordFields<Record>& fields, const std::string& where) {
     constexpr std::int64_t kMaxRecords = 65536;
     const auto record = [&](std::int64_t index) -> Record& {
         if (table.size() <= static_cast<std::size_t>(index))
-            table.resize(static_cast<std::size_t>(index) + 1);
+            table.resize(static_cast<std::size_t>(index) + 1, Record{});
         return table[static_cast<std::size_t>(index)];
     };
     if (value.is_array()) {
