@@ -225,7 +225,9 @@ TEST_F(DatUmsTest, FileNotOfTheOldVersionIsRefusedWithoutTouchingIt) {
 
 TEST_F(DatUmsTest, MissingFileIsAWrongVersion) {
     ClickWith(folder.File("Fehlt.dat"));
-    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion"}}));
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion\nLesen von " +
+                                                      folder.File("Fehlt.dat") +
+                                                      ": Datei oder Ordner nicht gefunden"}}));
     EXPECT_TRUE(folder.Contents().empty());
 }
 
