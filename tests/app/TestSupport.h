@@ -60,6 +60,8 @@ public:
 class TempFolder {
 public:
     TempFolder();
+    // A fresh folder under `base` instead.
+    explicit TempFolder(const std::filesystem::path& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
