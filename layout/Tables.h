@@ -7,6 +7,7 @@
 
 #include "layout/Fields.h"
 #include "layout/OneBasedArray.h"
+#include "layout/RecordMemory.h"
 #include "layout/Records.h"
 
 #include <algorithm>
@@ -23,13 +24,26 @@
 
 namespace zolt {
 
-// Allocates like std::allocator but leaves default-constructed records uninitialised: a list
-// sized for reading is filled from the file at once, and zero-filling it first would only cost
-// time and page faults on a large file.
-template <class T> struct UninitialisedAllocator : std::allocator<T> {
+// Allocates records for a counted list (RecordMemory.h) and leaves default-constructed ones
+// uninitialised: a list sized for reading is filled from the file at once, and zero-filling
+// it first would only cost time and page faults on a large file.
+template <class T> struct UninitialisedAllocator {
+    using value_type = T;
     template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
     UninitialisedAllocator() = default;
     template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(AllocateRecords(n * sizeof(T)));
+    }
+    void deallocate(T* records, std::size_t n) noexcept { FreeRecords(records, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const UninitialisedAllocator&, const UninitialisedAllocator<U>&) {
+        return true;
+    }
 
     template <class U> void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(at)) U;
