@@ -13,12 +13,10 @@ namespace {
 
 #ifdef __linux__
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Below this a list stays on the heap: rounding it up to huge pages would waste more than
-// the faults cost.
-constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
 
+// A list smaller than one huge page stays on the heap.
 bool Huge(std::size_t bytes) {
-    return bytes >= kHugeFrom;
+    return bytes >= kHugePage;
 }
 #endif
 

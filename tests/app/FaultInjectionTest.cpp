@@ -22,14 +22,6 @@ bool IsTemporary(const std::string& name) {
     return name.ends_with(".tmp");
 }
 
-std::vector<std::byte> Converted(const std::vector<std::byte>& original) {
-    auto old = std::make_unique<zolt::TzoltAllg0>();
-    auto neu = std::make_unique<zolt::TzoltAllg>();
-    zolt::ReadLayout0707(original, *old, *neu);
-    zolt::ConvertLayout(*old, *neu);
-    return zolt::WriteLayout1009(*neu);
-}
-
 // The file systems a run meets: with or without nameless temporary files and hard links.
 struct FileSystem {
     const char* Name;
@@ -51,21 +43,26 @@ struct RunRecord {
     bool RemoveFailed = false;
 };
 
-// One click on the window's button with every file operation going through `files`.
-RunRecord ClickThrough(TempFolder& folder, FaultInjectingFiles& files,
-                       const std::vector<std::byte>& original) {
-    apptest::WriteBytes(folder.File("Bahnhof.dat"), original);
+// One click on the window's button that picks Bahnhof.dat in `folder`; what it showed.
+std::vector<ScriptedUserInterface::Box> Click(TempFolder& folder, vcl::FileServices& files) {
     ScriptedUserInterface ui;
     vcl::ScopedUserInterface installed(ui);
     zolt::TForm1 form(nullptr);
     form.Files = &files;
     form.DoCreate();
     ui.OpenDialogAnswers.push_back(folder.File("Bahnhof.dat"));
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+    return ui.Boxes;
+}
+
+// One click with every file operation going through `files`, on a fresh copy of `original`.
+RunRecord ClickThrough(TempFolder& folder, FaultInjectingFiles& files,
+                       const std::vector<std::byte>& original) {
+    apptest::WriteBytes(folder.File("Bahnhof.dat"), original);
     RunRecord record;
     record.Before = folder.Contents();
-    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+    record.Boxes = Click(folder, files);
     record.After = folder.Contents();
-    record.Boxes = ui.Boxes;
     record.Calls = files.Calls();
     record.Failures = files.Failures();
     record.RemoveFailed = files.FailedAny("Remove");
@@ -77,6 +74,22 @@ RunRecord ClickThrough(FaultInjectingFiles& files, const std::vector<std::byte>&
     return ClickThrough(folder, files, original);
 }
 
+// A sample file, its conversion, the folder after a successful run, and how many file
+// operations a clean run on `system` makes.
+struct Scenario {
+    Scenario(vcl::FileServices& system, std::uint64_t seed)
+        : Original(zolt::MakeSample0707(seed, kCounts)),
+          Converted(apptest::ConvertInMemory(Original)), Done{{"Bahnhof.dat", Converted},
+                                                              {"Bahnhof.old", Original}},
+          Clean(system, 0, Fault::Once), CleanCalls(ClickThrough(Clean, Original).Calls) {}
+
+    std::vector<std::byte> Original;
+    std::vector<std::byte> Converted;
+    Contents Done;
+    FaultInjectingFiles Clean;
+    int CleanCalls;
+};
+
 class FaultInjectionTest : public ::testing::TestWithParam<std::tuple<Fault, FileSystem>> {};
 
 // Every file operation of a run fails in turn, once or from then on; whatever fails, the
@@ -85,12 +98,8 @@ class FaultInjectionTest : public ::testing::TestWithParam<std::tuple<Fault, Fil
 TEST_P(FaultInjectionTest, EveryFailingOperationLeavesTheOldDataSafe) {
     const auto [fault, fileSystem] = GetParam();
     vcl::PosixFileServices system(fileSystem.Options);
-    const auto original = zolt::MakeSample0707(21, kCounts);
-    const auto converted = Converted(original);
-    const Contents done{{"Bahnhof.dat", converted}, {"Bahnhof.old", original}};
-
-    FaultInjectingFiles clean(system, 0, Fault::Once);
-    const int cleanCalls = ClickThrough(clean, original).Calls;
+    const Scenario scenario(system, 21);
+    const auto& [original, converted, done, clean, cleanCalls] = scenario;
     ASSERT_GE(cleanCalls, 12) << "open, read, list, create, write, sync, link, rename, ...";
 
     for (int n = 1; n <= cleanCalls; ++n) {
@@ -165,12 +174,8 @@ class CrashTest : public ::testing::TestWithParam<FileSystem> {};
 TEST_P(CrashTest, NameAlwaysHoldsACompleteFileAndTheNextRunCopes) {
     const FileSystem& fileSystem = GetParam();
     vcl::PosixFileServices system(fileSystem.Options);
-    const auto original = zolt::MakeSample0707(24, kCounts);
-    const auto converted = Converted(original);
-    const Contents done{{"Bahnhof.dat", converted}, {"Bahnhof.old", original}};
-
-    FaultInjectingFiles clean(system, 0, Fault::Once);
-    const int cleanCalls = ClickThrough(clean, original).Calls;
+    const Scenario scenario(system, 24);
+    const auto& [original, converted, done, clean, cleanCalls] = scenario;
     for (int n = 1; n <= cleanCalls + 1; ++n) {
         TempFolder folder;
         FaultInjectingFiles files(system, n, Fault::Crash);
@@ -197,15 +202,9 @@ TEST_P(CrashTest, NameAlwaysHoldsACompleteFileAndTheNextRunCopes) {
         }
 
         // The next run, with nothing failing.
-        ScriptedUserInterface ui;
-        vcl::ScopedUserInterface installed(ui);
-        zolt::TForm1 form(nullptr);
-        form.Files = &system;
-        form.DoCreate();
-        ui.OpenDialogAnswers.push_back(folder.File("Bahnhof.dat"));
-        vcl::Application.Guard([&] { form.BitBtn1->Click(); });
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        const std::string& text = ui.Boxes[0].Text;
+        const auto boxes = Click(folder, system);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& text = boxes[0].Text;
         const Contents after = folder.Contents();
         if (text.starts_with(zolt::kSuccessText)) {
             EXPECT_EQ(after, done) << text << "\nleftovers are removed";

@@ -75,13 +75,7 @@ std::pair<int, std::string> Finish(Child& child) {
 
 TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {
     const auto original = zolt::MakeSample0707(41, kLarge);
-    const auto converted = [&] {
-        auto old = std::make_unique<zolt::TzoltAllg0>();
-        auto neu = std::make_unique<zolt::TzoltAllg>();
-        zolt::ReadLayout0707(original, *old, *neu);
-        zolt::ConvertLayout(*old, *neu);
-        return zolt::WriteLayout1009(*neu);
-    }();
+    const auto converted = apptest::ConvertInMemory(original);
 
     // How long a whole run takes here, to spread the kills over it.
     Clock::duration whole{};

@@ -1,9 +1,13 @@
 #include "TestSupport.h"
 
+#include "layout/Conversion.h"
+#include "layout/LayoutFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <unistd.h>
 
 namespace apptest {
@@ -37,6 +41,14 @@ void WriteBytes(const std::string& path, const std::vector<std::byte>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write test file " + path);
+}
+
+std::vector<std::byte> ConvertInMemory(const std::vector<std::byte>& original) {
+    auto old = std::make_unique<zolt::TzoltAllg0>();
+    auto neu = std::make_unique<zolt::TzoltAllg>();
+    zolt::ReadLayout0707(original, *old, *neu);
+    zolt::ConvertLayout(*old, *neu);
+    return zolt::WriteLayout1009(*neu);
 }
 
 std::vector<std::byte> ReadBytes(const std::string& path) {

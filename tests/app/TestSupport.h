@@ -77,6 +77,8 @@ private:
 };
 
 void WriteBytes(const std::string& path, const std::vector<std::byte>& bytes);
+// What converting a file of 07.08.11 gives, computed in memory.
+std::vector<std::byte> ConvertInMemory(const std::vector<std::byte>& original);
 std::vector<std::byte> ReadBytes(const std::string& path);
 
 // Passes every operation on to another implementation; tests override what they change.
