@@ -1,5 +1,6 @@
 #include "layout/RecordMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +15,9 @@ namespace {
 #ifdef __linux__
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Lists from this size on are mapped in one call.
+constexpr std::size_t kPopulateFrom = std::size_t{256} << 10;
+
 // A list smaller than one huge page stays on the heap.
 bool Huge(std::size_t bytes) {
     return bytes >= kHugePage;
@@ -22,8 +26,23 @@ bool Huge(std::size_t bytes) {
 
 } // namespace
 
+#ifdef __linux__
+// Maps all pages of a list in one call: it is written from its first byte to its last at
+// once, and one call costs far less than a page fault per page.
+void* Populated(void* records, std::size_t bytes) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(records) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(records) + bytes) & ~(kPage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    return records;
+}
+#endif
+
 void* AllocateRecords(std::size_t bytes) {
 #ifdef __linux__
+    if (bytes >= kPopulateFrom && !Huge(bytes))
+        return Populated(::operator new(bytes), bytes);
     if (Huge(bytes)) {
         void* records = nullptr;
         if (::posix_memalign(&records, kHugePage, bytes) != 0)
@@ -31,7 +50,7 @@ void* AllocateRecords(std::size_t bytes) {
         // Only the whole huge pages: the tail keeps small pages, so that no memory is taken
         // beyond the list. Only advice: without huge pages the memory works as any other.
         ::madvise(records, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
-        return records;
+        return Populated(records, bytes);
     }
 #endif
     return ::operator new(bytes);
