@@ -22,22 +22,22 @@ constexpr std::size_t kPopulateFrom = std::size_t{256} << 10;
 bool Huge(std::size_t bytes) {
     return bytes >= kHugePage;
 }
-#endif
 
-} // namespace
-
-#ifdef __linux__
 // Maps all pages of a list in one call: it is written from its first byte to its last at
 // once, and one call costs far less than a page fault per page.
 void* Populated(void* records, std::size_t bytes) {
     constexpr std::uintptr_t kPage = 4096;
     const auto start = (reinterpret_cast<std::uintptr_t>(records) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(records) + bytes) & ~(kPage - 1);
+#ifdef MADV_POPULATE_WRITE
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
     return records;
 }
 #endif
+
+} // namespace
 
 void* AllocateRecords(std::size_t bytes) {
 #ifdef __linux__
