@@ -26,6 +26,8 @@ bool IsTemporary(const std::string& name) {
 struct FileSystem {
     const char* Name;
     vcl::PosixFileOptions Options;
+
+    friend void PrintTo(const FileSystem& f, std::ostream* os) { *os << f.Name; }
 };
 
 const FileSystem kFileSystems[] = {

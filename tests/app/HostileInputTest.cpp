@@ -52,6 +52,8 @@ struct HostileCase {
     // A failing file operation for both commands ("" for none) and its error.
     std::string Failing = {};
     int Error = EIO;
+
+    friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 std::string PutSample(TempFolder& folder, const std::string& name) {
