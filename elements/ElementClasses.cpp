@@ -2,14 +2,16 @@
 
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
+#include "elements/Signal.h"
 #include "elements/Strecke.h"
 
 namespace zolt {
 
 std::span<const ElementClassDescription* const> ElementClasses() {
     static const ElementClassDescription* const classes[] = {
-        &THauptgleis::Description(), &THauptgleisB::Description(), &TStrecke::Description(),
-        &TStreckeB::Description(),   &TGleis::Description(),       &TGleisB::Description(),
+        &THauptgleis::Description(), &THauptgleisB::Description(), &TSignal::Description(),
+        &TSignalB::Description(),    &TStrecke::Description(),     &TStreckeB::Description(),
+        &TGleis::Description(),      &TGleisB::Description(),
     };
     return classes;
 }

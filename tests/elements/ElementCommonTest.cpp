@@ -53,6 +53,7 @@ const ClassExpectation kExpected[] = {
     {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
     {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
     {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
+    {"TSignal", true, {30, 42, 60, 34}},     {"TSignalB", true, {30, 42, 60, 34}},
 };
 
 // Every finished class, created as the host's factory would, with what it should be.
