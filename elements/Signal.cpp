@@ -49,18 +49,6 @@ vcl::TColor SelectionColour(const Host& host) {
                                                                             : vcl::clGreen;
 }
 
-// Font colour of the name of kinds 6 to 8.
-vcl::TColor IndicatorColour(std::int32_t indicatorState) {
-    switch (indicatorState) {
-    case 1:
-        return vcl::clRed;
-    case 2:
-        return vcl::clYellow;
-    default:
-        return vcl::clWhite;
-    }
-}
-
 // Which frame of a two-way mark a selected signal shows, by Orientation and whether the
 // route entry has reached its destination (stage 2). Both variants share the table's shape.
 enum class MarkFrame { None, First, Second, Whole };
@@ -99,41 +87,92 @@ MarkTriangles TwoWayTriangles(std::int32_t orientation) {
     }
 }
 
-// Route entry, shared by both signal controls. The menu may have put an accelerator mark in
-// front of the identity caption; one leading "&" is removed from the caption itself.
-const std::string& RouteCaption(vcl::TMenuItem& identityItem) {
-    if (!identityItem.Caption.empty() && identityItem.Caption.front() == '&') {
-        identityItem.Caption.erase(0, 1);
+// How the two signal controls differ in route entry.
+struct RouteRules {
+    // The full control clears ShuntMode when a main signal of kind 1 to 3 starts a route.
+    bool mainSignalsClearShuntMode;
+    // The full control's two-way mark in orientation 2 or 3 can only start a route.
+    bool twoWayMarkRestrictsDestination;
+};
+
+// A route click of either signal control: stage 0 makes the signal the start, stage 1 the
+// destination, and any other stage only repaints. Kind 7, and kind 8 below orientation 2,
+// cannot start a route; kinds 5, 7 and above start shunting routes ("-" instead of ".").
+// A refused click changes nothing and does not repaint.
+template <class Signal> void EnterRoute(Signal& signal, const RouteRules& rules) {
+    Host& host = signal.host;
+    const std::int32_t kind = signal.SignalKind;
+    const std::int32_t orientation = signal.Orientation;
+    // The menu may have put an accelerator mark in front of the identity caption; one
+    // leading "&" is removed from the caption itself.
+    std::string& caption = signal.IdentityItem->Caption;
+    if (!caption.empty() && caption.front() == '&') {
+        caption.erase(0, 1);
     }
-    return identityItem.Caption;
+    switch (host.Globals.RouteEntryStage) {
+    case 0: {
+        if ((kind == 8 && orientation < 2) || kind == 7) {
+            return;
+        }
+        host.Globals.ShuntRouteEntry = kind == 5 || kind > 6 ? 1 : 0;
+        if (rules.mainSignalsClearShuntMode && kind >= 1 && kind <= 3) {
+            host.Globals.ShuntMode = 0;
+        }
+        const bool shunting = host.Globals.ShuntRouteEntry != 0 || host.Globals.ShuntMode != 0;
+        host.CommandLine.Text += caption + (shunting ? "-" : ".");
+        signal.Selected = true;
+        host.Globals.RouteEntryStage = 1;
+        host.CancelButton.Enabled = true;
+        break;
+    }
+    case 1:
+        if (rules.twoWayMarkRestrictsDestination && kind == 8 &&
+            (orientation == 2 || orientation == 3)) {
+            return;
+        }
+        host.CommandLine.Text += caption;
+        host.ProcessButton.Enabled = true;
+        host.PromptText.Text = kProcessPrompt;
+        signal.Selected = true;
+        host.Globals.RouteEntryStage = 2;
+        break;
+    default:
+        break;
+    }
+    signal.Repaint();
 }
 
-// Stage 0: the signal becomes the start. Kind 7, and kind 8 below Orientation 2, cannot
-// start a route; kinds 5, 7 and above start shunting routes. Returns whether it started.
-enum class ShuntModeAtStart { ClearedOnKinds1To3, Kept };
-
-bool EnterRouteStart(Host& host, const std::string& caption, std::int32_t kind,
-                     std::int32_t orientation, ShuntModeAtStart shuntMode) {
-    if ((kind == 8 && orientation < 2) || kind == 7) {
-        return false;
+// What both signal menus do alike before opening outside a route entry, once R is shown or
+// hidden for the block signals (kinds 2 and 3): marks (kinds above 6) hide HaGT, R and SB;
+// the others show HaGT, R from kind 4 except on kind 5, and SB while SbState is above 0. R
+// is captioned by the shunt mode; SBE and SBA are enabled by SbState.
+template <class Signal> void PrepareSignalItems(Signal& signal) {
+    const std::int32_t kind = signal.SignalKind;
+    if (kind > 6) {
+        signal.HaGTItem->Visible = false;
+        signal.RItem->Visible = false;
+        signal.SBItem->Visible = false;
+    } else {
+        signal.HaGTItem->Visible = true;
+        if (kind > 3) {
+            signal.RItem->Visible = true;
+        }
+        if (kind == 5) {
+            signal.RItem->Visible = false;
+        }
+        signal.SBItem->Visible = signal.SbState > 0;
     }
-    host.Globals.ShuntRouteEntry = kind == 5 || kind > 6 ? 1 : 0;
-    if (shuntMode == ShuntModeAtStart::ClearedOnKinds1To3 && kind >= 1 && kind <= 3) {
-        host.Globals.ShuntMode = 0;
-    }
-    const bool shunting = host.Globals.ShuntRouteEntry != 0 || host.Globals.ShuntMode != 0;
-    host.CommandLine.Text += caption + (shunting ? "-" : ".");
-    host.Globals.RouteEntryStage = 1;
-    host.CancelButton.Enabled = true;
-    return true;
+    signal.RItem->Caption = signal.host.Globals.ShuntMode != 0 ? "Z" : "R";
+    signal.SBEItem->Enabled = signal.SbState != 0;
+    signal.SBAItem->Enabled = signal.SbState != 0;
 }
 
-// Stage 1: the signal becomes the destination, written right after the separator.
-void EnterRouteDestination(Host& host, const std::string& caption) {
-    host.CommandLine.Text += caption;
-    host.ProcessButton.Enabled = true;
-    host.PromptText.Text = kProcessPrompt;
-    host.Globals.RouteEntryStage = 2;
+// Both controls start at 30, 42 with 60 by 34 pixels.
+void SetSignalBounds(vcl::TGraphicControl& control) {
+    control.Left = 30;
+    control.Top = 42;
+    control.Height = 34;
+    control.Width = 60;
 }
 
 void ToggleShuntMode(Host& host) {
@@ -143,10 +182,6 @@ void ToggleShuntMode(Host& host) {
 
 void PrefixRouteCommand(Host& host) {
     host.CommandLine.Text = "F," + host.CommandLine.Text;
-}
-
-std::string ShuntCaption(const Host& host) {
-    return host.Globals.ShuntMode != 0 ? "Z" : "R";
 }
 
 // The caption R gets at creation, before the first opening renames it.
@@ -252,10 +287,7 @@ vcl::TPoint MainNamePosition(std::int32_t orientation, I64 tw) {
 // ---- TSignal -------------------------------------------------------------------------------
 
 TSignal::TSignal(vcl::TComponent* AOwner, Host& host) : TElementControl(AOwner, host) {
-    Left = 30;
-    Top = 42;
-    Height = 34;
-    Width = 60;
+    SetSignalBounds(*this);
     BuildMenus(Description());
     RItem->Caption = CreationShuntCaption(host);
     OnClick = [this](vcl::TObject*) { RouteClick(); };
@@ -287,27 +319,7 @@ void TSignal::FClick() {
 }
 
 void TSignal::RouteClick() {
-    const std::string& caption = RouteCaption(*IdentityItem);
-    switch (host.Globals.RouteEntryStage) {
-    case 0:
-        if (!EnterRouteStart(host, caption, SignalKind, Orientation,
-                             ShuntModeAtStart::ClearedOnKinds1To3)) {
-            return;
-        }
-        break;
-    case 1:
-        // A two-way mark in orientation 2 or 3 can only start a route.
-        if (SignalKind == 8 && (Orientation == 2 || Orientation == 3)) {
-            return;
-        }
-        EnterRouteDestination(host, caption);
-        break;
-    default:
-        Repaint();
-        return;
-    }
-    Selected = true;
-    Repaint();
+    EnterRoute(*this, {true, true});
 }
 
 void TSignal::PreparePopup() {
@@ -332,28 +344,12 @@ void TSignal::PreparePopup() {
     for (vcl::TMenuItem* item : {BHAItem, BSItem, BEItem}) {
         item->Visible = blockSignal;
     }
+    PrepareSignalItems(*this);
+    // Marks offer FA and FHA at the top instead of under Andere.
     const bool mark = SignalKind > 6;
-    if (mark) {
-        HaGTItem->Visible = false;
-        RItem->Visible = false;
-        SBItem->Visible = false;
-        AndereItem->Visible = false;
-    } else {
-        HaGTItem->Visible = true;
-        if (SignalKind > 3) {
-            RItem->Visible = true;
-        }
-        if (SignalKind == 5) {
-            RItem->Visible = false;
-        }
-        SBItem->Visible = SbState > 0;
-        AndereItem->Visible = true;
-    }
+    AndereItem->Visible = !mark;
     TopFAItem->Visible = mark;
     TopFHAItem->Visible = mark;
-    RItem->Caption = ShuntCaption(host);
-    SBEItem->Enabled = SbState != 0;
-    SBAItem->Enabled = SbState != 0;
     EE1Item->Enabled = Ee1State != 0;
     EE2Item->Enabled = Ee2State != 0;
 }
@@ -501,7 +497,7 @@ void TSignal::DrawMark(vcl::TCanvas& canvas) const {
 }
 
 void TSignal::DrawMarkName(vcl::TCanvas& canvas, I64 xOffset, I64 y) const {
-    canvas.Font.Color = IndicatorColour(IndicatorState);
+    canvas.Font.Color = LabelColour(IndicatorState);
     canvas.Brush.Color = vcl::clBlack;
     if (IndicatorState > 0) {
         DrawTextAt(canvas, (I64{Width} - canvas.TextWidth(ElementName)) / 2 + xOffset, y,
@@ -616,10 +612,7 @@ constexpr Box kWideFrame{1, 1, 20, 18};
 } // namespace
 
 TSignalB::TSignalB(vcl::TComponent* AOwner, Host& host) : TElementControl(AOwner, host) {
-    Left = 30;
-    Top = 42;
-    Height = 34;
-    Width = 60;
+    SetSignalBounds(*this);
     BuildMenus(Description());
     RItem->Caption = CreationShuntCaption(host);
     OnClick = [this](vcl::TObject*) { RouteClick(); };
@@ -639,25 +632,11 @@ void TSignalB::FClick() {
 }
 
 void TSignalB::RouteClick() {
+    // Kind 8 takes part only while the host enables it; until then a click does nothing.
     if (SignalKind == 8 && host.Globals.SignalKind8Enabled == 0) {
         return;
     }
-    const std::string& caption = RouteCaption(*IdentityItem);
-    switch (host.Globals.RouteEntryStage) {
-    case 0:
-        if (!EnterRouteStart(host, caption, SignalKind, Orientation, ShuntModeAtStart::Kept)) {
-            return;
-        }
-        break;
-    case 1:
-        EnterRouteDestination(host, caption);
-        break;
-    default:
-        Repaint();
-        return;
-    }
-    Selected = true;
-    Repaint();
+    EnterRoute(*this, {false, false});
 }
 
 void TSignalB::PreparePopup() {
@@ -673,23 +652,7 @@ void TSignalB::PreparePopup() {
     const bool blockSignal = SignalKind == 2 || SignalKind == 3;
     RItem->Visible = !blockSignal;
     FAItem->Visible = !blockSignal;
-    if (SignalKind > 6) {
-        HaGTItem->Visible = false;
-        RItem->Visible = false;
-        SBItem->Visible = false;
-    } else {
-        HaGTItem->Visible = true;
-        if (SignalKind > 3) {
-            RItem->Visible = true;
-        }
-        if (SignalKind == 5) {
-            RItem->Visible = false;
-        }
-        SBItem->Visible = SbState > 0;
-    }
-    RItem->Caption = ShuntCaption(host);
-    SBEItem->Enabled = SbState != 0;
-    SBAItem->Enabled = SbState != 0;
+    PrepareSignalItems(*this);
 }
 
 void TSignalB::DrawElement(vcl::TCanvas& canvas) {

@@ -438,58 +438,65 @@ TEST(SignalDrawingTest, StartAndDestinationMarks) {
     });
 }
 
+// A row of a two-way mark's frame table: which frame a selected mark shows once the route
+// is complete (stage 2) and in any other stage. First and second name the class's frames.
+enum class MarkFrame { None, First, Second, Whole };
+struct TwoWayRow {
+    std::int32_t orientation;
+    MarkFrame destination, other;
+};
+
+// What a selected two-way mark draws: 0, 2 and 6 show one triangle, 1, 3 and 7 the other,
+// any other orientation both; then the frame the row names for the stage.
+std::vector<DrawOp> TwoWayOps(const TwoWayRow& row, std::int16_t stage, const DrawOp& one,
+                              const DrawOp& other, const std::vector<DrawOp>& both,
+                              const std::vector<DrawOp> (&frames)[3]) {
+    std::vector<DrawOp> ops;
+    switch (row.orientation) {
+    case 0:
+    case 2:
+    case 6:
+        ops = {one};
+        break;
+    case 1:
+    case 3:
+    case 7:
+        ops = {other};
+        break;
+    default:
+        ops = both;
+        break;
+    }
+    const MarkFrame frame = stage == 2 ? row.destination : row.other;
+    if (frame != MarkFrame::None) {
+        const std::vector<DrawOp>& lines = frames[static_cast<int>(frame) - 1];
+        ops.insert(ops.end(), lines.begin(), lines.end());
+    }
+    return ops;
+}
+
 TEST(SignalDrawingTest, TwoWayMarkFrames) {
-    enum Which { None, Right, Left, Whole };
-    const struct {
-        std::int32_t orientation;
-        Which destination, other;
-    } cases[] = {
-        {0, Right, None},  {1, Left, None},    {2, None, Right},  {3, None, Left},
-        {4, Left, Right},  {5, Right, Left},   {6, Right, Right}, {7, Left, Left},
-        {8, Whole, Whole}, {-1, Whole, Whole},
+    using enum MarkFrame; // First: the right mark's frame, Second: the left mark's
+    const TwoWayRow rows[] = {
+        {0, First, None},   {1, Second, None},  {2, None, First},  {3, None, Second},
+        {4, Second, First}, {5, First, Second}, {6, First, First}, {7, Second, Second},
+        {8, Whole, Whole},  {-1, Whole, Whole},
     };
     const DrawOp right = Shape({{50, 2}, {50, 15}, {62, 9}}, B);
     const DrawOp left = Shape({{2, 9}, {14, 2}, {14, 15}}, B);
-    for (const auto& c : cases) {
+    const std::vector<DrawOp> frames[3] = {Frame(48, 1, 59, 33, B), Frame(1, 1, 16, 33, B),
+                                           Frame(1, 1, 59, 33, B)};
+    for (const TwoWayRow& row : rows) {
         for (const std::int16_t stage : {1, 2, 0}) {
             TestHost host;
             TSignal signal(nullptr, host);
             signal.SignalKind = 8;
-            signal.Orientation = c.orientation;
+            signal.Orientation = row.orientation;
             signal.Selected = true;
             signal.StateBits = 1;
             host.Globals.RouteEntryStage = stage;
-            std::vector<DrawOp> expected;
-            switch (c.orientation) {
-            case 0:
-            case 2:
-            case 6:
-                expected = {right};
-                break;
-            case 1:
-            case 3:
-            case 7:
-                expected = {left};
-                break;
-            default:
-                expected = {right, left};
-                break;
-            }
-            switch (stage == 2 ? c.destination : c.other) {
-            case None:
-                break;
-            case Right:
-                expected = Ops({expected, Frame(48, 1, 59, 33, B)});
-                break;
-            case Left:
-                expected = Ops({expected, Frame(1, 1, 16, 33, B)});
-                break;
-            case Whole:
-                expected = Ops({expected, Frame(1, 1, 59, 33, B)});
-                break;
-            }
-            EXPECT_EQ(PaintOps(signal), expected)
-                << "orientation " << c.orientation << " stage " << stage;
+            EXPECT_EQ(PaintOps(signal), TwoWayOps(row, stage, right, left, {right, left}, frames))
+                << "orientation " << row.orientation << " stage " << stage;
         }
     }
 }
@@ -681,19 +688,18 @@ TEST(CompactSignalDrawingTest, TrianglesAndSixCorners) {
 }
 
 TEST(CompactSignalDrawingTest, TwoWayMarkFrames) {
-    enum Which { None, Left, Shifted, Wide };
-    const struct {
-        std::int32_t orientation;
-        Which destination, other;
-    } cases[] = {
-        {0, Left, None},    {1, Left, None},    {2, None, Shifted},    {3, None, Shifted},
-        {4, Left, Shifted}, {5, Shifted, Left}, {6, Shifted, Shifted}, {7, Left, Left},
-        {-2, Wide, Wide},   {100, Wide, Wide},
+    using enum MarkFrame; // First: the left frame, Second: the shifted one
+    const TwoWayRow rows[] = {
+        {0, First, None},   {1, First, None},    {2, None, Second},   {3, None, Second},
+        {4, First, Second}, {5, Second, First},  {6, Second, Second}, {7, First, First},
+        {-2, Whole, Whole}, {100, Whole, Whole},
     };
     const DrawOp right = Shape(kRightTriangle, B);
     const DrawOp left = Shape(kLeftTriangle, B);
     const DrawOp shifted = Shape({{22, 3}, {34, 9}, {22, 15}}, B); // m = 20
-    for (const auto& c : cases) {
+    const std::vector<DrawOp> frames[3] = {Frame(1, 1, 16, 18, B), Frame(21, 1, 36, 18, B),
+                                           Frame(1, 1, 36, 18, B)};
+    for (const TwoWayRow& row : rows) {
         for (const std::int16_t stage : {1, 2}) {
             TestHost host;
             host.Globals.SignalKind8Enabled = 1;
@@ -701,39 +707,10 @@ TEST(CompactSignalDrawingTest, TwoWayMarkFrames) {
             TSignalB signal(nullptr, host);
             signal.SignalKind = 8;
             signal.MastLength = 20;
-            signal.Orientation = c.orientation;
+            signal.Orientation = row.orientation;
             signal.Selected = true;
-            std::vector<DrawOp> expected;
-            switch (c.orientation) {
-            case 0:
-            case 2:
-            case 6:
-                expected = {right};
-                break;
-            case 1:
-            case 3:
-            case 7:
-                expected = {left};
-                break;
-            default:
-                expected = {left, shifted};
-                break;
-            }
-            switch (stage == 2 ? c.destination : c.other) {
-            case None:
-                break;
-            case Left:
-                expected = Ops({expected, Frame(1, 1, 16, 18, B)});
-                break;
-            case Shifted:
-                expected = Ops({expected, Frame(21, 1, 36, 18, B)});
-                break;
-            case Wide:
-                expected = Ops({expected, Frame(1, 1, 36, 18, B)});
-                break;
-            }
-            EXPECT_EQ(PaintOps(signal), expected)
-                << "orientation " << c.orientation << " stage " << stage;
+            EXPECT_EQ(PaintOps(signal), TwoWayOps(row, stage, right, left, {left, shifted}, frames))
+                << "orientation " << row.orientation << " stage " << stage;
         }
     }
 }
