@@ -319,7 +319,7 @@ void TSignal::FClick() {
 }
 
 void TSignal::RouteClick() {
-    EnterRoute(*this, {true, true});
+    EnterRoute(*this, {.mainSignalsClearShuntMode = true, .twoWayMarkRestrictsDestination = true});
 }
 
 void TSignal::PreparePopup() {
@@ -636,7 +636,8 @@ void TSignalB::RouteClick() {
     if (SignalKind == 8 && host.Globals.SignalKind8Enabled == 0) {
         return;
     }
-    EnterRoute(*this, {false, false});
+    EnterRoute(*this,
+               {.mainSignalsClearShuntMode = false, .twoWayMarkRestrictsDestination = false});
 }
 
 void TSignalB::PreparePopup() {
