@@ -2,6 +2,7 @@
 
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
+#include "elements/Signal.h"
 #include "elements/Strecke.h"
 #include "elements/Weichen.h"
 
@@ -10,7 +11,8 @@ namespace zolt {
 std::span<const ElementClassDescription* const> ElementClasses() {
     static const ElementClassDescription* const classes[] = {
         &THauptgleis::Description(), &THauptgleisB::Description(), &TWeiche::Description(),
-        &TWeicheB::Description(),    &TStrecke::Description(),     &TStreckeB::Description(),
+        &TWeicheB::Description(),    &TSignal::Description(),      &TSignalB::Description(),
+        &TStrecke::Description(),    &TStreckeB::Description(),
         &TGleis::Description(),      &TGleisB::Description(),
     };
     return classes;

@@ -25,6 +25,17 @@ vcl::TColor StateColourNoWhite(std::int32_t bits) {
     return vcl::clYellow;
 }
 
+vcl::TColor LabelColour(std::int32_t code) {
+    switch (code) {
+    case 1:
+        return vcl::clRed;
+    case 2:
+        return vcl::clYellow;
+    default:
+        return vcl::clWhite;
+    }
+}
+
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
                          const std::string& elementName) {
     return areaPrefix + kindLetter + elementName;

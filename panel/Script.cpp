@@ -3,6 +3,8 @@
 #include "platform/Exceptions.h"
 #include "platform/RecordingCanvas.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -272,15 +274,33 @@ private:
         ApplyHostItems(panel_.HostWindow(), arg, at);
     }
 
-    // The item under `parent` a user picks by its caption: where several have it (a
-    // signal's two "Andere"), the visible one.
-    static vcl::TMenuItem* ItemCaptioned(const vcl::TMenuItem& parent, const std::string& caption) {
-        vcl::TMenuItem* found = nullptr;
+    // The item under `parent` a user picks by its caption, or null. Where several have the
+    // caption (a signal's two "Andere"), the user sees and picks the visible one; when that
+    // does not decide, the path is ambiguous and the scene must be mended.
+    static vcl::TMenuItem* ItemCaptioned(const vcl::TMenuItem& parent, const std::string& caption,
+                                         const std::string& at) {
+        std::vector<vcl::TMenuItem*> alike;
         for (vcl::TMenuItem* sub : parent.SubItems()) {
-            if (sub->Caption == caption && (found == nullptr || (!found->Visible && sub->Visible)))
-                found = sub;
+            if (sub->Caption == caption)
+                alike.push_back(sub);
         }
-        return found;
+        if (alike.size() <= 1)
+            return alike.empty() ? nullptr : alike.front();
+        std::vector<vcl::TMenuItem*> visible;
+        std::copy_if(alike.begin(), alike.end(), std::back_inserter(visible),
+                     [](const vcl::TMenuItem* item) { return item->Visible; });
+        if (visible.size() == 1)
+            return visible.front();
+        throw SceneError(
+            at + ": the path is ambiguous: " + std::to_string(alike.size()) + " items \"" +
+            caption + "\" under \"" + CaptionOf(parent) + "\", " +
+            (visible.empty() ? std::string("none") : std::to_string(visible.size()) + " of them") +
+            " visible");
+    }
+
+    // The caption a path names a level by; the menu's own level has none.
+    static std::string CaptionOf(const vcl::TMenuItem& item) {
+        return item.Parent() == nullptr ? std::string("(menu)") : item.Caption;
     }
 
     void MenuAction(const Json& arg, const std::string& at) {
@@ -302,11 +322,10 @@ private:
         std::string blocked;
         for (std::size_t i = next; i < arg.size(); ++i) {
             const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
-            vcl::TMenuItem* found = ItemCaptioned(*item, caption);
+            vcl::TMenuItem* found = ItemCaptioned(*item, caption, at);
             if (!found)
                 throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
-                                 (item == &menu.Items() ? std::string("(menu)") : item->Caption) +
-                                 "\"");
+                                 CaptionOf(*item) + "\"");
             // A hidden or disabled item cannot be reached, nor anything below it.
             if (blocked.empty() && !found->Visible)
                 blocked = "hidden";
