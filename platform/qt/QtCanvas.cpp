@@ -755,6 +755,19 @@ TSize QtCanvas::TextExtent(const std::string& text) {
     return {font.Metrics.horizontalAdvance(qtext), font.Height};
 }
 
+TRect QtCanvas::ClipRect() const {
+    if (clip_.isEmpty()) {
+        return {};
+    }
+    // A clip that is not empty lies inside the control, so its client coordinates fit.
+    const auto client = [](std::int64_t device, std::int32_t origin) {
+        return Wrap32(device - origin);
+    };
+    return {client(clip_.left(), origin_.X), client(clip_.top(), origin_.Y),
+            client(std::int64_t{clip_.right()} + 1, origin_.X),
+            client(std::int64_t{clip_.bottom()} + 1, origin_.Y)};
+}
+
 void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     const CachedFont& font = CurrentFont();
     const QString qtext = ToQString(text);
