@@ -1,5 +1,6 @@
 #include "elements/ElementClasses.h"
 
+#include "elements/BahnUG.h"
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Strecke.h"
@@ -9,7 +10,8 @@ namespace zolt {
 std::span<const ElementClassDescription* const> ElementClasses() {
     static const ElementClassDescription* const classes[] = {
         &THauptgleis::Description(), &THauptgleisB::Description(), &TStrecke::Description(),
-        &TStreckeB::Description(),   &TGleis::Description(),       &TGleisB::Description(),
+        &TStreckeB::Description(),   &TBahnUG::Description(),      &TBahnUGB::Description(),
+        &TGleis::Description(),      &TGleisB::Description(),
     };
     return classes;
 }

@@ -39,12 +39,13 @@ std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
                  vcl::TColor brush) {
     const vcl::TFont defaults;
+    return Text(x, y, text, {defaults.Name, defaults.Size, font, defaults.Style}, brush);
+}
+
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text,
+                 const vcl::FontState& font, vcl::TColor brush) {
     vcl::RecordingCanvas measure;
-    return vcl::TextOutOp{{x, y},
-                          text,
-                          {defaults.Name, defaults.Size, font, defaults.Style},
-                          {brush},
-                          measure.TextExtent(text)};
+    return vcl::TextOutOp{{x, y}, text, font, {brush}, measure.TextExtent(text)};
 }
 
 vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path) {

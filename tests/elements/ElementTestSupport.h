@@ -128,6 +128,10 @@ std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
                  vcl::TColor brush);
 
+// Text in the given font with the given brush colour.
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text,
+                 const vcl::FontState& font, vcl::TColor brush);
+
 // The menu item reached by following captions from a menu's top level.
 vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path);
 
