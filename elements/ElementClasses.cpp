@@ -3,15 +3,17 @@
 #include "elements/BahnUG.h"
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
+#include "elements/Sonst.h"
 #include "elements/Strecke.h"
 
 namespace zolt {
 
 std::span<const ElementClassDescription* const> ElementClasses() {
     static const ElementClassDescription* const classes[] = {
-        &THauptgleis::Description(), &THauptgleisB::Description(), &TStrecke::Description(),
-        &TStreckeB::Description(),   &TBahnUG::Description(),      &TBahnUGB::Description(),
-        &TGleis::Description(),      &TGleisB::Description(),
+        &THauptgleis::Description(), &THauptgleisB::Description(), &TSonst::Description(),
+        &TSonstB::Description(),     &TStrecke::Description(),     &TStreckeB::Description(),
+        &TBahnUG::Description(),     &TBahnUGB::Description(),     &TGleis::Description(),
+        &TGleisB::Description(),
     };
     return classes;
 }

@@ -51,6 +51,7 @@ struct ClassExpectation {
 
 const ClassExpectation kExpected[] = {
     {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
+    {"TSonst", true, {0, 0, 0, 0}},          {"TSonstB", true, {0, 0, 0, 0}},
     {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
     {"TBahnUG", true, {0, 0, 0, 0}},         {"TBahnUGB", true, {0, 0, 0, 0}},
     {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
