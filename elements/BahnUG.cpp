@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace zolt {
@@ -61,6 +62,29 @@ void ForeignMark(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 3>& triangl
     canvas.Polygon(triangle);
     canvas.Brush.Color = vcl::clBlack;
     DrawTextAt(canvas, textX, textY, "FÜ");
+}
+
+// The barrier symbols and the centre dashes (4 pixels long, from these tops) of a figure kind.
+struct RoadFigure {
+    bool upperBarrier = false;
+    bool lowerBarrier = false;
+    std::span<const I64> dashTops;
+};
+
+RoadFigure RoadFigureOf(std::int32_t shapeFlags) {
+    static constexpr I64 kWholeRoad[] = {24, 32, 40, 48, 56};
+    static constexpr I64 kLowerHalf[] = {48, 56};
+    static constexpr I64 kUpperHalf[] = {24, 32};
+    switch (FigureKind(shapeFlags)) {
+    case 1:
+        return {true, true, {}};
+    case 3:
+        return {true, false, kLowerHalf};
+    case 9:
+        return {false, true, kUpperHalf};
+    default:
+        return {false, false, kWholeRoad};
+    }
 }
 
 // What paint makes of CrossingState while bit value 1 of ShapeFlags is set.
@@ -165,29 +189,18 @@ void TBahnUG::DrawElement(vcl::TCanvas& canvas) {
     DrawLine(canvas, x0 + 1, 20, x0 + 1, 63);
     DrawLine(canvas, x0 + 17, 20, x0 + 17, 63);
 
-    switch (FigureKind(ShapeFlags)) {
-    case 1:
+    const RoadFigure figure = RoadFigureOf(ShapeFlags);
+    if (figure.upperBarrier || figure.lowerBarrier) {
         canvas.Brush.Color = outline;
+    }
+    if (figure.upperBarrier) {
         UpperBarrier(canvas, x0);
+    }
+    if (figure.lowerBarrier) {
         LowerBarrier(canvas, x0);
-        break;
-    case 3:
-        canvas.Brush.Color = outline;
-        UpperBarrier(canvas, x0);
-        Dash(canvas, x0 + 9, 48, 52);
-        Dash(canvas, x0 + 9, 56, 60);
-        break;
-    case 9:
-        canvas.Brush.Color = outline;
-        LowerBarrier(canvas, x0);
-        Dash(canvas, x0 + 9, 24, 28);
-        Dash(canvas, x0 + 9, 32, 36);
-        break;
-    default:
-        for (const I64 top : {24, 32, 40, 48, 56}) {
-            Dash(canvas, x0 + 9, top, top + 4);
-        }
-        break;
+    }
+    for (const I64 top : figure.dashTops) {
+        Dash(canvas, x0 + 9, top, top + 4);
     }
 
     canvas.Pen.Width = 1;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zolt {
 
@@ -51,31 +53,46 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
+// The fields of both classes, in their order of declaration.
+template <class T> std::vector<FieldDescription> OtherElementFields() {
+    return {{"SpareValueA", &T::SpareValueA}, {"SpareValueB", &T::SpareValueB},
+            {"StyleCode", &T::StyleCode},     {"SizeCode", &T::SizeCode},
+            {"ElementKind", &T::ElementKind}, {"AreaPrefix", &T::AreaPrefix},
+            {"ElementName", &T::ElementName}, {"NamePrefix", &T::NamePrefix},
+            {"ExtraText", &T::ExtraText}};
+}
+
+// The menu of both classes; the full one has "EK-ein" before "Andere".
+template <class T>
+std::vector<MenuItemDescription> OtherElementMenu(MenuItemDescription identity,
+                                                  std::vector<MenuItemDescription> beforeAndere) {
+    std::vector<MenuItemDescription> items;
+    items.push_back(std::move(identity));
+    items.push_back(Separator(&T::SeparatorItem));
+    items.push_back(Command("LSA", Prompt::Write, &T::LSAItem).WithoutArgument());
+    items.push_back(Command("LSE", Prompt::Write, &T::LSEItem).WithoutArgument());
+    items.push_back(Item("LGA", &T::LGAItem));
+    items.push_back(Item("LGE", &T::LGEItem));
+    for (MenuItemDescription& item : beforeAndere) {
+        items.push_back(std::move(item));
+    }
+    items.push_back(SubMenu("Andere", &T::AndereItem,
+                            {Item("SBA", &T::SBAItem), Item("ZLA", &T::ZLAItem),
+                             Item("NE", &T::NEItem), Item("TE", &T::TEItem)}));
+    return items;
+}
+
 inline const ElementClassDescription& TSonst::Description() {
     static const ElementClassDescription description =
         DescribeElement<TSonst>("TSonst")
-            .Fields({{"SpareValueA", &TSonst::SpareValueA},
-                     {"SpareValueB", &TSonst::SpareValueB},
-                     {"StyleCode", &TSonst::StyleCode},
-                     {"SizeCode", &TSonst::SizeCode},
-                     {"ElementKind", &TSonst::ElementKind},
-                     {"AreaPrefix", &TSonst::AreaPrefix},
-                     {"ElementName", &TSonst::ElementName},
-                     {"NamePrefix", &TSonst::NamePrefix},
-                     {"ExtraText", &TSonst::ExtraText}})
+            .Fields(OtherElementFields<TSonst>())
             .ReplacingCommands()
             .CommandArgument(&TSonst::EKArgument)
             // "MenuTest" until the first paint writes NamePrefix + ElementName.
             .Menu("Menu", &TSonst::Menu,
-                  {Item("MenuTest", &TSonst::IdentityItem, &TSonst::IdentityClick),
-                   Separator(&TSonst::SeparatorItem),
-                   Command("LSA", Prompt::Write, &TSonst::LSAItem).WithoutArgument(),
-                   Command("LSE", Prompt::Write, &TSonst::LSEItem).WithoutArgument(),
-                   Item("LGA", &TSonst::LGAItem), Item("LGE", &TSonst::LGEItem),
-                   Command("EK-ein", "EK", Prompt::Write, &TSonst::EKItem).Hidden(),
-                   SubMenu("Andere", &TSonst::AndereItem,
-                           {Item("SBA", &TSonst::SBAItem), Item("ZLA", &TSonst::ZLAItem),
-                            Item("NE", &TSonst::NEItem), Item("TE", &TSonst::TEItem)})})
+                  OtherElementMenu<TSonst>(
+                      Item("MenuTest", &TSonst::IdentityItem, &TSonst::IdentityClick),
+                      {Command("EK-ein", "EK", Prompt::Write, &TSonst::EKItem).Hidden()}))
             .OnPopup(&TSonst::PreparePopup);
     return description;
 }
@@ -116,24 +133,10 @@ protected:
 inline const ElementClassDescription& TSonstB::Description() {
     static const ElementClassDescription description =
         DescribeElement<TSonstB>("TSonstB")
-            .Fields({{"SpareValueA", &TSonstB::SpareValueA},
-                     {"SpareValueB", &TSonstB::SpareValueB},
-                     {"StyleCode", &TSonstB::StyleCode},
-                     {"SizeCode", &TSonstB::SizeCode},
-                     {"ElementKind", &TSonstB::ElementKind},
-                     {"AreaPrefix", &TSonstB::AreaPrefix},
-                     {"ElementName", &TSonstB::ElementName},
-                     {"NamePrefix", &TSonstB::NamePrefix},
-                     {"ExtraText", &TSonstB::ExtraText}})
+            .Fields(OtherElementFields<TSonstB>())
             .ReplacingCommands()
             .Menu("Menu", &TSonstB::Menu,
-                  {Item("MenuTest", &TSonstB::IdentityItem), Separator(&TSonstB::SeparatorItem),
-                   Command("LSA", Prompt::Write, &TSonstB::LSAItem).WithoutArgument(),
-                   Command("LSE", Prompt::Write, &TSonstB::LSEItem).WithoutArgument(),
-                   Item("LGA", &TSonstB::LGAItem), Item("LGE", &TSonstB::LGEItem),
-                   SubMenu("Andere", &TSonstB::AndereItem,
-                           {Item("SBA", &TSonstB::SBAItem), Item("ZLA", &TSonstB::ZLAItem),
-                            Item("NE", &TSonstB::NEItem), Item("TE", &TSonstB::TEItem)})});
+                  OtherElementMenu<TSonstB>(Item("MenuTest", &TSonstB::IdentityItem), {}));
     return description;
 }
 

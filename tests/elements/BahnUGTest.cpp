@@ -21,14 +21,6 @@ constexpr TColor kRed = vcl::clRed;
 constexpr TColor kBlack = vcl::clBlack;
 constexpr TColor kWhite = vcl::clWhite;
 
-Ops Concat(std::vector<Ops> parts) {
-    Ops all;
-    for (Ops& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 vcl::FontState Arial(std::int32_t size, TColor colour, bool bold) {
     return {"Arial", size, colour, {bold, false, false}};
 }

@@ -115,6 +115,9 @@ private:
 // Paints the control on a fresh recording canvas and returns what it drew.
 std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control);
 
+// The parts' ops one after another.
+std::vector<vcl::DrawOp> Concat(std::vector<std::vector<vcl::DrawOp>> parts);
+
 // Expected ops, pen width 1 unless given.
 vcl::DrawOp Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                  vcl::TColor pen, vcl::TColor brush);

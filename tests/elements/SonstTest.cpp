@@ -24,14 +24,6 @@ constexpr TColor kSilver = vcl::clSilver;
 constexpr TColor kGray = vcl::clGray;
 constexpr TColor kYellow = vcl::clYellow;
 
-Ops Concat(std::vector<Ops> parts) {
-    Ops all;
-    for (Ops& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 vcl::FontState Arial(std::int32_t size, vcl::TFontStyles style = {}) {
     return {"Arial", size, kWhite, style};
 }
