@@ -2,8 +2,11 @@
 
 #include "Win32Files.h"
 
-#include <shellapi.h>
+// <shellapi.h> needs what <windows.h> declares first.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace vcl {
 
