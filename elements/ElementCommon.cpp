@@ -53,6 +53,12 @@ std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
     return quotient;
 }
 
+std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
+    assert(den > 0 && "FloorDiv needs a positive divisor");
+    const std::int64_t quotient = num / den;
+    return (num % den != 0 && num < 0) ? quotient - 1 : quotient;
+}
+
 vcl::TPoint Pt(std::int64_t x, std::int64_t y) {
     return {vcl::Wrap32(x), vcl::Wrap32(y)};
 }

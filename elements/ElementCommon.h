@@ -36,6 +36,8 @@ std::string IdentityText(const std::string& areaPrefix, const std::string& kindL
 // Integer nearest to num / den (den > 0); ties go to the even neighbour, as the platform's
 // Round does.
 std::int64_t RoundDiv(std::int64_t num, std::int64_t den);
+// The largest integer not above num / den (den > 0).
+std::int64_t FloorDiv(std::int64_t num, std::int64_t den);
 
 // Coordinates are computed in 64 bits and wrapped to the canvas' 32 bits here, so any
 // field value the host writes gives defined results.

@@ -3,7 +3,9 @@
 #include "elements/TableAccess.h"
 #include "platform/UserInterface.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -13,11 +15,28 @@ namespace {
 
 using I64 = std::int64_t;
 
-// Dashes 10 pixels long every 15 pixels, from x = 0 to the one starting at or before W.
-template <class DrawDash> void ForEachDash(std::int32_t width, DrawDash drawDash) {
-    const I64 last = width / 15;
-    for (I64 i = 0; i <= last; ++i) {
-        drawDash(15 * i);
+// Dashes 10 pixels long every 15 pixels, from x = 0 to the one starting at or before W, as
+// far as they can reach the canvas's clip: a track as wide as the 32-bit range has 143
+// million dashes, and those outside the clip draw nothing. The last one's end may pass the
+// 32-bit range and wrap round, and then it reaches across the whole track: it is always drawn.
+template <class DrawDash>
+void ForEachDash(vcl::TCanvas& canvas, std::int32_t width, DrawDash drawDash) {
+    constexpr I64 kSpacing = 15;
+    constexpr I64 kLength = 10;
+    const vcl::TRect clip = canvas.ClipRect();
+    if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) {
+        return;
+    }
+    const I64 last = width / kSpacing;
+    // A pen reaches less than its width beyond a dash's ends.
+    const I64 reach = kLength + std::max<I64>(canvas.Pen.Width, 1);
+    const I64 first = std::max<I64>(0, FloorDiv(I64{clip.Left} - reach, kSpacing));
+    const I64 end = std::min(last, FloorDiv(I64{clip.Right} + reach, kSpacing));
+    for (I64 i = first; i <= end; ++i) {
+        drawDash(kSpacing * i);
+    }
+    if ((last < first || last > end) && kSpacing * last + kLength > INT32_MAX) {
+        drawDash(kSpacing * last);
     }
 }
 
@@ -81,7 +100,7 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
         if (FigureMode == 1) {
             DrawRectangle(canvas, 0, 4, W - 1, 8);
         } else if (FigureMode == 2) {
-            ForEachDash(Width, [&](I64 x) { DrawRectangle(canvas, x, 4, x + 10, 8); });
+            ForEachDash(canvas, Width, [&](I64 x) { DrawRectangle(canvas, x, 4, x + 10, 8); });
         } else if (FigureMode == 3) {
             if (PlainEndMark) {
                 DrawRectangle(canvas, 2, H - 2, 9, H);
@@ -177,7 +196,7 @@ void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
         if (FigureMode == 1) {
             DrawLine(canvas, -1, 6, W, 6);
         } else if (FigureMode == 2) {
-            ForEachDash(Width, [&](I64 x) { DrawLine(canvas, x, 6, x + 10, 6); });
+            ForEachDash(canvas, Width, [&](I64 x) { DrawLine(canvas, x, 6, x + 10, 6); });
         } else if (FigureMode == 3) {
             DrawLine(canvas, 6, -1, 6, H);
             PrepareNumberText(canvas, NumberColour);

@@ -14,11 +14,6 @@ using I64 = std::int64_t;
 // Both classes draw the same kinds; the slim one a little smaller and without the lamp.
 enum class Variant { Full, Slim };
 
-I64 FloorDiv(I64 num, I64 den) {
-    const I64 quotient = num / den;
-    return (num % den != 0 && (num < 0) != (den < 0)) ? quotient - 1 : quotient;
-}
-
 // Calls drawTick(x) for the scale bar's ticks x = 10 i, i = 1 to width div 10, that can reach
 // the canvas's clip. A bar as wide as the 32-bit range has 200 million ticks; those outside
 // the clip draw nothing, so they are skipped.

@@ -2,7 +2,11 @@
 
 #include "elements/FieldValue.h"
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zolt {
 
@@ -19,5 +23,12 @@ Json FieldValueToJson(const FieldValue& value);
 template <class V> V ValueFromJson(const Json& value) {
     return FromFieldValue<V>(FieldValueFromJson(value, KindOf<V>()));
 }
+
+// What keeps a JSON text from being parsed into a Json value safely, found without building
+// one: bad syntax, a number beyond the range of a double, or arrays and objects nested more
+// than `maxDepth` deep (copying and freeing values recurses once per level, so deeper texts
+// could run out of stack). The text names the place, e.g. "host.FormLeft: number overflow
+// parsing '1e400'"; nullopt when the text is fine.
+std::optional<std::string> JsonTextProblem(std::string_view text, std::size_t maxDepth);
 
 } // namespace zolt

@@ -45,14 +45,20 @@ Json OpToJson(int element, const std::string& className, const vcl::DrawOp& op) 
     return line;
 }
 
+OpsLogFull::OpsLogFull(std::size_t maxLines)
+    : std::length_error("more than " + std::to_string(maxLines) +
+                        " ops lines, the most an ops file holds") {}
+
 void OpsLog::Add(int element, const std::string& className, const std::vector<vcl::DrawOp>& ops) {
+    if (ops.size() > maxLines_ - lines_.size())
+        throw OpsLogFull(maxLines_);
     for (const vcl::DrawOp& op : ops)
-        lines_.push_back(OpToJson(element, className, op));
+        lines_.push_back(OpToJson(element, className, op).dump());
 }
 
 void OpsLog::Write(std::ostream& out) const {
-    for (const Json& line : lines_)
-        out << line.dump() << '\n';
+    for (const std::string& line : lines_)
+        out << line << '\n';
 }
 
 } // namespace zolt

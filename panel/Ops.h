@@ -3,7 +3,9 @@
 #include "Json.h"
 #include "platform/RecordingCanvas.h"
 
+#include <cstddef>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,16 +15,33 @@ namespace zolt {
 // TextOut with "text", "font" and "extent"; MoveTo and LineTo carry the pen only.
 Json OpToJson(int element, const std::string& className, const vcl::DrawOp& op);
 
-// Collects the ops lines of a run in painting order.
+// The most drawing ops a recorded paint of one element holds (see
+// vcl::RecordingCanvas::LimitOps). No control needs more: paints are clipped to the panel.
+inline constexpr std::size_t kMaxOpsPerPaint = 100'000;
+
+// Thrown when a run draws more ops lines than an ops log keeps.
+class OpsLogFull : public std::length_error {
+public:
+    explicit OpsLogFull(std::size_t maxLines);
+};
+
+// Collects the ops lines of a run in painting order, as compact JSON text.
 class OpsLog {
 public:
+    // The most lines a log keeps unless told (about 200 bytes each); Add throws OpsLogFull
+    // beyond.
+    static constexpr std::size_t kMaxLines = 1'000'000;
+
+    explicit OpsLog(std::size_t maxLines = kMaxLines) : maxLines_(maxLines) {}
+
     void Add(int element, const std::string& className, const std::vector<vcl::DrawOp>& ops);
-    // One compact JSON object per line.
+    // One line per op.
     void Write(std::ostream& out) const;
-    const std::vector<Json>& Lines() const { return lines_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
-    std::vector<Json> lines_;
+    std::size_t maxLines_;
+    std::vector<std::string> lines_;
 };
 
 } // namespace zolt

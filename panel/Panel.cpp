@@ -4,6 +4,8 @@
 #include "layout/zoltAllg.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <string_view>
@@ -139,6 +141,20 @@ void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Recor
     }
 }
 
+// Why a scene or layout file could not be read, in the tool's words.
+std::string ReadFailure(const vcl::FileStatus& status, std::uint64_t limit) {
+    switch (status.Errno) {
+    case EISDIR:
+        return "it is a folder";
+    case EINVAL:
+        return "it is not a regular file";
+    case EFBIG:
+        return "it is larger than " + std::to_string(limit >> 20) + " MiB";
+    default:
+        return std::strerror(status.Errno);
+    }
+}
+
 } // namespace
 
 PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
@@ -264,18 +280,17 @@ void Panel::ClearSelections() {
 }
 
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {
-    std::vector<std::byte> bytes;
-    if (!vcl::ReadRegularFile(files, path, bytes).Ok())
-        throw SceneError(path + ": cannot open the scene file");
+    std::string text;
+    if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);
+        !read.Ok())
+        throw SceneError(path +
+                         ": cannot open the scene file: " + ReadFailure(read, kMaxSceneBytes));
+    if (const auto problem = JsonTextProblem(text, kMaxSceneNesting))
+        throw SceneError(path + ": not valid JSON: " + *problem);
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
-    try {
-        scene.Document = Json::parse(reinterpret_cast<const char*>(bytes.data()),
-                                     reinterpret_cast<const char*>(bytes.data() + bytes.size()));
-    } catch (const Json::parse_error& e) {
-        throw SceneError(path + ": not valid JSON: " + e.what());
-    }
+    scene.Document = Json::parse(text);
     if (!scene.Document.is_object())
         throw SceneError(path + ": expected a JSON object at the top");
     return scene;
@@ -309,8 +324,11 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         ReadInto(file, doc["layout"], name + ": layout");
         const std::filesystem::path layoutPath = scene.Directory / file;
         std::vector<std::byte> bytes;
-        if (!vcl::ReadRegularFile(files, layoutPath.string(), bytes).Ok())
-            throw SceneError(name + ": layout: cannot open " + layoutPath.string());
+        if (const vcl::FileStatus read =
+                vcl::ReadRegularFile(files, layoutPath.string(), bytes, kMaxLayoutBytes);
+            !read.Ok())
+            throw SceneError(name + ": layout: cannot open " + layoutPath.string() + ": " +
+                             ReadFailure(read, kMaxLayoutBytes));
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {

@@ -98,6 +98,13 @@ struct Scene {
     Json Document;
 };
 
+// What the tool reads at most: a scene file larger than kMaxSceneBytes, or nested deeper
+// than kMaxSceneNesting arrays and objects, and a layout file larger than kMaxLayoutBytes
+// are refused as scene errors.
+inline constexpr std::uint64_t kMaxSceneBytes = std::uint64_t{16} << 20;
+inline constexpr std::size_t kMaxSceneNesting = 64;
+inline constexpr std::uint64_t kMaxLayoutBytes = std::uint64_t{1} << 30;
+
 // Reads and parses the scene file; throws SceneError when it cannot be read or parsed.
 Scene LoadScene(const std::string& path, vcl::FileServices& files = vcl::SystemFiles());
 // Builds a panel from a scene: size, host items, layout file, table records, elements.

@@ -74,6 +74,7 @@ public:
 
     Json Run() {
         vcl::ScopedUserInterface scoped(ui_);
+        where_ = scene_.Name + ": first paint";
         PaintAll();
         const Json& doc = scene_.Document;
         if (doc.contains("actions")) {
@@ -109,6 +110,8 @@ private:
         try {
             gesture();
         } catch (const SceneError&) {
+            throw;
+        } catch (const vcl::TooManyOps&) {
             throw;
         } catch (const std::exception& e) {
             vcl::UI().ShowError(vcl::StandardErrorText(e.what()));
@@ -148,9 +151,18 @@ private:
             bounds == vcl::TRect{}
                 ? bounds
                 : vcl::TRect{x(bounds.Left), y(bounds.Top), x(bounds.Right), y(bounds.Bottom)});
-        Guarded([&] { element.Control->PaintOn(canvas); });
-        if (ops_)
-            ops_->Add(index, element.Class->Name, canvas.Ops());
+        canvas.LimitOps(kMaxOpsPerPaint);
+        const std::string what =
+            where_ + ": element " + std::to_string(index) + " (" + element.Class->Name + ")";
+        try {
+            Guarded([&] { element.Control->PaintOn(canvas); });
+            if (ops_)
+                ops_->Add(index, element.Class->Name, canvas.Ops());
+        } catch (const vcl::TooManyOps& e) {
+            throw SceneError(what + " draws " + e.what() + ", the most a scripted paint records");
+        } catch (const OpsLogFull& e) {
+            throw SceneError(what + ": the run draws " + e.what());
+        }
     }
 
     void PaintAll() {
@@ -355,6 +367,8 @@ private:
     const Scene& scene_;
     Panel& panel_;
     OpsLog* ops_;
+    // The first paint or the action being performed, for errors of the paints it brings.
+    std::string where_;
     Json events_ = Json::array();
     ScriptUserInterface ui_;
 };
@@ -376,7 +390,8 @@ void ScriptRun::Perform(const Json& action, const std::string& where) {
     const std::string& kind = action.begin().key();
     for (const Action& a : kActions) {
         if (kind == a.Name) {
-            (this->*a.Perform)(action.begin().value(), where + "." + kind);
+            where_ = where + "." + kind;
+            (this->*a.Perform)(action.begin().value(), where_);
             return;
         }
     }

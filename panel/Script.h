@@ -39,8 +39,9 @@ private:
 
 // Paints every element once through recording canvases, performs the scene's actions in
 // order and returns the final state: {"host", "elements", "events"}. Every paint's ops go
-// to `ops` when given. An action the scene got wrong throws SceneError; an error raised by
-// a control's handler is recorded as an event and the run goes on.
+// to `ops` when given. An action the scene got wrong, a paint of more than kMaxOpsPerPaint
+// ops and more ops than `ops` keeps throw SceneError; an error raised by a control's handler
+// is recorded as an event and the run goes on.
 Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops);
 
 // The actions a scene may hold, one "Actions: ..." paragraph for the command's help.

@@ -82,6 +82,10 @@ void PrintTo(const DrawOp& op, std::ostream* os) {
     *os << Describe(op);
 }
 
+TooManyOps::TooManyOps(std::size_t limit)
+    : std::length_error("more than " + std::to_string(limit) + " drawing ops in one paint"),
+      limit_(limit) {}
+
 TCanvas* RecordingCanvas::Target() {
     if (target_ != nullptr) {
         target_->Pen = Pen;
@@ -91,23 +95,30 @@ TCanvas* RecordingCanvas::Target() {
     return target_;
 }
 
+TCanvas* RecordingCanvas::TargetForOp() {
+    if (ops_.size() >= limit_) {
+        throw TooManyOps(limit_);
+    }
+    return Target();
+}
+
 void RecordingCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                 std::int32_t y2) {
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         target->Rectangle(x1, y1, x2, y2);
     }
     ops_.emplace_back(RectangleOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
 }
 
 void RecordingCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         target->Ellipse(x1, y1, x2, y2);
     }
     ops_.emplace_back(EllipseOp{{x1, y1}, {x2, y2}, ResolvePen(Pen), ResolveBrush(Brush)});
 }
 
 void RecordingCanvas::Polygon(std::span<const TPoint> points) {
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         target->Polygon(points);
     }
     ops_.emplace_back(PolygonOp{std::vector<TPoint>(points.begin(), points.end()), ResolvePen(Pen),
@@ -115,7 +126,7 @@ void RecordingCanvas::Polygon(std::span<const TPoint> points) {
 }
 
 void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         target->MoveTo(x, y);
     }
     penPos_ = {x, y};
@@ -123,7 +134,7 @@ void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         // The line starts where this canvas has its pen, whatever the target last did.
         target->MoveTo(penPos_.X, penPos_.Y);
         target->LineTo(x, y);
@@ -134,7 +145,7 @@ void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
 void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     const TSize extent = TextExtent(text);
-    if (TCanvas* target = Target()) {
+    if (TCanvas* target = TargetForOp()) {
         target->TextOut(x, y, text);
         penPos_ = target->PenPos();
     } else {

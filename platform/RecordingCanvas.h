@@ -2,8 +2,11 @@
 
 #include "Canvas.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <limits>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -120,6 +123,16 @@ template <class Visitor> void VisitOpParts(const DrawOp& op, Visitor&& visitor) 
 std::string Describe(const DrawOp& op);
 void PrintTo(const DrawOp& op, std::ostream* os);
 
+// Thrown by a recording canvas asked to record more ops than its limit allows.
+class TooManyOps : public std::length_error {
+public:
+    explicit TooManyOps(std::size_t limit);
+    std::size_t Limit() const { return limit_; }
+
+private:
+    std::size_t limit_;
+};
+
 // A canvas that records every primitive with the state in force. On its own it draws
 // nothing and measures text the same way everywhere: every character (UTF-8 code point) is
 // 6 pixels wide and a line is 13 pixels high, whatever the font; its clip is the one it was
@@ -150,14 +163,20 @@ public:
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     void Clear() { ops_.clear(); }
+    // Bounds the memory of a paint that draws without end: the op after the first `limit`
+    // ones throws TooManyOps instead of being drawn or recorded.
+    void LimitOps(std::size_t limit) { limit_ = limit; }
 
 private:
     // The target with this canvas' pen, brush and font put in place, or null.
     TCanvas* Target();
+    // The same for an op about to be recorded; throws TooManyOps when it would pass the limit.
+    TCanvas* TargetForOp();
 
     std::vector<DrawOp> ops_;
     TCanvas* target_ = nullptr;
     TRect clip_ = kDefaultClip;
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
 };
 
 } // namespace vcl

@@ -1,10 +1,16 @@
 #include "panel/ElementRegistry.h"
 #include "panel/Panel.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,15 +20,16 @@
 
 namespace {
 
-constexpr int kControls = 2000;
 constexpr int kPanelWidth = 1920;
 constexpr int kPanelHeight = 1080;
+constexpr int kSizes[] = {500, 2000, 8000};
 
 // Small codes select the figures and states; the larger ones are lengths and positions.
 constexpr int kIntegers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 30, 46};
 
-// The i-th control of a class: placed on a grid at its default size, each other described
-// field cycling through its values at a pace of its own, so every figure and state is met.
+// The i-th control of a class: placed on a grid at its default size (2,000 places; more
+// controls lie on top of earlier ones), each other described field cycling through its values
+// at a pace of its own, so every figure and state is met.
 zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
     const int columns = 40;
     zolt::Json e{
@@ -48,9 +55,9 @@ zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
 }
 
 std::unique_ptr<zolt::Panel>
-MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes) {
+MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes, int count) {
     zolt::Json elements = zolt::Json::array();
-    for (int i = 0; i < kControls; ++i)
+    for (int i = 0; i < count; ++i)
         elements.push_back(ElementOf(*classes[static_cast<std::size_t>(i) % classes.size()], i));
     const zolt::Scene scene{
         "bench", {}, zolt::Json{{"size", {kPanelWidth, kPanelHeight}}, {"elements", elements}}};
@@ -72,33 +79,180 @@ MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes) {
     return panel;
 }
 
-void PaintPanel(benchmark::State& state,
-                const std::vector<const zolt::ElementClassDescription*>& classes) {
-    const auto panel = MakePanel(classes);
+std::vector<vcl::TGraphicControl*> ControlsOf(const zolt::Panel& panel) {
     std::vector<vcl::TGraphicControl*> controls;
-    for (const zolt::PanelElement& element : panel->Elements())
+    for (const zolt::PanelElement& element : panel.Elements())
         controls.push_back(element.Control);
+    return controls;
+}
+
+void PaintPanel(benchmark::State& state,
+                const std::vector<const zolt::ElementClassDescription*>& classes, int count,
+                vcl::TextDrawing text) {
+    const auto panel = MakePanel(classes, count);
+    const std::vector<vcl::TGraphicControl*> controls = ControlsOf(*panel);
     QImage image(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::black);
-        vcl::PaintControls(image, controls);
+        vcl::PaintControls(image, controls, text);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["controls"] = static_cast<double>(controls.size());
 }
 
-// A full repaint of a panel of 2,000 controls of every finished class in mixed states, and
-// of 2,000 controls of each class alone, with every operating-area frame shown.
+// The floor: the ops the controls draw, recorded once (with Qt's text extents and clips)
+// and turned into ready QPens, QBrushes, QFonts and QStrings, replayed with plain QPainter
+// calls. No painter-based panel can draw the same shapes for less.
+std::vector<std::function<void(QPainter&)>> ReplayOf(const zolt::Panel& panel) {
+    QImage scratch(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    vcl::QtCanvas canvas(painter, {}, {});
+    std::vector<std::function<void(QPainter&)>> steps;
+    for (vcl::TGraphicControl* control : ControlsOf(panel)) {
+        const QRect clip = vcl::ControlClip(*control, scratch.rect());
+        canvas.Reset({control->Left, control->Top}, clip);
+        vcl::RecordingCanvas recorder(&canvas);
+        control->PaintOn(recorder);
+        const QPoint origin(control->Left, control->Top);
+        steps.push_back([clip, origin](QPainter& p) {
+            p.resetTransform();
+            p.setClipRect(clip);
+            p.translate(origin);
+        });
+        for (const vcl::DrawOp& op : recorder.Ops()) {
+            std::visit(
+                [&](const auto& o) {
+                    using Op = std::decay_t<decltype(o)>;
+                    if constexpr (std::is_same_v<Op, vcl::RectangleOp> ||
+                                  std::is_same_v<Op, vcl::EllipseOp>) {
+                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
+                        const QBrush brush(vcl::ToQColor(o.Brush.Color));
+                        const QRect box(QPoint(o.P1.X, o.P1.Y), QPoint(o.P2.X - 1, o.P2.Y - 1));
+                        constexpr bool ellipse = std::is_same_v<Op, vcl::EllipseOp>;
+                        steps.push_back([pen, brush, box](QPainter& p) {
+                            p.setPen(pen);
+                            p.setBrush(brush);
+                            if (ellipse)
+                                p.drawEllipse(box);
+                            else
+                                p.drawRect(box);
+                        });
+                    } else if constexpr (std::is_same_v<Op, vcl::PolygonOp>) {
+                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
+                        const QBrush brush(vcl::ToQColor(o.Brush.Color));
+                        QPolygon polygon;
+                        for (const vcl::TPoint& point : o.Points)
+                            polygon << QPoint(point.X, point.Y);
+                        steps.push_back([pen, brush, polygon](QPainter& p) {
+                            p.setPen(pen);
+                            p.setBrush(brush);
+                            p.drawPolygon(polygon);
+                        });
+                    } else if constexpr (std::is_same_v<Op, vcl::LineToOp>) {
+                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
+                        const QLine line(o.From.X, o.From.Y, o.P.X, o.P.Y);
+                        steps.push_back([pen, line](QPainter& p) {
+                            p.setPen(pen);
+                            p.drawLine(line);
+                        });
+                    } else if constexpr (std::is_same_v<Op, vcl::TextOutOp>) {
+                        vcl::TFont font;
+                        font.Name = o.Font.Name;
+                        font.Size = o.Font.Size;
+                        font.Style = o.Font.Style;
+                        const QFont qfont = vcl::ToQFont(font);
+                        const QPen pen(vcl::ToQColor(o.Font.Color));
+                        const QColor brush = vcl::ToQColor(o.Brush.Color);
+                        const QRect box(o.P.X, o.P.Y, o.Extent.cx, o.Extent.cy);
+                        const QPoint baseline(o.P.X, o.P.Y + QFontMetrics(qfont).ascent());
+                        const QString text = vcl::ToQString(o.Text);
+                        steps.push_back([qfont, pen, brush, box, baseline, text](QPainter& p) {
+                            p.fillRect(box, brush);
+                            p.setFont(qfont);
+                            p.setPen(pen);
+                            p.drawText(baseline, text);
+                        });
+                    }
+                },
+                op);
+        }
+    }
+    return steps;
+}
+
+void ReplayPanel(benchmark::State& state, int count) {
+    const auto panel = MakePanel(zolt::StandardElements().Classes(), count);
+    const auto steps = ReplayOf(*panel);
+    QImage image(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        for (const auto& step : steps)
+            step(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["controls"] = static_cast<double>(count);
+}
+
+std::string MixedName(const char* kind, int count) {
+    return std::string(kind) + "/" + std::to_string(count);
+}
+
+// Full repaints of panels of 500, 2,000 and 8,000 controls of every class in mixed states,
+// each drawn three ways: ours (texts shaped once per process), ours shaping every text on
+// every paint (the painting before the text cache), and the floor. Then 2,000 controls of
+// each class alone. Every operating-area frame is shown.
 void RegisterBenchmarks() {
     const auto& classes = zolt::StandardElements().Classes();
-    benchmark::RegisterBenchmark("BM_FullRepaintMixed", PaintPanel, classes)
-        ->Unit(benchmark::kMillisecond);
+    for (const int count : kSizes) {
+        benchmark::RegisterBenchmark(MixedName("BM_FullRepaintMixed", count).c_str(), PaintPanel,
+                                     classes, count, vcl::TextDrawing::Cached)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(MixedName("BM_FullRepaintMixedUncachedText", count).c_str(),
+                                     PaintPanel, classes, count, vcl::TextDrawing::Direct)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(MixedName("BM_QPainterReplayFloor", count).c_str(),
+                                     ReplayPanel, count)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const zolt::ElementClassDescription* d : classes) {
         const std::vector<const zolt::ElementClassDescription*> one{d};
-        benchmark::RegisterBenchmark(("BM_FullRepaintOfClass/" + d->Name).c_str(), PaintPanel, one)
+        benchmark::RegisterBenchmark(("BM_FullRepaintOfClass/" + d->Name).c_str(), PaintPanel, one,
+                                     2000, vcl::TextDrawing::Cached)
             ->Unit(benchmark::kMillisecond);
     }
 }
+
+// The console report, then the mixed repaints' CPU times (medians when repeated) as ratios:
+// ours against the floor and against the uncached text, per panel size.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%8s %12s %14s %12s %10s %10s %12s\n", "controls", "ours CPU ms",
+                    "uncached ms", "floor ms", "ours/floor", "before/floor", "ours/before");
+        for (const int count : kSizes) {
+            const double ours = cpu_[MixedName("BM_FullRepaintMixed", count)];
+            const double before = cpu_[MixedName("BM_FullRepaintMixedUncachedText", count)];
+            const double floor = cpu_[MixedName("BM_QPainterReplayFloor", count)];
+            if (ours > 0 && before > 0 && floor > 0)
+                std::printf("%8d %12.2f %14.2f %12.2f %9.2fx %11.2fx %11.2fx\n", count, ours,
+                            before, floor, ours / floor, before / floor, ours / before);
+        }
+    }
+
+private:
+    std::map<std::string, double> cpu_;
+};
 
 } // namespace
 
@@ -109,7 +263,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

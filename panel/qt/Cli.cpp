@@ -206,6 +206,11 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     } catch (const SceneError& e) {
         err << e.what() << "\n";
         return kExitUsage;
+    } catch (const std::exception& e) {
+        // What a scene brings about beyond what it was checked for (a control's paint that
+        // fails, too many ops, memory): the scene is named, nothing is written.
+        err << options.ScenePath << ": " << e.what() << "\n";
+        return kExitUsage;
     }
 }
 

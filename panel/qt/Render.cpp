@@ -25,6 +25,7 @@ QRect PaintElements(QPainter& painter, const Panel& panel, const QRect& device, 
         try {
             if (ops) {
                 vcl::RecordingCanvas recorder(&canvas);
+                recorder.LimitOps(kMaxOpsPerPaint);
                 control.PaintOn(recorder);
                 ops->Add(static_cast<int>(i), elements[i].Class->Name, recorder.Ops());
             } else {

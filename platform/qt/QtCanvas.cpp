@@ -10,6 +10,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace vcl {
@@ -21,6 +23,12 @@ namespace {
 constexpr std::int64_t kCoordinateLimit = 1'000'000;
 constexpr int kMaxFontPixels = 2'000;
 constexpr std::size_t kFontCacheSize = 16;
+// The process-wide caches: fonts, texts per font, the longest text kept, and the largest
+// glyph picture kept for one text (longer texts and larger pictures are drawn directly).
+constexpr std::size_t kProcessFontCacheSize = 64;
+constexpr std::size_t kTextsPerFont = 4096;
+constexpr std::size_t kMaxCachedTextBytes = 256;
+constexpr qint64 kMaxGlyphPicturePixels = 1 << 22;
 constexpr std::int32_t kDefaultFontPoints = TFont{}.Size;
 
 std::int64_t ClampCoordinate(std::int64_t value) {
@@ -302,10 +310,37 @@ QFont ToQFont(const TFont& font) {
     return result;
 }
 
-QtCanvas::QtCanvas(QPainter& painter, TPoint origin, QRect clip)
-    : painter_(painter), origin_(origin), clip_(clip) {
+struct QtCanvas::CachedText {
+    int Advance = 0;
+    // Whether Glyphs holds the text's pixels yet, and whether they are too many to keep.
+    bool HasGlyphs = false;
+    bool TooLarge = false;
+    // The pixels the glyphs set, as runs [From, To) of a row, from the text's top left.
+    struct Run {
+        int Row;
+        int From;
+        int To;
+    };
+    std::vector<Run> Glyphs;
+};
+
+struct QtCanvas::CachedFont {
+    std::string Name;
+    std::int32_t Size;
+    TFontStyles Style;
+    QFont Font;
+    QFontMetrics Metrics;
+    int Ascent;
+    int Height;
+    std::unordered_map<std::string, CachedText> Texts;
+};
+
+QtCanvas::QtCanvas(QPainter& painter, TPoint origin, QRect clip, TextDrawing textDrawing)
+    : painter_(painter), origin_(origin), clip_(clip), textDrawing_(textDrawing) {
     ChooseFillPath();
 }
+
+QtCanvas::~QtCanvas() = default;
 
 void QtCanvas::ChooseFillPath() {
     directBits_ = nullptr;
@@ -733,26 +768,96 @@ void QtCanvas::LineTo(std::int32_t x, std::int32_t y) {
     PenDot(to, PenWidth(), pen);
 }
 
-const QtCanvas::CachedFont& QtCanvas::CurrentFont() {
-    for (const CachedFont& cached : fonts_) {
-        if (cached.Size == Font.Size && cached.Style == Font.Style && cached.Name == Font.Name) {
-            return cached;
+QtCanvas::CachedFont& QtCanvas::CurrentFont() {
+    // Never destroyed: fonts must not be freed after the application at exit.
+    static auto* const processFonts = new std::vector<std::unique_ptr<CachedFont>>();
+    const bool cached = textDrawing_ == TextDrawing::Cached;
+    std::vector<std::unique_ptr<CachedFont>>& fonts = cached ? *processFonts : fonts_;
+    for (const std::unique_ptr<CachedFont>& font : fonts) {
+        if (font->Size == Font.Size && font->Style == Font.Style && font->Name == Font.Name) {
+            return *font;
         }
     }
-    if (fonts_.size() >= kFontCacheSize) {
-        fonts_.clear();
+    if (fonts.size() >= (cached ? kProcessFontCacheSize : kFontCacheSize)) {
+        fonts.clear();
     }
     QFont font = ToQFont(Font);
     const QFontMetrics metrics(font);
-    fonts_.push_back(CachedFont{Font.Name, Font.Size, Font.Style, font, metrics, metrics.ascent(),
-                                metrics.height()});
-    return fonts_.back();
+    fonts.push_back(std::make_unique<CachedFont>(CachedFont{
+        Font.Name, Font.Size, Font.Style, font, metrics, metrics.ascent(), metrics.height(), {}}));
+    return *fonts.back();
+}
+
+QtCanvas::CachedText& QtCanvas::Text(CachedFont& font, const std::string& text) {
+    const auto found = font.Texts.find(text);
+    if (found != font.Texts.end()) {
+        return found->second;
+    }
+    if (font.Texts.size() >= kTextsPerFont) {
+        font.Texts.clear();
+    }
+    CachedText entry;
+    entry.Advance = font.Metrics.horizontalAdvance(ToQString(text));
+    return font.Texts.emplace(text, std::move(entry)).first->second;
 }
 
 TSize QtCanvas::TextExtent(const std::string& text) {
-    const CachedFont& font = CurrentFont();
-    const QString qtext = ToQString(text);
-    return {font.Metrics.horizontalAdvance(qtext), font.Height};
+    CachedFont& font = CurrentFont();
+    if (textDrawing_ == TextDrawing::Cached && text.size() <= kMaxCachedTextBytes) {
+        return {Text(font, text).Advance, font.Height};
+    }
+    return {font.Metrics.horizontalAdvance(ToQString(text)), font.Height};
+}
+
+bool QtCanvas::DrawGlyphs(CachedFont& font, CachedText& text, const std::string& chars,
+                          DevicePoint at) {
+    if (text.TooLarge) {
+        return false;
+    }
+    if (!text.HasGlyphs) {
+        // The text drawn white on black the way TextOut would draw it, with room all round
+        // for glyphs that reach beyond their advance or the line.
+        const QString qtext = ToQString(chars);
+        const int pad = font.Height + 2;
+        const QRect box =
+            font.Metrics.boundingRect(qtext)
+                .united(QRect(0, -font.Ascent, std::max(text.Advance, 1), std::max(font.Height, 1)))
+                .adjusted(-pad, -pad, pad, pad);
+        if (qint64{box.width()} * box.height() > kMaxGlyphPicturePixels) {
+            text.TooLarge = true;
+            return false;
+        }
+        QImage picture(box.size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font.Font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(-box.left(), -box.top()), qtext);
+        painter.end();
+        const QRgb black = QColor(Qt::black).rgb();
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            const int rowFromTop = font.Ascent + box.top() + y;
+            for (int x = 0; x < picture.width();) {
+                if (row[x] == black) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < picture.width() && row[x] != black) {
+                    ++x;
+                }
+                text.Glyphs.push_back({rowFromTop, box.left() + from, box.left() + x});
+            }
+        }
+        text.HasGlyphs = true;
+    }
+    const QRgb color = ToRgb(Font.Color);
+    for (const CachedText::Run& run : text.Glyphs) {
+        Fill(at.X + run.From, at.Y + run.Row, at.X + run.To, at.Y + run.Row + 1, color);
+    }
+    return true;
 }
 
 TRect QtCanvas::ClipRect() const {
@@ -769,9 +874,12 @@ TRect QtCanvas::ClipRect() const {
 }
 
 void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
-    const CachedFont& font = CurrentFont();
-    const QString qtext = ToQString(text);
-    const std::int64_t width = font.Metrics.horizontalAdvance(qtext);
+    CachedFont& font = CurrentFont();
+    CachedText* cached = textDrawing_ == TextDrawing::Cached && text.size() <= kMaxCachedTextBytes
+                             ? &Text(font, text)
+                             : nullptr;
+    const std::int64_t width =
+        cached ? cached->Advance : font.Metrics.horizontalAdvance(ToQString(text));
     // The platform leaves the pen just behind the text it wrote.
     penPos_ = {Wrap32(std::int64_t{x} + width), y};
     if (clip_.isEmpty()) {
@@ -786,10 +894,16 @@ void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) 
         return;
     }
     Fill(extent.Left, extent.Top, extent.Right, extent.Bottom, ToRgb(Brush.Color));
+    // Glyph pixels are filled like any other shape where rows are written directly; other
+    // devices get them from the painter.
+    if (cached != nullptr && directBits_ != nullptr && DrawGlyphs(font, *cached, text, at)) {
+        return;
+    }
     UsePainterClip();
     painter_.setFont(font.Font);
     painter_.setPen(ToQColor(Font.Color));
-    painter_.drawText(QPoint(static_cast<int>(at.X), static_cast<int>(at.Y + font.Ascent)), qtext);
+    painter_.drawText(QPoint(static_cast<int>(at.X), static_cast<int>(at.Y + font.Ascent)),
+                      ToQString(text));
 }
 
 QRect ControlClip(const TGraphicControl& control, const QRect& device) {
@@ -801,7 +915,8 @@ QRect ControlClip(const TGraphicControl& control, const QRect& device) {
     return QRect(QPoint(bounds.Left, bounds.Top), QPoint(bounds.Right - 1, bounds.Bottom - 1));
 }
 
-void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls) {
+void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls,
+                   TextDrawing textDrawing) {
     if (!painter.isActive()) {
         return;
     }
@@ -815,7 +930,7 @@ void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     const QPaintDevice* device = painter.device();
     const QRect deviceRect(0, 0, device->width(), device->height());
-    QtCanvas canvas(painter, {}, {});
+    QtCanvas canvas(painter, {}, {}, textDrawing);
     for (TGraphicControl* control : controls) {
         assert(control != nullptr && "null control in the paint list");
         canvas.Reset({control->Left, control->Top}, ControlClip(*control, deviceRect));
@@ -823,9 +938,10 @@ void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls
     }
 }
 
-void PaintControls(QImage& image, std::span<TGraphicControl* const> controls) {
+void PaintControls(QImage& image, std::span<TGraphicControl* const> controls,
+                   TextDrawing textDrawing) {
     QPainter painter(&image);
-    PaintControls(painter, controls);
+    PaintControls(painter, controls, textDrawing);
 }
 
 } // namespace vcl

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,9 +32,22 @@ QFont ToQFont(const TFont& font);
 // primitive is clipped to `clip` (device pixels). Antialiasing is never used. Text needs a
 // QGuiApplication. Drawing text or a pen wider than 1 pixel replaces the painter's clip
 // with `clip`, so the painter should be reserved for this canvas while it draws.
+//
+// Text is shaped once per process: a cache keyed by font and text keeps each text's width
+// and, on 32-bit images, the pixels its glyphs set, which later paints fill like any other
+// shape (pixel for pixel what QPainter::drawText sets). TextDrawing::Direct shapes and
+// draws every text through the painter, with fonts looked up per canvas, as a reference
+// for tests and benchmarks. Fonts and texts are cached for the GUI thread, where all
+// painting with fonts happens.
+enum class TextDrawing { Cached, Direct };
+
 class QtCanvas final : public TCanvas {
 public:
-    QtCanvas(QPainter& painter, TPoint origin, QRect clip);
+    QtCanvas(QPainter& painter, TPoint origin, QRect clip,
+             TextDrawing textDrawing = TextDrawing::Cached);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     // Moves the canvas to another control, as a new paint brings a new device context: new
     // origin and clip, pen position 0,0. The control's own pen, brush and font are put in
@@ -54,15 +68,8 @@ private:
         std::int64_t X;
         std::int64_t Y;
     };
-    struct CachedFont {
-        std::string Name;
-        std::int32_t Size;
-        TFontStyles Style;
-        QFont Font;
-        QFontMetrics Metrics;
-        int Ascent;
-        int Height;
-    };
+    struct CachedFont;
+    struct CachedText;
 
     DevicePoint ToDevice(std::int32_t x, std::int32_t y) const;
     std::int64_t PenWidth() const;
@@ -76,7 +83,11 @@ private:
     void WideEllipseOutline(DevicePoint topLeft, DevicePoint bottomRight, QRgb color);
     void UsePainterClip();
     void ChooseFillPath();
-    const CachedFont& CurrentFont();
+    CachedFont& CurrentFont();
+    CachedText& Text(CachedFont& font, const std::string& text);
+    // Fills the pixels the text's glyphs set at `at` (its top left); false when the text is
+    // too large to keep them.
+    bool DrawGlyphs(CachedFont& font, CachedText& text, const std::string& chars, DevicePoint at);
 
     QPainter& painter_;
     TPoint origin_;
@@ -86,7 +97,9 @@ private:
     // clip: spans are then written straight into its rows, far cheaper than a fill call each.
     uchar* directBits_ = nullptr;
     qsizetype directStride_ = 0;
-    std::vector<CachedFont> fonts_;
+    TextDrawing textDrawing_;
+    // TextDrawing::Direct only: this canvas' own fonts.
+    std::vector<std::unique_ptr<CachedFont>> fonts_;
     std::vector<std::int64_t> crossings_;
     std::vector<DevicePoint> vertices_;
 };
@@ -98,7 +111,9 @@ QRect ControlClip(const TGraphicControl& control, const QRect& device);
 // Paints the controls in order (later ones on top) through one painter, each at its
 // Left/Top, clipped to its bounds and the device, with its own pen, brush and font. An exception
 // from a control's Paint ends the painting and propagates; the painter is restored.
-void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls);
-void PaintControls(QImage& image, std::span<TGraphicControl* const> controls);
+void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls,
+                   TextDrawing textDrawing = TextDrawing::Cached);
+void PaintControls(QImage& image, std::span<TGraphicControl* const> controls,
+                   TextDrawing textDrawing = TextDrawing::Cached);
 
 } // namespace vcl

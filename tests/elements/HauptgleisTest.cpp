@@ -2,6 +2,7 @@
 
 #include "ElementTestSupport.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -160,6 +161,30 @@ TEST_F(MainTrackTest, DashCountFollowsWidth) {
               Concat({Line(0, 6, 10, 6, kWhite, 2), Line(15, 6, 25, 6, kWhite, 2)}));
     block.Width = -30;
     EXPECT_TRUE(PaintOps(block).empty());
+}
+
+TEST_F(MainTrackTest, OnlyDashesNearTheClipAndAWrappingLastOneAreDrawn) {
+    block.FigureMode = 2;
+    block.Width = INT32_MAX;
+    vcl::RecordingCanvas canvas(vcl::TRect{100, 0, 140, 12});
+    block.PaintOn(canvas);
+    // The pen reaches 1 pixel beyond a dash: dashes from 75 (75..85) to 150 are looked at.
+    std::vector<DrawOp> expected;
+    for (std::int32_t x = 75; x <= 150; x += 15)
+        expected.push_back(Rect(x, 4, x + 10, 8, kWhite, kWhite));
+    // The last dash starts at 2147483640; its end wraps to -2147483646.
+    expected.push_back(Rect(2147483640, 4, -2147483646, 8, kWhite, kWhite));
+    EXPECT_EQ(canvas.Ops(), expected);
+
+    block.Width = 2147483636; // the last dash ends at 2147483645 and does not wrap
+    vcl::RecordingCanvas inside(vcl::TRect{0, 0, 20, 12});
+    block.PaintOn(inside);
+    EXPECT_EQ(inside.Ops(), (std::vector<DrawOp>{Rect(0, 4, 10, 8, kWhite, kWhite),
+                                                 Rect(15, 4, 25, 8, kWhite, kWhite),
+                                                 Rect(30, 4, 40, 8, kWhite, kWhite)}));
+    vcl::RecordingCanvas none(vcl::TRect{});
+    block.PaintOn(none);
+    EXPECT_EQ(none.Ops(), std::vector<DrawOp>{});
 }
 
 TEST_F(MainTrackTest, FrameWhenShowBlockTicked) {

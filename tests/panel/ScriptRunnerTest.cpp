@@ -108,5 +108,66 @@ TEST(ScriptRunnerTest, ViewTableRepaintsAreEventsAndAMissingSlotIsAnError) {
         {"error": "ViewTable Index 1 liegt außerhalb von ViewTable (0..0)"}])json"));
 }
 
+// A control that draws as many ops as it is told, as a control gone wrong might.
+class DrawProbe : public TElementControl {
+public:
+    DrawProbe(vcl::TComponent* owner, Host& host) : TElementControl(owner, host) {
+        Width = 20;
+        Height = 10;
+    }
+
+    std::int32_t Lines = 1;
+
+    static const ElementClassDescription& Description() {
+        static const ElementClassDescription description =
+            DescribeElement<DrawProbe>("DrawProbe").Fields({{"Lines", &DrawProbe::Lines}});
+        return description;
+    }
+
+protected:
+    void DrawElement(vcl::TCanvas& canvas) override {
+        for (std::int32_t i = 0; i < Lines; ++i)
+            canvas.MoveTo(i, 0);
+    }
+};
+
+TEST(ScriptRunnerTest, APaintOfTooManyOpsEndsTheRunNamingThePlace) {
+    const std::string limit = std::to_string(kMaxOpsPerPaint);
+    const std::string tooMany = std::to_string(kMaxOpsPerPaint + 1);
+    const struct {
+        std::string Document;
+        std::size_t OpsLines;
+        const char* Message; // null: the run ends normally
+    } cases[] = {
+        {R"({"elements": [{"class": "DrawProbe", "Lines": )" + limit + "}]}", OpsLog::kMaxLines,
+         nullptr},
+        {R"({"elements": [{"class": "DrawProbe", "Lines": )" + tooMany + "}]}", OpsLog::kMaxLines,
+         "scene.json: first paint: element 0 (DrawProbe) draws more than 100000 drawing ops in "
+         "one paint, the most a scripted paint records"},
+        {R"({"elements": [{"class": "DrawProbe"}],
+             "actions": [{"paint": 0}, {"set": [0, {"Lines": )" +
+             tooMany + R"(}]}, {"paint": "all"}]})",
+         OpsLog::kMaxLines,
+         "scene.json: actions[2].paint: element 0 (DrawProbe) draws more than 100000 drawing ops "
+         "in one paint, the most a scripted paint records"},
+        {R"({"elements": [{"class": "DrawProbe", "Lines": 3}], "actions": [{"paint": 0}]})", 5,
+         "scene.json: actions[0].paint: element 0 (DrawProbe): the run draws more than 5 ops "
+         "lines, the most an ops file holds"},
+    };
+    ElementRegistry registry;
+    registry.Add(DrawProbe::Description());
+    for (const auto& c : cases) {
+        const Scene scene{"scene.json", {}, Json::parse(c.Document)};
+        const auto panel = BuildPanel(scene, registry);
+        OpsLog ops(c.OpsLines);
+        try {
+            RunScript(scene, *panel, &ops);
+            EXPECT_EQ(c.Message, nullptr) << c.Document;
+        } catch (const SceneError& e) {
+            EXPECT_STREQ(e.what(), c.Message) << c.Document;
+        }
+    }
+}
+
 } // namespace
 } // namespace zolt::test

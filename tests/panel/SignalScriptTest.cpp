@@ -74,7 +74,7 @@ TEST(SignalScriptTest, ShuntToggleRepaintsTheSecondViewAndTurnsTheNextStartIntoS
     EXPECT_EQ(VisibleCaptions(state["events"][2]["items"]),
               (std::vector<std::string>{"10A", "-", "HaGT", "Z", "FPÜ", "Stellen", "Andere"}));
     // The repaint after the click draws the selection frame in blue, pen width 2.
-    const Json& last = ops.Lines().back();
+    const Json last = Json::parse(ops.Lines().back());
     EXPECT_EQ(last["element"], 1);
     EXPECT_EQ(last["op"], "LineTo");
     EXPECT_EQ(last["pen"], Json::parse(R"({"color": "#0000ff", "width": 2})"));

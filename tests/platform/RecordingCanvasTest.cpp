@@ -129,6 +129,34 @@ TEST(RecordingCanvasTest, ClipIsTheOneGivenOrTheTargets) {
     EXPECT_EQ(RecordingCanvas(&clipped).ClipRect(), (vcl::TRect{-20, 0, 100, 16}));
 }
 
+TEST(RecordingCanvasTest, AnOpBeyondTheLimitThrowsAndIsNeitherDrawnNorRecorded) {
+    RecordingCanvas target;
+    RecordingCanvas canvas(&target);
+    canvas.LimitOps(2);
+    canvas.Rectangle(0, 0, 4, 4);
+    canvas.TextOut(1, 1, "ab");
+    EXPECT_EQ(canvas.TextExtent("abc"), (vcl::TSize{18, 13})) << "measuring draws nothing";
+    const auto beyond = [&](auto draw) {
+        EXPECT_THROW(draw(), vcl::TooManyOps);
+        EXPECT_EQ(canvas.Ops().size(), 2u);
+        EXPECT_EQ(target.Ops().size(), 2u);
+    };
+    beyond([&] { canvas.Ellipse(0, 0, 4, 4); });
+    beyond([&] { canvas.LineTo(5, 5); });
+    beyond([&] { canvas.MoveTo(5, 5); });
+    beyond([&] { canvas.TextOut(0, 0, "x"); });
+    const vcl::TPoint triangle[] = {{0, 0}, {4, 0}, {0, 4}};
+    beyond([&] { canvas.Polygon(triangle); });
+    beyond([&] { canvas.Rectangle(0, 0, 4, 4); });
+    try {
+        canvas.MoveTo(0, 0);
+        ADD_FAILURE() << "the limit let an op through";
+    } catch (const vcl::TooManyOps& e) {
+        EXPECT_EQ(e.Limit(), 2u);
+        EXPECT_STREQ(e.what(), "more than 2 drawing ops in one paint");
+    }
+}
+
 TEST(CanvasLockTest, BalancedAlsoWhenTheScopeThrows) {
     RecordingCanvas canvas;
     {

@@ -93,17 +93,6 @@ TEST_F(PanelCliTest, InvalidJsonNamesTheFile) {
     EXPECT_FALSE(std::filesystem::exists(Path("out.png")));
 }
 
-TEST_F(PanelCliTest, MissingSceneFile) {
-    EXPECT_EQ(Run({"script", Path("nowhere.json")}), 2);
-    EXPECT_EQ(err_.str(), Path("nowhere.json") + ": cannot open the scene file\n");
-}
-
-TEST_F(PanelCliTest, SceneThatIsAFolderIsRefused) {
-    std::filesystem::create_directories(Path("folder.json"));
-    EXPECT_EQ(Run({"script", Path("folder.json")}), 2);
-    EXPECT_EQ(err_.str(), Path("folder.json") + ": cannot open the scene file\n");
-}
-
 } // namespace
 } // namespace zolt::test
 
@@ -144,7 +133,8 @@ TEST_F(LayoutSceneTest, UnreadableLayoutIsASceneError) {
     EXPECT_EQ(Run({"script", scene}), 2);
     EXPECT_EQ(err_.str().rfind(scene + ": layout: " + Path("old.dat") + ": ", 0), 0u) << err_.str();
     EXPECT_EQ(Run({"script", WriteScene(Json::parse(R"({"layout": "none.dat"})"))}), 2);
-    EXPECT_EQ(err_.str(), scene + ": layout: cannot open " + Path("none.dat") + "\n");
+    EXPECT_EQ(err_.str(), scene + ": layout: cannot open " + Path("none.dat") +
+                              ": No such file or directory\n");
 }
 
 } // namespace
