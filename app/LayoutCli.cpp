@@ -150,6 +150,19 @@ int Worse(int a, int b) {
     return rank(a) >= rank(b) ? a : b;
 }
 
+// `text` line by line, the first after `first`, the others indented.
+void PrintLines(std::ostream& out, const std::string& first, const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        out << (start == 0 ? first : std::string("  "))
+            << std::string_view(text).substr(start, end - start) << "\n";
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
+}
+
 void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
     for (const std::string& note : outcome.Notes)
         out << "  " << note << "\n";
@@ -175,22 +188,9 @@ int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostre
                         << std::flush;
             };
         const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
+        // The lines the window shows, the first after the file's name, the others indented.
         std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
-        to << file << ": ";
-        switch (outcome.Result) {
-        case RunResult::BackupFailed:
-        case RunResult::WriteFailed:
-            // The window shows these in its standard error box, which ends them with a stop.
-            to << vcl::StandardErrorText(outcome.Message);
-            break;
-        default:
-            to << outcome.Message;
-            if (!outcome.Detail.empty())
-                to << " (" << outcome.Detail << ")";
-            break;
-        }
-        to << "\n";
-        PrintNotes(to, outcome);
+        PrintLines(to, file + ": ", outcome.UserText());
         exitCode = Worse(exitCode, ExitCodeOf(outcome.Result));
     }
     return exitCode;
@@ -242,9 +242,11 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
         }
         if (verdict.Result == RunResult::Converted)
             out << "  umsetzbar: ja, neue Größe " << FileSize1009(check.Counts) << " Bytes\n";
-        else
-            out << "  umsetzbar: nein ("
-                << (verdict.Detail.empty() ? verdict.Message : verdict.Detail) << ")\n";
+        else {
+            out << "  umsetzbar: nein (" << verdict.Message << ")\n";
+            if (!verdict.Detail.empty())
+                out << "  " << verdict.Detail << "\n";
+        }
     }
     return exitCode;
 }
@@ -359,7 +361,7 @@ int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << *file << ": Datei existiert bereits (--force ersetzt sie)\n";
         return kExitRefused;
     }
-    std::vector<std::byte> content = MakeSample0707(seed, counts);
+    std::vector<std::byte> content = MakeRandomSample0707(seed, counts);
     bool taken = false;
     std::string leftover;
     vcl::FileStatus written = PutNewFile(*env.Files, *file, content, force, taken, leftover);

@@ -67,7 +67,7 @@ void FillRecord(std::byte* record, const RecordInfo& info, Random& random) {
 
 } // namespace
 
-std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts) {
+std::vector<std::byte> MakeRandomSample0707(std::uint64_t seed, const ElementCounts& counts) {
     std::vector<std::byte> file(FileSize0707(counts));
     std::memcpy(file.data(), kHeader0707.data(), kHeaderSize);
     Random random(seed);

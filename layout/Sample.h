@@ -11,6 +11,6 @@ namespace zolt {
 // A valid layout file of 07.08.11 with the given (non-negative) counts whose every field
 // holds seeded, deterministic data: strings of printable code-page-1252 text with umlauts,
 // a few length bytes above their capacity, and non-zero slack, padding and dropped bytes.
-std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts);
+std::vector<std::byte> MakeRandomSample0707(std::uint64_t seed, const ElementCounts& counts);
 
 } // namespace zolt

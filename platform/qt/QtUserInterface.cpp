@@ -31,6 +31,10 @@ void QtUserInterface::ShowMessage(const std::string& text) {
     QMessageBox::information(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }
 
+void QtUserInterface::ShowWarning(const std::string& text) {
+    QMessageBox::warning(parent_, Title(), ToQString(text), QMessageBox::Ok);
+}
+
 void QtUserInterface::ShowError(const std::string& text) {
     QMessageBox::critical(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }

@@ -21,6 +21,7 @@ public:
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
     void ShowMessage(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultText) override;

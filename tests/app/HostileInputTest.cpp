@@ -58,7 +58,7 @@ struct HostileCase {
 
 std::string PutSample(TempFolder& folder, const std::string& name) {
     const std::string path = folder.File(name);
-    apptest::WriteBytes(path, zolt::MakeSample0707(31, kCounts));
+    apptest::WriteBytes(path, zolt::MakeRandomSample0707(31, kCounts));
     return path;
 }
 
@@ -114,15 +114,15 @@ const HostileCase kCases[] = {
      1, "umsetzbar: nein (Falsche Dateiversion)", 1, "Falsche Dateiversion"},
     {"count beyond the file",
      [](TempFolder& f) {
-         auto bytes = zolt::MakeSample0707(31, {});
+         auto bytes = zolt::MakeRandomSample0707(31, {});
          const std::int32_t huge = 0x7FFFFFFF;
          std::memcpy(bytes.data() + 23 + 80400 + 4096 + 25088 + 1664 + 75200, &huge, 4);
          apptest::WriteBytes(f.File("Defekt.dat"), bytes);
          return f.File("Defekt.dat");
      },
-     1, "Tab06 soll 2147483647 Einträge haben", 1, "Tab06 soll 2147483647 Einträge haben"},
+     1, "Tabelle Tab06: deren 2147483647 Einträge", 1, "Tabelle Tab06: deren 2147483647 Einträge"},
     {"already converted", [](TempFolder& f) { return Converted(f, "Neu.dat"); }, 1,
-     "bereits Version 10.09.11", 1, "Falsche Dateiversion"},
+     "bereits die Version 1.2 vom 10.09.11", 1, "Falsche Dateiversion"},
     {"backup name taken",
      [](TempFolder& f) {
          apptest::WriteBytes(f.File("Bahnhof.old"), {std::byte{1}});

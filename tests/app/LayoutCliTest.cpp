@@ -97,23 +97,23 @@ TEST_F(LayoutCliTest, SampleWritesTheGeneratorsBytesAndRefusesToOverwrite) {
     std::string path = folder.File("Probe.dat");
     CliRun run = Run({"sample", path, "--seed", "5", "--counts", "2,1,1,2,3,1,2"});
     ASSERT_EQ(run.Code, zolt::kExitOk) << run.Err;
-    EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(5, kCounts));
+    EXPECT_EQ(ReadBytes(path), zolt::MakeRandomSample0707(5, kCounts));
     EXPECT_EQ(ReadBytes(path).size(), zolt::FileSize0707(kCounts));
 
     CliRun again = Run({"sample", path, "--seed", "6"});
     EXPECT_EQ(again.Code, zolt::kExitRefused);
-    EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(5, kCounts));
+    EXPECT_EQ(ReadBytes(path), zolt::MakeRandomSample0707(5, kCounts));
 
     CliRun forced = Run({"sample", path, "--seed", "6", "--force"});
     EXPECT_EQ(forced.Code, zolt::kExitOk) << forced.Err;
-    EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(6, {2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(ReadBytes(path), zolt::MakeRandomSample0707(6, {2, 2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(folder.Contents().size(), 1u);
 }
 
 TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string a = Put("A.dat", good);
-    std::string b = Put("B.dat", zolt::MakeSample0707(2, kCounts));
+    std::string b = Put("B.dat", zolt::MakeRandomSample0707(2, kCounts));
 
     CliRun ok = Run({"convert", a, b});
     EXPECT_EQ(ok.Code, zolt::kExitOk) << ok.Err;
@@ -127,27 +127,30 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
     CliRun mixed = Run({"convert", a, c});
     EXPECT_EQ(mixed.Code, zolt::kExitRefused);
     EXPECT_EQ(mixed.Out, c + ": " + zolt::kSuccessText + "\n");
-    EXPECT_EQ(mixed.Err, a + ": Falsche Dateiversion\n");
+    const std::string already = a + ": Falsche Dateiversion\n  " + zolt::kAlreadyConvertedText +
+                                " Die Datei wurde nicht verändert.\n";
+    EXPECT_EQ(mixed.Err, already);
     EXPECT_EQ(ReadBytes(a), aNow);
 
     // A file that cannot be read is an I/O failure, whatever else was refused.
     std::string missing = folder.File("Fehlt.dat");
     CliRun unreadable = Run({"convert", a, missing});
     EXPECT_EQ(unreadable.Code, zolt::kExitFailure);
-    EXPECT_EQ(unreadable.Err, a + ": Falsche Dateiversion\n" + missing +
-                                  ": Falsche Dateiversion (Lesen von " + missing +
-                                  ": Datei oder Ordner nicht gefunden)\n");
+    EXPECT_EQ(unreadable.Err, already + missing + ": Falsche Dateiversion\n  Lesen von " + missing +
+                                  ": Datei oder Ordner nicht gefunden.\n");
 
     Put("D.old", {});
     std::string d = Put("D.dat", good);
     CliRun backup = Run({"convert", d});
     EXPECT_EQ(backup.Code, zolt::kExitRefused);
-    EXPECT_EQ(backup.Err, d + ": Kann Backup Datei nicht erzeugen.\n");
+    EXPECT_TRUE(backup.Err.starts_with(d + ": Kann Backup Datei nicht erzeugen.\n  Die Sicherung " +
+                                       folder.File("D.old") + " existiert bereits"))
+        << backup.Err;
     EXPECT_EQ(ReadBytes(d), good);
 }
 
 TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
-    std::string path = Put("U.dat", zolt::MakeSample0707(1, kCounts));
+    std::string path = Put("U.dat", zolt::MakeRandomSample0707(1, kCounts));
     for (int error : {EACCES, EIO}) {
         for (const char* command : {"convert", "check", "dump"}) {
             SCOPED_TRACE(std::string(command) + " " + vcl::ErrnoText(error));
@@ -161,11 +164,11 @@ TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
     }
     apptest::FaultInjectingFiles files(vcl::SystemFiles(), "OpenForReading", EACCES);
     EXPECT_EQ(Run({"convert", path}, &files).Err,
-              path + ": Falsche Dateiversion (Lesen von " + path + ": Zugriff verweigert)\n");
+              path + ": Falsche Dateiversion\n  Lesen von " + path + ": Zugriff verweigert.\n");
 }
 
 TEST_F(LayoutCliTest, RunStoppedForLackOfMemoryExitsWithTwoAndTouchesNothing) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string path = Put("R.dat", good);
     apptest::FilesTooLargeForMemory files(vcl::SystemFiles());
     CliRun convert = Run({"convert", path}, &files);
@@ -182,7 +185,7 @@ TEST_F(LayoutCliTest, RunStoppedForLackOfMemoryExitsWithTwoAndTouchesNothing) {
 }
 
 TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string path = Put("E.dat", good);
     apptest::FaultInjectingFiles files(vcl::SystemFiles(), "WriteAll");
     CliRun run = Run({"convert", path}, &files);
@@ -195,7 +198,7 @@ TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
 }
 
 TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
-    auto sample = zolt::MakeSample0707(1, kCounts);
+    auto sample = zolt::MakeRandomSample0707(1, kCounts);
     zolt::CliEnvironment terminal;
     terminal.ErrIsTerminal = true;
     terminal.ProgressThreshold = sample.size() - 1;
@@ -220,7 +223,7 @@ TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
 }
 
 TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
-    auto old = zolt::MakeSample0707(3, kCounts);
+    auto old = zolt::MakeRandomSample0707(3, kCounts);
     std::string oldPath = Put("Alt.dat", old);
     std::string newPath = Put("Neu.dat", old);
     ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);
@@ -237,8 +240,8 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
                              " Bytes\n" + counts + "  umsetzbar: ja, neue Größe " +
                              std::to_string(zolt::FileSize1009(kCounts)) + " Bytes\n" + newPath +
                              ": Version 10.09.11, " + std::to_string(zolt::FileSize1009(kCounts)) +
-                             " Bytes\n" + counts +
-                             "  umsetzbar: nein (bereits Version 10.09.11)\n");
+                             " Bytes\n" + counts + "  umsetzbar: nein (Falsche Dateiversion)\n  " +
+                             zolt::kAlreadyConvertedText + "\n");
     EXPECT_EQ(folder.Contents(), before);
 
     std::vector<std::byte> truncated(old.begin(), old.end() - 5);
@@ -263,7 +266,7 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
     CliRun run = Run({"check", unknown, missing});
     EXPECT_EQ(run.Code, zolt::kExitFailure);
     EXPECT_NE(run.Out.find(missing + ": nicht lesbar: Lesen von " + missing +
-                           ": Datei oder Ordner nicht gefunden\n  umsetzbar: nein (Falsche "
+                           ": Datei oder Ordner nicht gefunden.\n  umsetzbar: nein (Falsche "
                            "Dateiversion)\n"),
               std::string::npos)
         << run.Out;
@@ -282,7 +285,7 @@ nlohmann::ordered_json CountsJson(const zolt::ElementCounts& c) {
 }
 
 TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
-    auto oldFile = zolt::MakeSample0707(4, kCounts);
+    auto oldFile = zolt::MakeRandomSample0707(4, kCounts);
     std::string oldPath = Put("Alt.dat", oldFile);
     std::string newPath = Put("Neu.dat", oldFile);
     ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);

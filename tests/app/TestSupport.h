@@ -23,9 +23,11 @@ public:
     struct Box {
         bool Error = false;
         std::string Text;
+        // The information box with the warning icon.
+        bool Warning = false;
         friend bool operator==(const Box&, const Box&) = default;
         friend void PrintTo(const Box& box, std::ostream* os) {
-            *os << (box.Error ? "error: " : "info: ") << box.Text;
+            *os << (box.Error ? "error: " : box.Warning ? "warning: " : "info: ") << box.Text;
         }
     };
 
@@ -37,6 +39,7 @@ public:
     std::optional<std::string> OpenDialogError;
 
     void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
+    void ShowWarning(const std::string& text) override { Boxes.push_back({false, text, true}); }
     void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
     std::optional<std::string> InputQuery(const std::string&, const std::string&,
                                           const std::string&) override {

@@ -66,7 +66,7 @@ TEST(Dump, NamesFieldsAndDecodesStrings) {
 
 TEST(Dump, WholeModuleHasEveryTableAndCounts) {
     test::Modules m;
-    ReadLayout0707(MakeSample0707(5, test::kSmallCounts), *m.Old, *m.New);
+    ReadLayout0707(MakeRandomSample0707(5, test::kSmallCounts), *m.Old, *m.New);
     const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     EXPECT_EQ(dump["version"], "Ver. 1.2 vom 07.08.11 ");
     EXPECT_EQ(dump["tables"].size(), 16u);
@@ -94,7 +94,7 @@ long OffsetOf(const std::string& key) {
 // A person reads a dump next to the file, so every record lists its fields in byte order.
 TEST(Dump, EveryRecordListsItsFieldsInByteOrder) {
     test::Modules m;
-    ReadLayout0707(MakeSample0707(6, test::kSmallCounts), *m.Old, *m.New);
+    ReadLayout0707(MakeRandomSample0707(6, test::kSmallCounts), *m.Old, *m.New);
     const auto old = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     ConvertLayout(*m.Old, *m.New);
     const auto neu = Json::parse(DumpLayout1009(*m.New, std::nullopt));
