@@ -131,7 +131,9 @@ void TElementControl::AppendCommandText(const std::string& text, Prompt prompt) 
 
 void TElementControl::ReplaceCommandText(const std::string& text) const {
     host.CommandLine.Text = text;
-    EnableHostButtons();
+    // The controls that replace the line enable the buttons the other way round.
+    host.CancelButton.Enabled = true;
+    host.ProcessButton.Enabled = true;
     host.PromptText.Text = kProcessPrompt;
 }
 

@@ -87,7 +87,8 @@ protected:
     // Appends text to the host's command line with no separator, so commands queue up;
     // then enables ProcessButton and CancelButton and writes the prompt if asked.
     void AppendCommandText(const std::string& text, Prompt prompt) const;
-    // Replaces the host's command line with text; then buttons and prompt as above.
+    // Replaces the host's command line with text; then enables CancelButton and
+    // ProcessButton and writes the prompt.
     void ReplaceCommandText(const std::string& text) const;
     // Enables ProcessButton, then CancelButton.
     void EnableHostButtons() const;

@@ -56,10 +56,8 @@ public:
     ScriptRun(const Scene& scene, Panel& panel, OpsLog* ops)
         : scene_(scene), panel_(panel), ops_(ops), ui_(events_) {
         ui_.DescribeMenu = [this](const vcl::TPopupMenu& menu) { return DescribeMenu(menu); };
-        for (const PanelElement& element : panel_.Elements()) {
+        for (const PanelElement& element : panel_.Elements())
             element.Control->Parent = this;
-            canvases_.push_back(std::make_unique<vcl::RecordingCanvas>());
-        }
         panel_.HostWindow().ViewTable.OnRepaint = [this](int slot) {
             events_.push_back(Json{{"repaintViewTable", slot}});
         };
@@ -137,13 +135,22 @@ private:
         return Json{{"popup", nullptr}};
     }
 
+    // Each paint gets a fresh canvas, as it gets a fresh device context on the platform,
+    // clipped to what the panel shows of the control at that moment.
     void Paint(int index) {
         const PanelElement& element = panel_.Elements()[static_cast<std::size_t>(index)];
-        vcl::RecordingCanvas& canvas = *canvases_[static_cast<std::size_t>(index)];
+        const vcl::TGraphicControl& control = *element.Control;
+        const vcl::TRect bounds =
+            vcl::BoundsOnDevice(control, {0, 0, panel_.Size.cx, panel_.Size.cy});
+        const auto x = [&](std::int32_t v) { return vcl::Wrap32(std::int64_t{v} - control.Left); };
+        const auto y = [&](std::int32_t v) { return vcl::Wrap32(std::int64_t{v} - control.Top); };
+        vcl::RecordingCanvas canvas(
+            bounds == vcl::TRect{}
+                ? bounds
+                : vcl::TRect{x(bounds.Left), y(bounds.Top), x(bounds.Right), y(bounds.Bottom)});
         Guarded([&] { element.Control->PaintOn(canvas); });
         if (ops_)
             ops_->Add(index, element.Class->Name, canvas.Ops());
-        canvas.Clear();
     }
 
     void PaintAll() {
@@ -350,7 +357,6 @@ private:
     OpsLog* ops_;
     Json events_ = Json::array();
     ScriptUserInterface ui_;
-    std::vector<std::unique_ptr<vcl::RecordingCanvas>> canvases_;
 };
 
 const ScriptRun::Action ScriptRun::kActions[] = {

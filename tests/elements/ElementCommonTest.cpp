@@ -54,7 +54,9 @@ struct ClassExpectation {
 
 const ClassExpectation kExpected[] = {
     {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
+    {"TSonst", true, {0, 0, 0, 0}},          {"TSonstB", true, {0, 0, 0, 0}},
     {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
+    {"TBahnUG", true, {0, 0, 0, 0}},         {"TBahnUGB", true, {0, 0, 0, 0}},
     {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
     {"TWeiche", true, {30, 34, 60, 58}},     {"TWeicheB", true, {30, 34, 60, 58}},
     {"TSignal", true, {30, 42, 60, 34}},     {"TSignalB", true, {30, 42, 60, 34}},
