@@ -266,7 +266,7 @@ void Panel::ClearSelections() {
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::vector<std::byte> bytes;
     if (!vcl::ReadRegularFile(files, path, bytes).Ok())
-        throw SceneError(path + ": cannot open the scene file");
+        throw SceneFileUnreadable(path + ": cannot open the scene file");
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
@@ -310,7 +310,7 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         const std::filesystem::path layoutPath = scene.Directory / file;
         std::vector<std::byte> bytes;
         if (!vcl::ReadRegularFile(files, layoutPath.string(), bytes).Ok())
-            throw SceneError(name + ": layout: cannot open " + layoutPath.string());
+            throw SceneFileUnreadable(name + ": layout: cannot open " + layoutPath.string());
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
@@ -331,8 +331,13 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
                 throw SceneError(where + ": \"class\" (the element class name) is missing");
             const std::string className = element["class"].get<std::string>();
             const ElementClassDescription* elementClass = registry.Find(className);
-            if (!elementClass)
-                throw SceneError(where + ": unknown element class \"" + className + "\"");
+            if (!elementClass) {
+                std::string known;
+                for (const ElementClassDescription* c : registry.Classes())
+                    known += (known.empty() ? "" : ", ") + c->Name;
+                throw SceneError(where + ": unknown element class \"" + className +
+                                 "\" (known: " + known + ")");
+            }
             Json fields = element;
             fields.erase("class");
             Panel::ApplyFields(panel->AddElement(*elementClass), fields, where);

@@ -26,6 +26,12 @@ public:
     explicit SceneError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A file the scene needs (the scene itself, its layout) could not be read.
+class SceneFileUnreadable : public SceneError {
+public:
+    using SceneError::SceneError;
+};
+
 // The host window as the panel tool plays it: every item is plain state that scenes and
 // scripts set and read, and the layout tables are the tool's own, not the process-wide ones.
 class PanelHost : public Host {

@@ -5,6 +5,7 @@
 #include "app/ConversionRun.h"
 #include "app/LayoutCli.h"
 #include "layout/Sample.h"
+#include "platform/CommandLine.h"
 
 #include <filesystem>
 #include <functional>
@@ -181,13 +182,7 @@ TEST_P(HostileInputTest, BothCommandsAnswerWithAMessageAndAnExitStatus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.Name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(kCases), apptest::CaseName());
 
 // A link is followed to the file it names, which is converted in its own folder; the link
 // stays a link to it.
@@ -198,7 +193,7 @@ TEST(HostileInput, LinkIsFollowedAndStaysALink) {
     const auto original = apptest::ReadBytes(real);
     fs::create_symlink("daten/Bahnhof.dat", folder.File("link.dat"));
     CliRun run = RunCli({"convert", folder.File("link.dat")}, vcl::SystemFiles());
-    EXPECT_EQ(run.Code, zolt::kExitOk) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << run.Text;
     EXPECT_NE(run.Text.find("umgesetzt wird " + fs::canonical(real).string()), std::string::npos)
         << run.Text;
     EXPECT_TRUE(fs::is_symlink(folder.File("link.dat")));
@@ -217,7 +212,7 @@ TEST(HostileInput, FileBeingConvertedByAnotherRunIsLeftAlone) {
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     CliRun run = RunCli({"convert", path}, vcl::SystemFiles());
     ::close(other);
-    EXPECT_EQ(run.Code, zolt::kExitRefused) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << run.Text;
     EXPECT_NE(run.Text.find("von einem anderen Lauf umgesetzt"), std::string::npos) << run.Text;
     EXPECT_EQ(folder.Contents(), before);
 }
@@ -233,7 +228,7 @@ TEST(HostileInput, EndlesslyInterruptedCallsEndTheRunWithNothingChanged) {
     };
     vcl::PosixFileServices files({.WriteVector = interrupted});
     CliRun run = RunCli({"convert", path}, files);
-    EXPECT_EQ(run.Code, zolt::kExitFailure) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure)) << run.Text;
     EXPECT_NE(run.Text.find("Schreiben: Vorgang wurde immer wieder unterbrochen. Die Datei wurde "
                             "nicht verändert."),
               std::string::npos)
@@ -254,7 +249,7 @@ TEST(HostileInput, DoubleFaultAfterTheRenameSaysTheNewFileIsComplete) {
 
     FaultInjectingFiles files(vcl::SystemFiles(), syncFolder, apptest::Fault::Persistent);
     CliRun run = RunCli({"convert", path}, files);
-    EXPECT_EQ(run.Code, zolt::kExitUnconfirmed) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Unconfirmed)) << run.Text;
     EXPECT_NE(run.Text.find("Die neue Datei " + path + " ist vollständig geschrieben"),
               std::string::npos)
         << run.Text;

@@ -261,12 +261,7 @@ TEST_P(MessagesTest, WindowShowsTheSameLinesInItsBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MessagesTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Name))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, MessagesTest, ::testing::ValuesIn(kCases), apptest::CaseName());
 
 // A file that another run is converting is refused with the warning icon.
 TEST(Messages, FileBeingConvertedIsRefusedWithAWarning) {

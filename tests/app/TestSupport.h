@@ -4,6 +4,7 @@
 #include "platform/PosixFiles.h"
 #include "platform/UserInterface.h"
 
+#include <cctype>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -231,6 +232,17 @@ public:
         if (asked > 4096)
             throw std::bad_alloc();
         return inner_.ReadAt(handle, offset, into, got);
+    }
+};
+
+// The name of a parameterized case as GoogleTest takes it: the case's Name with every
+// character but letters and digits as "_".
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const {
+        std::string name;
+        for (const char c : std::string(info.param.Name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
     }
 };
 
