@@ -42,6 +42,9 @@ private:
 // an action stores its item in `chosen`; the caller clicks it after the menu has closed.
 void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen);
 
+// The least width of the input box that shows `caption` in its title bar uncut.
+int InputBoxWidth(const std::string& caption, const QWidget& box);
+
 // The platform filter "description|pattern|..." as Qt name filters "description (pattern)".
 QStringList NameFiltersFromFilter(const std::string& filter);
 
