@@ -566,7 +566,7 @@ vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
 }
 
 std::string BackupName(const std::string& path) {
-    auto slash = path.find_last_of('/');
+    auto slash = path.find_last_of(vcl::kPathSeparators);
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     auto dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < nameStart)

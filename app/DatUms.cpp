@@ -5,9 +5,6 @@
 #include "layout/zoltAllg0.h"
 #include "platform/Exceptions.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace zolt {
 
 namespace {
@@ -94,11 +91,9 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
 }
 
 std::string OwnExecutableFolder() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return self.parent_path().string() + "/";
+    const std::string self = vcl::ExecutablePath();
+    const auto separator = self.find_last_of(vcl::kPathSeparators);
+    return separator == std::string::npos ? std::string() : self.substr(0, separator + 1);
 }
 
 } // namespace zolt

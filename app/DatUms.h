@@ -26,7 +26,8 @@ public:
     void BitBtn1Click(vcl::TObject* Sender);
 };
 
-// The folder of the running executable with a trailing "/", or "" when it cannot be found.
+// The folder of the running executable with a trailing separator, or "" when it cannot be
+// found.
 std::string OwnExecutableFolder();
 
 } // namespace zolt

@@ -131,16 +131,21 @@ FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::st
 }
 
 std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
+    auto slash = path.find_last_of(kPathSeparators);
     if (slash == std::string::npos)
         return ".";
+#ifdef _WIN32
+    // "C:\Bahnhof.dat" lies in "C:\"; "C:" alone would be the current folder of drive C.
+    if (slash == 2 && path[1] == ':')
+        return path.substr(0, 3);
+#endif
     if (slash == 0)
-        return "/";
+        return path.substr(0, 1);
     return path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
+    auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -139,8 +139,18 @@ FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::st
 // The process-wide instance: the system's files.
 FileServices& SystemFiles();
 
-// Folder part of a path without the trailing separator ("." when there is none; "/" for
-// files in the root).
+// The full path of the running program, or "" when the system does not tell.
+std::string ExecutablePath();
+
+// What separates the names of a path: '/', and on Windows also a backslash.
+#ifdef _WIN32
+inline constexpr const char* kPathSeparators = "/\\";
+#else
+inline constexpr const char* kPathSeparators = "/";
+#endif
+
+// Folder part of a path without the trailing separator ("." when there is none; the root
+// itself, "/" or "C:\", for files in the root).
 std::string FolderOf(const std::string& path);
 // File name part of a path.
 std::string NameOf(const std::string& path);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sys/file.h>
@@ -405,6 +406,12 @@ FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
 FileServices& SystemFiles() {
     static PosixFileServices files;
     return files;
+}
+
+std::string ExecutablePath() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
 }
 
 } // namespace vcl

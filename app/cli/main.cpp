@@ -6,10 +6,21 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/win32/Win32Process.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    const vcl::Utf8Console console;
+    std::vector<std::string> args = vcl::ProgramArguments();
+#else
     std::vector<std::string> args(argv + 1, argv + argc);
+#endif
     zolt::CliEnvironment environment;
-    environment.ErrIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    environment.ErrIsTerminal = ::isatty(STDERR_FILENO) != 0;
     int code = zolt::RunLayoutCli(args, std::cout, std::cerr, environment);
     std::cout.flush();
     return std::cout.good() ? code : vcl::ExitCode(vcl::ExitStatus::Failure);

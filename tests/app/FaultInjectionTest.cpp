@@ -25,16 +25,40 @@ bool IsTemporary(const std::string& name) {
 // The file systems a run meets: with or without nameless temporary files and hard links.
 struct FileSystem {
     const char* Name;
-    vcl::PosixFileOptions Options;
+    apptest::SystemFileOptions Options;
 
-    friend void PrintTo(const FileSystem& f, std::ostream* os) { *os << f.Name; }
+#ifdef _WIN32
+    // Windows names every temporary file from the start.
+    bool NamelessTempFiles() const {
+        return false;
+    }
+#else
+    bool NamelessTempFiles() const {
+        return Options.NamelessTempFiles;
+    }
+#endif
+    bool HardLinks() const {
+        return Options.HardLinks;
+    }
+
+    friend void PrintTo(const FileSystem& f, std::ostream* os) {
+        *os << f.Name;
+    }
 };
 
+#ifdef _WIN32
+// The order with second names needs a file system that replaces open files (NTFS on
+// Windows 10); the tests run on every file system, under wine too, so they take the other.
+const FileSystem kFileSystems[] = {
+    {"NoLinks", {.HardLinks = false}},
+};
+#else
 const FileSystem kFileSystems[] = {
     {"NamelessTempAndLinks", {}},
     {"NamedTempAndLinks", {.NamelessTempFiles = false}},
     {"NoLinks", {.NamelessTempFiles = false, .HardLinks = false}},
 };
+#endif
 
 struct RunRecord {
     Contents Before;
@@ -99,7 +123,7 @@ class FaultInjectionTest : public ::testing::TestWithParam<std::tuple<Fault, Fil
 // temporary file stays behind unless removing it failed.
 TEST_P(FaultInjectionTest, EveryFailingOperationLeavesTheOldDataSafe) {
     const auto [fault, fileSystem] = GetParam();
-    vcl::PosixFileServices system(fileSystem.Options);
+    apptest::SystemFileServices system(fileSystem.Options);
     const Scenario scenario(system, 21);
     const auto& [original, converted, done, clean, cleanCalls] = scenario;
     ASSERT_GE(cleanCalls, 12) << "open, read, list, create, write, sync, link, rename, ...";
@@ -175,7 +199,7 @@ class CrashTest : public ::testing::TestWithParam<FileSystem> {};
 // conversion or refuses with a message that says where the data is.
 TEST_P(CrashTest, NameAlwaysHoldsACompleteFileAndTheNextRunCopes) {
     const FileSystem& fileSystem = GetParam();
-    vcl::PosixFileServices system(fileSystem.Options);
+    apptest::SystemFileServices system(fileSystem.Options);
     const Scenario scenario(system, 24);
     const auto& [original, converted, done, clean, cleanCalls] = scenario;
     for (int n = 1; n <= cleanCalls + 1; ++n) {
@@ -189,14 +213,14 @@ TEST_P(CrashTest, NameAlwaysHoldsACompleteFileAndTheNextRunCopes) {
         for (const auto& [name, bytes] : folder.Contents()) {
             if (!IsTemporary(name)) {
                 kept[name] = bytes;
-            } else if (fileSystem.Options.NamelessTempFiles) {
+            } else if (fileSystem.NamelessTempFiles()) {
                 EXPECT_EQ(bytes, converted) << "only a complete, named new file may be left";
             }
         }
         if (kept.count("Bahnhof.dat")) {
             EXPECT_TRUE(kept["Bahnhof.dat"] == original || kept["Bahnhof.dat"] == converted);
         } else {
-            ASSERT_FALSE(fileSystem.Options.HardLinks) << "the name was empty";
+            ASSERT_FALSE(fileSystem.HardLinks()) << "the name was empty";
             ASSERT_EQ(kept["Bahnhof.old"], original);
         }
         if (kept.count("Bahnhof.old")) {
@@ -244,6 +268,7 @@ TEST(FaultInjection, WriteFailureIsReportedWithItsReasonAndTheFileIsRestored) {
     EXPECT_EQ(run.After, run.Before);
 }
 
+#ifndef _WIN32
 // The new file is complete and flushed before the backup name exists, and the backup exists
 // before the new file takes the name.
 TEST(FaultInjection, NewFileIsCompleteBeforeTheBackupAndTheBackupBeforeTheRename) {
@@ -260,6 +285,23 @@ TEST(FaultInjection, NewFileIsCompleteBeforeTheBackupAndTheBackupBeforeTheRename
     EXPECT_LT(link, rename);
     EXPECT_LT(rename, syncFolder);
     EXPECT_EQ(clean.FirstCall("RenameNoReplace"), 0) << "the old file is never renamed away";
+}
+#endif
+
+// Without second names the old file moves to the backup name only once the new file is
+// complete and flushed, and the new file takes the name right after.
+TEST(FaultInjection, WithoutSecondNamesTheOldFileMovesOnlyWhenTheNewOneIsComplete) {
+    apptest::SystemFileServices system({.HardLinks = false});
+    FaultInjectingFiles clean(system, 0, Fault::Once);
+    ClickThrough(clean, zolt::MakeSample0707(25, kCounts));
+    const int sync = clean.LastCall("Sync");
+    const int backup = clean.FirstCall("RenameNoReplace");
+    const int rename = clean.LastCall("RenameNoReplace");
+    ASSERT_GT(sync, 0);
+    EXPECT_LT(sync, backup);
+    EXPECT_EQ(rename, backup + 1);
+    EXPECT_LT(rename, clean.FirstCall("SyncFolder"));
+    EXPECT_EQ(clean.FirstCall("RenameReplace"), 0) << "no name is ever replaced";
 }
 
 } // namespace

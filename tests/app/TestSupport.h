@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/Files.h"
-#include "platform/PosixFiles.h"
 #include "platform/UserInterface.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Files.h"
+#else
+#include "platform/PosixFiles.h"
+#endif
 
 #include <cctype>
 #include <cstddef>
@@ -17,6 +21,15 @@
 #include <vector>
 
 namespace apptest {
+
+// The system's file services, which tests can tell to do without what some file systems lack.
+#ifdef _WIN32
+using SystemFileServices = vcl::Win32FileServices;
+using SystemFileOptions = vcl::Win32FileOptions;
+#else
+using SystemFileServices = vcl::PosixFileServices;
+using SystemFileOptions = vcl::PosixFileOptions;
+#endif
 
 // A user interface that answers dialogs from a queue and records what the user would see.
 class ScriptedUserInterface : public vcl::UserInterface {
@@ -79,6 +92,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A path held as UTF-8, as the program holds paths (on Windows a std::string path would be
+// read in the ANSI code page).
+std::filesystem::path PathOf(const std::string& utf8);
 
 void WriteBytes(const std::string& path, const std::vector<std::byte>& bytes);
 // What converting a file of 07.08.11 gives, computed in memory.

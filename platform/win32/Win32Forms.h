@@ -1,0 +1,75 @@
+#pragma once
+
+// Forms and the modal parts of the platform as Win32 windows: a form with its labels and
+// buttons, message boxes, the open-file dialog and the wait cursor.
+
+#include "platform/Forms.h"
+#include "platform/UserInterface.h"
+
+#include <string>
+#include <vector>
+
+struct HWND__;
+
+namespace vcl {
+
+// The platform's modal parts over the Win32 API. Message boxes are titled with the
+// application title; dialogs are owned by the window given (may be null).
+class Win32UserInterface : public UserInterface {
+public:
+    explicit Win32UserInterface(std::string title) : title_(std::move(title)) {}
+
+    void SetOwner(HWND__* owner) { owner_ = owner; }
+
+    void ShowMessage(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    // The converter asks for no text; there is no input box here.
+    std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                          const std::string& defaultText) override;
+    std::optional<std::string> ExecuteOpenDialog(const OpenDialogRequest& request) override;
+    void SetCursor(TCursor cursor) override;
+    // The converter opens no popup menus; nothing is shown.
+    void PresentPopup(TPopupMenu& menu, TPoint screen) override;
+
+private:
+    std::string title_;
+    HWND__* owner_ = nullptr;
+};
+
+// The platform filter "description|pattern|..." as the open dialog's list of NUL-ended
+// pairs, ending in a second NUL.
+std::wstring OpenDialogFilter(const std::string& filter);
+
+// A form as a top-level window: its caption, client size and position as designed, the
+// button-face colour, its font, and its labels and buttons (in tab order) as child windows.
+// A button's click runs its OnClick under the standard error handler.
+class Win32FormWindow {
+public:
+    explicit Win32FormWindow(TForm& form);
+    ~Win32FormWindow();
+    Win32FormWindow(const Win32FormWindow&) = delete;
+    Win32FormWindow& operator=(const Win32FormWindow&) = delete;
+
+    HWND__* Handle() const { return window_; }
+    // The child window that shows a component, or null.
+    HWND__* ChildFor(const TComponent& component) const;
+
+    // Shows the window and runs the message loop until it is closed; the exit code.
+    int Run();
+
+private:
+    static long long __stdcall Procedure(HWND__* window, unsigned message,
+                                         unsigned long long wParam, long long lParam);
+
+    TForm& form_;
+    HWND__* window_ = nullptr;
+    void* font_ = nullptr;
+    struct Child {
+        TComponent* Component;
+        HWND__* Window;
+    };
+    std::vector<Child> children_;
+};
+
+} // namespace vcl

@@ -1,0 +1,97 @@
+#include "platform/win32/Win32Forms.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(256, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), 256)));
+    return text;
+}
+
+RECT ChildRect(HWND parent, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST(Win32Forms, FilterBecomesPairsEndedByTwoNuls) {
+    EXPECT_EQ(vcl::OpenDialogFilter("*.dat|*.dat"), L"*.dat\0*.dat\0\0"s);
+    EXPECT_EQ(vcl::OpenDialogFilter("Anlagen|*.dat|Alle|*.*"), L"Anlagen\0*.dat\0Alle\0*.*\0\0"s);
+}
+
+// A form becomes a window of its designed client size with its labels and buttons where
+// the form puts them; a click on a button runs its handler.
+TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
+    vcl::TForm form(nullptr);
+    form.Caption = "Zolt-Umsetzer";
+    form.Left = 379;
+    form.Top = 601;
+    form.ClientWidth = 268;
+    form.ClientHeight = 97;
+    auto* label = new vcl::TLabel(&form);
+    label->Left = 36;
+    label->Top = 72;
+    label->Width = 205;
+    label->Height = 13;
+    label->Caption = "Auf Version 1.2 vom 10.09.2011 und später";
+    auto* button = new vcl::TBitBtn(&form);
+    button->Left = 48;
+    button->Top = 16;
+    button->Width = 185;
+    button->Height = 25;
+    button->Caption = "Daten umsetzen";
+    int clicks = 0;
+    button->OnClick = [&](vcl::TObject*) { ++clicks; };
+
+    std::unique_ptr<vcl::Win32FormWindow> made;
+    try {
+        made = std::make_unique<vcl::Win32FormWindow>(form);
+    } catch (const std::runtime_error& e) {
+        // Under wine without an X display there is no window system at all.
+        if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+            GTEST_SKIP() << "no display: " << e.what();
+        throw;
+    }
+    const vcl::Win32FormWindow& window = *made;
+    EXPECT_EQ(WindowText(window.Handle()), L"Zolt-Umsetzer");
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, 268);
+    EXPECT_EQ(client.bottom, 97);
+    RECT frame{};
+    GetWindowRect(window.Handle(), &frame);
+    EXPECT_EQ(frame.left, 379);
+    EXPECT_EQ(frame.top, 601);
+
+    HWND labelWindow = window.ChildFor(*label);
+    ASSERT_NE(labelWindow, nullptr);
+    EXPECT_EQ(WindowText(labelWindow), L"Auf Version 1.2 vom 10.09.2011 und sp\u00E4ter");
+    const RECT labelRect = ChildRect(window.Handle(), labelWindow);
+    EXPECT_EQ(labelRect.left, 36);
+    EXPECT_EQ(labelRect.top, 72);
+    EXPECT_EQ(labelRect.right - labelRect.left, 205);
+    EXPECT_EQ(labelRect.bottom - labelRect.top, 13);
+
+    HWND buttonWindow = window.ChildFor(*button);
+    ASSERT_NE(buttonWindow, nullptr);
+    EXPECT_EQ(WindowText(buttonWindow), L"Daten umsetzen");
+    const RECT buttonRect = ChildRect(window.Handle(), buttonWindow);
+    EXPECT_EQ(buttonRect.left, 48);
+    EXPECT_EQ(buttonRect.top, 16);
+    EXPECT_EQ(buttonRect.right - buttonRect.left, 185);
+    EXPECT_EQ(buttonRect.bottom - buttonRect.top, 25);
+
+    SendMessageW(buttonWindow, BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
