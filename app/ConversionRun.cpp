@@ -1,6 +1,7 @@
 #include "ConversionRun.h"
 
 #include "layout/Conversion.h"
+#include "platform/Exceptions.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +26,31 @@ ConversionOutcome Outcome(RunResult result, std::string message, std::string det
     outcome.Message = std::move(message);
     outcome.Detail = std::move(detail);
     return outcome;
+}
+
+// A refusal that leaves the file as it was, and says so.
+ConversionOutcome Refusal(RunResult result, std::string message, std::string detail = {}) {
+    ConversionOutcome outcome = Outcome(result, std::move(message), std::move(detail));
+    outcome.Unchanged = true;
+    return outcome;
+}
+
+ConversionOutcome Unreadable(const vcl::FileStatus& status) {
+    return Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message + ".");
+}
+
+// Neither the backup nor the new file can be made in the folder: to the user that is the
+// backup failing, as it fails first where the old file is renamed before anything is written.
+bool FolderRefusesNewFiles(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+ConversionOutcome FolderNotWritable(const std::string& folder, const std::string& backup,
+                                    int error) {
+    return Refusal(RunResult::WriteFailed, kBackupFailedText,
+                   "Im Ordner " + folder + " kann keine Datei angelegt werden (" +
+                       vcl::ErrnoText(error) + "), weder die Sicherung " + vcl::NameOf(backup) +
+                       " noch die neue Datei.");
 }
 
 // A failed file operation inside a step that reports through exceptions (the count reader).
@@ -67,6 +93,8 @@ public:
     std::optional<ConversionOutcome> Open();
     // The version its header names; throws FileFailure.
     FileVersion ReadVersion();
+    // The refusal of a file that is not of 07.08.11, saying what it is instead.
+    ConversionOutcome WrongVersion(FileVersion version) const;
     // The element counts, checked against the size at opening; throws LayoutFormatError or
     // FileFailure.
     ElementCounts CheckCounts(FileVersion version);
@@ -97,6 +125,7 @@ public:
 private:
     class TempFile;
 
+    ConversionOutcome BackupTaken() const;
     ConversionOutcome KeepingLink(TempFile& temp);
     ConversionOutcome ByRenames(TempFile& temp);
     ConversionOutcome UndoAfterRename(const vcl::FileStatus& failed);
@@ -118,9 +147,11 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     // Creates it with the permissions of `modeLike` (before the content, so that data others
-    // may not read is never readable to them), writes all pieces and flushes them.
-    vcl::FileStatus Write(const std::string& modeLike, vcl::WriteBuffers pieces) {
+    // may not read is never readable to them), writes all pieces and flushes them. `created`
+    // tells whether the file could be created at all.
+    vcl::FileStatus Write(const std::string& modeLike, vcl::WriteBuffers pieces, bool& created) {
         vcl::FileStatus status = Files.CreateTempFile(Folder, Prefix, Path, Handle);
+        created = status.Ok();
         if (status.Ok())
             status = Files.MatchMode(Handle, modeLike);
         if (status.Ok())
@@ -184,7 +215,7 @@ std::optional<ConversionOutcome> Run::Open() {
             Notes.push_back("Die Daten liegen unter " + Backup + ". Zum Wiederherstellen " +
                             Backup + " in " + vcl::NameOf(Target) + " umbenennen.");
     }
-    return Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message));
+    return Finish(Unreadable(status));
 }
 
 FileVersion Run::ReadVersion() {
@@ -200,6 +231,18 @@ FileVersion Run::ReadVersion() {
     if (HasHeader1009(bytes))
         return FileVersion::V1009;
     return FileVersion::Unknown;
+}
+
+ConversionOutcome Run::WrongVersion(FileVersion version) const {
+    if (version == FileVersion::V1009)
+        return Refusal(RunResult::WrongVersion, kWrongVersionText, kAlreadyConvertedText);
+    if (Info.Size < kHeaderSize)
+        return Refusal(RunResult::WrongVersion, kWrongVersionText,
+                       "Sie ist mit " + std::to_string(Info.Size) +
+                           " Bytes kürzer als die Kennung einer Anlagendatei.");
+    return Refusal(RunResult::WrongVersion, kWrongVersionText,
+                   "Umgesetzt werden nur Anlagendateien der Version 1.2 vom 07.08.11; diese Datei "
+                   "beginnt nicht mit deren Kennung.");
 }
 
 ElementCounts Run::CheckCounts(FileVersion version) {
@@ -222,25 +265,44 @@ ElementCounts Run::CheckCounts(FileVersion version) {
 std::optional<ConversionOutcome> Run::Survey() {
     // A folder that cannot be listed only hides leftovers; the run does not need them gone.
     std::vector<std::string> names;
-    if (Files.ListFolder(Folder, names).Ok())
-        for (const std::string& name : names)
-            if (IsTempFileOf(Target, name))
-                LeftoverTemps.push_back(Folder + "/" + name);
+    const bool listed = Files.ListFolder(Folder, names).Ok();
+    bool backupListed = false;
+    bool targetListed = false;
+    for (const std::string& name : names) {
+        if (IsTempFileOf(Target, name))
+            LeftoverTemps.push_back(Folder + "/" + name);
+        backupListed = backupListed || name == vcl::NameOf(Backup);
+        targetListed = targetListed || name == vcl::NameOf(Target);
+    }
 
+    // "X.old" would be its own backup; so would "X.OLD" where the file system ignores case.
+    const ConversionOutcome self = Refusal(
+        RunResult::BackupFailed, kBackupFailedText,
+        "Die Sicherung hieße " + vcl::NameOf(Backup) +
+            ", so wie die Datei selbst, denn ihr Name endet schon auf .old. Die Datei zuerst "
+            "umbenennen (etwa in " +
+            vcl::NameOf(Backup).substr(0, vcl::NameOf(Backup).size() - 4) +
+            ".dat) und dann umsetzen.");
+    if (Backup == Target)
+        return Finish(self);
     vcl::FileInfo backup;
     vcl::FileStatus status = Files.Inspect(Backup, backup);
     if (!status.Ok())
-        return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+        return Finish(Refusal(RunResult::BackupFailed, kBackupFailedText,
+                              "Die Sicherung " + Backup +
+                                  " kann nicht angelegt werden: " + status.Message + "."));
     if (backup.Kind == vcl::FileKind::Missing)
         return std::nullopt;
-    // A backup that is a second name of the file itself was made by a run that was stopped
-    // before the new file took the name: it holds nothing the name does not.
     if (backup.Kind == vcl::FileKind::Regular && backup.Identity == Info.Identity) {
+        // Two entries of the folder for one file: a second name made by a run that was stopped
+        // before the new file took the name; it holds nothing the name does not. One entry
+        // found under both names is the file itself.
+        if (!listed || !backupListed || !targetListed)
+            return Finish(self);
         LeftoverLink = true;
         return std::nullopt;
     }
-    return Finish(
-        Outcome(RunResult::BackupFailed, kBackupFailedText, Backup + " existiert bereits"));
+    return Finish(BackupTaken());
 }
 
 void Run::RemoveLeftovers() {
@@ -276,7 +338,7 @@ std::optional<ConversionOutcome> Run::ReadTables(const ElementCounts& counts, Tz
             status = vcl::FileStatus::Failure(EIO, Shrunk(Target),
                                               "die Datei wurde während des Lesens verändert");
         if (!status.Ok())
-            failed = Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message);
+            failed = Unreadable(status);
     } catch (const std::exception& e) {
         failed = Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
                                                       ". Die Datei wurde nicht verändert.");
@@ -293,9 +355,12 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
     PiecesToWrite1009(neu, pieces);
     Report(progress, RunStage::Writing, pieces.Size());
     TempFile temp(Files, Folder, TempPrefix(Target));
-    vcl::FileStatus status = temp.Write(Target, pieces.Pieces());
+    bool created = false;
+    vcl::FileStatus status = temp.Write(Target, pieces.Pieces(), created);
     if (!status.Ok()) {
         temp.Discard(Notes);
+        if (!created && FolderRefusesNewFiles(status.Errno))
+            return Finish(FolderNotWritable(Folder, Backup, status.Errno));
         return WriteFailed(status, " Die Datei wurde nicht verändert.");
     }
 
@@ -309,8 +374,16 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
         return ByRenames(temp);
     temp.Discard(Notes);
     if (status.Errno == EEXIST)
-        return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+        return BackupTaken();
     return WriteFailed(status, " Die Datei wurde nicht verändert.");
+}
+
+ConversionOutcome Run::BackupTaken() const {
+    return Finish(Refusal(RunResult::BackupFailed, kBackupFailedText,
+                          "Die Sicherung " + Backup +
+                              " existiert bereits und wird nie überschrieben. Wird sie nicht "
+                              "mehr gebraucht, sie löschen oder umbenennen und die Datei noch "
+                              "einmal umsetzen."));
 }
 
 ConversionOutcome Run::KeepingLink(TempFile& temp) {
@@ -341,7 +414,7 @@ ConversionOutcome Run::ByRenames(TempFile& temp) {
     if (!status.Ok()) {
         temp.Discard(Notes);
         if (status.Errno == EEXIST)
-            return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+            return BackupTaken();
         return WriteFailed(status, " Die Datei wurde nicht verändert.");
     }
     status = Files.RenameNoReplace(temp.Path, Target);
@@ -395,13 +468,41 @@ ConversionOutcome Run::Finish(ConversionOutcome outcome) const {
 
 } // namespace
 
+OutcomeBox BoxFor(RunResult result) {
+    switch (result) {
+    case RunResult::WrongVersion:
+    case RunResult::ReadFailed:
+    case RunResult::Converted:
+        return OutcomeBox::Information;
+    case RunResult::Damaged:
+    case RunResult::Busy:
+        return OutcomeBox::Warning;
+    case RunResult::CheckAborted:
+    case RunResult::BackupFailed:
+    case RunResult::WriteFailed:
+    case RunResult::ConvertedUnconfirmed:
+        break;
+    }
+    return OutcomeBox::Error;
+}
+
 std::string ConversionOutcome::FullText() const {
     std::string text = Message;
-    if (!Detail.empty())
-        text += "\n" + Detail;
+    std::string detail = Detail;
+    if (Unchanged)
+        detail += (detail.empty() ? "" : " ") + std::string(kUnchangedText);
+    if (!detail.empty())
+        text += "\n" + detail;
     for (const std::string& note : Notes)
         text += "\n" + note;
     return text;
+}
+
+std::string ConversionOutcome::UserText() const {
+    ConversionOutcome shown = *this;
+    if (BoxFor(Result) == OutcomeBox::Error)
+        shown.Message = vcl::StandardErrorText(Message);
+    return shown.FullText();
 }
 
 std::string TempPrefix(const std::string& path) {
@@ -487,13 +588,13 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
     ElementCounts counts;
     try {
         Report(progress, RunStage::Checking, run.Info.Size);
-        if (run.ReadVersion() != FileVersion::V0707)
-            return run.Finish(Outcome(RunResult::WrongVersion, kWrongVersionText));
+        if (const FileVersion version = run.ReadVersion(); version != FileVersion::V0707)
+            return run.Finish(run.WrongVersion(version));
         counts = run.CheckCounts(FileVersion::V0707);
     } catch (const LayoutFormatError& e) {
-        return run.Finish(Outcome(RunResult::Damaged, e.what()));
+        return run.Finish(Refusal(RunResult::Damaged, e.what()));
     } catch (const FileFailure& e) {
-        return run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, e.Status.Message));
+        return run.Finish(Unreadable(e.Status));
     } catch (const std::exception& e) {
         return run.Finish(
             Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
@@ -503,7 +604,7 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
         if (locked.Errno == EWOULDBLOCK)
             return run.Finish(Outcome(RunResult::Busy, "Die Datei wird gerade von einem anderen "
                                                        "Lauf umgesetzt und bleibt, wie sie ist."));
-        return run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, locked.Message));
+        return run.Finish(Unreadable(locked));
     }
     if (auto refused = run.Survey())
         return *refused;
@@ -522,6 +623,13 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
                                          ". Die Datei wurde nicht verändert."));
     }
     outcome.Counts = counts;
+    if (outcome.Result == RunResult::Converted || outcome.Result == RunResult::ConvertedUnconfirmed)
+        if (const std::uint64_t size = FileSize0707(counts); run.Info.Size > size)
+            outcome.Notes.push_back(
+                "Die letzten " + std::to_string(run.Info.Size - size) +
+                " Bytes der alten Datei folgen auf die letzte Tabelle (Tab16), gehören zu "
+                "keiner Tabelle und stehen nicht in der neuen Datei; erhalten sind sie nur in " +
+                run.Backup + ".");
     if (outcome.Result == RunResult::Converted)
         Report(progress, RunStage::Done, run.Info.Size);
     return outcome;
@@ -541,28 +649,28 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
     try {
         check.Version = run.ReadVersion();
         if (check.Version == FileVersion::Unknown)
-            return done(run.Finish(Outcome(RunResult::WrongVersion, kWrongVersionText)));
+            return done(run.Finish(run.WrongVersion(check.Version)));
         check.Counts = run.CheckCounts(check.Version);
         check.CountsKnown = true;
     } catch (const LayoutFormatError& e) {
-        return done(run.Finish(Outcome(RunResult::Damaged, e.what())));
+        return done(run.Finish(Refusal(RunResult::Damaged, e.what())));
     } catch (const FileFailure& e) {
-        return done(
-            run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, e.Status.Message)));
+        return done(run.Finish(Unreadable(e.Status)));
     }
     if (check.Version == FileVersion::V1009)
-        return done(run.Finish(
-            Outcome(RunResult::WrongVersion, kWrongVersionText, "bereits Version 10.09.11")));
+        return done(run.Finish(run.WrongVersion(check.Version)));
     if (auto refused = run.Survey())
         return done(*refused);
     check.Leftovers = run.LeftoverTemps;
     if (run.LeftoverLink)
         check.Leftovers.push_back(run.Backup);
-    if (vcl::FileStatus writable = files.CheckFolderWritable(run.Folder); !writable.Ok())
-        return done(run.Finish(Outcome(RunResult::WriteFailed,
-                                       "Kann die neue Datei nicht schreiben: " + writable.Message +
-                                           ". Die Datei wurde nicht verändert.",
-                                       writable.Message)));
+    if (vcl::FileStatus writable = files.CheckFolderWritable(run.Folder); !writable.Ok()) {
+        if (FolderRefusesNewFiles(writable.Errno))
+            return done(run.Finish(FolderNotWritable(run.Folder, run.Backup, writable.Errno)));
+        return done(
+            run.Finish(Outcome(RunResult::WriteFailed,
+                               "Kann die neue Datei nicht schreiben: " + writable.Message + ".")));
+    }
     ConversionOutcome verdict = run.Finish(Outcome(RunResult::Converted, kSuccessText));
     verdict.Counts = check.Counts;
     return done(verdict);

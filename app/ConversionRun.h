@@ -16,24 +16,29 @@ inline constexpr const char* kWrongVersionText = "Falsche Dateiversion";
 inline constexpr const char* kBackupFailedText = "Kann Backup Datei nicht erzeugen";
 inline constexpr const char* kSuccessText =
     "Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old";
+inline constexpr const char* kUnchangedText = "Die Datei wurde nicht verändert.";
+inline constexpr const char* kAlreadyConvertedText =
+    "Sie hat bereits die Version 1.2 vom 10.09.11, ist also schon umgesetzt.";
 
 enum class RunResult {
-    // The file is not of 07.08.11 (also: shorter than the header).
+    // The file is not of 07.08.11 (also: shorter than the header, or already of 10.09.11);
+    // Detail says which.
     WrongVersion,
     // The file could not be read (missing, not a regular file, access denied, I/O error);
-    // Detail says why. The user is told it is of the wrong version, as for WrongVersion.
+    // Detail says why. The first line is that of WrongVersion, as the header could not match.
     ReadFailed,
     // Reading or checking the file stopped with an error such as lack of memory; nothing
     // was renamed and the file is unchanged.
     CheckAborted,
-    // The header fits but the tables do not; nothing was renamed.
+    // The header fits but the tables do not: the file is incomplete or damaged; unchanged.
     Damaged,
-    // The backup name is taken by another file; nothing changed.
+    // The backup name is taken by another file, or is the file itself; nothing changed.
     BackupFailed,
     // Another run is converting the same file; nothing changed.
     Busy,
-    // Writing the new file failed. Normally nothing changed; when undoing failed too, the
-    // message and OldBytesAt / NewFileAt say where the data is.
+    // Writing the new file failed (also: the folder takes no new files). Normally nothing
+    // changed; when undoing failed too, the message and OldBytesAt / NewFileAt say where the
+    // data is.
     WriteFailed,
     // The new file is complete under the name and the old bytes are under the backup name,
     // but a later step (making the folder durable) failed and could not be undone.
@@ -41,13 +46,29 @@ enum class RunResult {
     Converted,
 };
 
+// How the window shows an outcome.
+enum class OutcomeBox {
+    // The information box: success, and the version refusal as the window always showed it.
+    Information,
+    // The information box with the warning icon: the file was refused and is unchanged.
+    Warning,
+    // The standard error box, which ends the first line with a full stop.
+    Error,
+};
+
+OutcomeBox BoxFor(RunResult result);
+
 struct ConversionOutcome {
     RunResult Result = RunResult::WrongVersion;
     // The text for the user, in German; the first line is the fixed text of the outcome
     // where it has one.
     std::string Message;
-    // Why the file could not be read, for ReadFailed; else empty.
+    // What happened and what it means for the file, in whole sentences: why it could not be
+    // read, that it is already converted, which backup name was tried and why it failed,
+    // and that nothing was changed. May be empty.
     std::string Detail;
+    // True when the user is told, after Detail, that the file was not changed.
+    bool Unchanged = false;
     // Further lines for the user: which file a link led to, leftovers of an interrupted run
     // that were removed, where the data of a missing file is.
     std::vector<std::string> Notes;
@@ -58,6 +79,9 @@ struct ConversionOutcome {
 
     // Message, Detail and Notes, one per line.
     std::string FullText() const;
+    // The lines the user reads, as the window shows them: FullText, the first line ended
+    // with the full stop of the standard error box where the window shows the outcome there.
+    std::string UserText() const;
 };
 
 enum class RunStage { Reading, Checking, Converting, Writing, Backup, Done };

@@ -76,22 +76,17 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
             return;
         outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
     }
-    // The backup error keeps the one line the standard error box shows for it.
-    if (outcome.Result == RunResult::BackupFailed)
-        outcome.Detail.clear();
-    switch (outcome.Result) {
-    case RunResult::WrongVersion:
-    case RunResult::ReadFailed:
-    case RunResult::Damaged:
-    case RunResult::Busy:
-    case RunResult::Converted:
-        vcl::UI().ShowMessage(outcome.FullText());
+    // The first line is the fixed text of the outcome; the lines below say why and what
+    // became of the file. Errors go to the standard error box, as errors of any handler do.
+    switch (BoxFor(outcome.Result)) {
+    case OutcomeBox::Information:
+        vcl::UI().ShowMessage(outcome.UserText());
         return;
-    case RunResult::CheckAborted:
-    case RunResult::BackupFailed:
-    case RunResult::WriteFailed:
-    case RunResult::ConvertedUnconfirmed:
-        throw vcl::Exception(outcome.FullText());
+    case OutcomeBox::Warning:
+        vcl::UI().ShowWarning(outcome.UserText());
+        return;
+    case OutcomeBox::Error:
+        throw vcl::Exception(outcome.UserText());
     }
 }
 

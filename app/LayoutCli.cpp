@@ -4,6 +4,7 @@
 #include "layout/Dump.h"
 #include "layout/LayoutFile.h"
 #include "layout/Sample.h"
+#include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -20,74 +21,93 @@ namespace zolt {
 
 namespace {
 
+using vcl::ExitCode;
+using vcl::ExitStatus;
+
+const char* const kProgram = "zolt-layout";
+
 const char* const kMainHelp =
-    "zolt-layout converts and inspects layout files of the signal-box simulation.\n"
+    "zolt-layout setzt Anlagendateien des Stellwerks von Version 07.08.11 auf 10.09.11 um\n"
+    "und zeigt, was sie enthalten.\n"
     "\n"
-    "Usage:\n"
-    "  zolt-layout convert FILE...      convert files of 07.08.11 to 10.09.11 (backup: .old)\n"
-    "  zolt-layout check FILE...        validate files and show what convert would do\n"
-    "  zolt-layout dump FILE [--table NAME]\n"
-    "                                   print a file of either version as JSON\n"
-    "  zolt-layout sample OUT.dat [--seed N] [--counts C6,C7,C8,C9,C10,C12,C13] [--force]\n"
-    "                                   write a patterned file of 07.08.11\n"
-    "  zolt-layout COMMAND --help       help on one command\n"
+    "Aufruf:\n"
+    "  zolt-layout convert DATEI...     Dateien von 07.08.11 auf 10.09.11 umsetzen\n"
+    "                                   (die alte Datei bleibt als .old erhalten)\n"
+    "  zolt-layout check DATEI...       Dateien prüfen und zeigen, was convert täte\n"
+    "  zolt-layout dump DATEI [--table NAME]\n"
+    "                                   eine Datei beider Versionen als JSON ausgeben\n"
+    "  zolt-layout sample NEU.dat [--seed N] [--counts C6,C7,C8,C9,C10,C12,C13]\n"
+    "                     [--random] [--force]\n"
+    "                                   eine Anlagendatei von 07.08.11 zum Ausprobieren\n"
+    "                                   schreiben\n"
+    "  zolt-layout BEFEHL --help        Hilfe zu einem Befehl\n"
+    "  zolt-layout --version            die Version zeigen\n"
     "\n"
-    "Exit status: 0 success, 1 a file was refused and left unchanged, 2 usage error, a file\n"
-    "could not be read or written, or the run stopped (e.g. not enough memory), 3 a file was\n"
-    "converted but the last step failed (the message says where the old bytes are).\n";
+    "\"--\" beendet die Optionen: danach darf ein Dateiname mit \"-\" beginnen.\n"
+    "\n";
 
 const char* const kConvertHelp =
-    "Usage: zolt-layout convert FILE...\n"
+    "Aufruf: zolt-layout convert [--] DATEI...\n"
     "\n"
-    "Converts each layout file of version 07.08.11 to version 10.09.11, exactly as the\n"
-    "converter window does: the whole file is checked first, the old file is kept under\n"
-    "the same name with the extension .old, and the new file takes the original name.\n"
-    "The name holds the complete old or the complete new file at every moment. A file that\n"
-    "is refused stays untouched; if writing fails, the folder is left as it was. A symbolic\n"
-    "link is followed: the file it leads to is converted, the link stays. Leftovers of an\n"
-    "interrupted run on the same file are removed and reported.\n"
-    "One line per file. Exit status: 0 all converted, 1 a file was refused (read, but not\n"
-    "convertible), 2 a file could not be read or written or the run stopped, 3 a file was\n"
-    "converted but the last step failed (the message says where the old bytes are).\n";
+    "Setzt jede Anlagendatei der Version 07.08.11 auf die Version 10.09.11 um, genau wie\n"
+    "das Fenster \"Zolt-Umsetzer\": Die ganze Datei wird zuerst geprüft, die alte Datei\n"
+    "bleibt unter demselben Namen mit der Endung .old erhalten, die neue Datei erhält den\n"
+    "ursprünglichen Namen. Der Name hält in jedem Augenblick die ganze alte oder die ganze\n"
+    "neue Datei. Eine abgelehnte Datei bleibt unberührt; schlägt das Schreiben fehl, bleibt\n"
+    "der Ordner, wie er war. Einer Verknüpfung (symbolischer Link) wird gefolgt: umgesetzt\n"
+    "wird die Datei, auf die sie zeigt, die Verknüpfung bleibt. Überbleibsel eines\n"
+    "abgebrochenen Laufs auf derselben Datei werden entfernt und genannt.\n"
+    "Je Datei eine Zeile mit dem Ergebnis, darunter, warum und was aus der Datei wurde;\n"
+    "Umgesetztes auf der Standardausgabe, Abgelehntes und Fehler auf der Fehlerausgabe.\n"
+    "\n";
 
 const char* const kCheckHelp =
-    "Usage: zolt-layout check FILE...\n"
+    "Aufruf: zolt-layout check [--] DATEI...\n"
     "\n"
-    "Reads and validates each file without changing anything, and prints its version,\n"
-    "the seven element counts and whether convert would convert it (and if not, why):\n"
-    "also an existing .old, a folder it cannot write to, and leftovers it would remove.\n"
-    "Exit status as convert would give it: 0 convertible, 1 a file would be refused\n"
-    "(wrong version, already converted, damaged, .old exists), 2 usage error, a file that\n"
-    "cannot be read or is not a regular file, or a folder that cannot be written.\n";
+    "Liest und prüft jede Datei, ohne etwas zu ändern, und zeigt ihre Version, die sieben\n"
+    "Anzahlen der Einträge und ob convert sie umsetzen würde (wenn nicht, warum): auch eine\n"
+    "schon vorhandene .old, einen Ordner ohne Schreibrecht und Überbleibsel, die convert\n"
+    "entfernen würde. Der Rückgabewert ist der, den convert gäbe.\n"
+    "\n";
 
 const char* const kDumpHelp =
-    "Usage: zolt-layout dump FILE [--table NAME]\n"
+    "Aufruf: zolt-layout dump [--table NAME] [--] DATEI\n"
     "\n"
-    "Prints every field of every table of a layout file of either version as JSON;\n"
-    "--table limits the output to one table (e.g. HauptgleisTab, Tab07, GleisTab).\n"
-    "Exit status: 0 printed, 1 unknown version or damaged file, 2 usage error or the file\n"
-    "could not be read.\n";
+    "Gibt jedes Feld jeder Tabelle einer Anlagendatei beider Versionen als JSON aus;\n"
+    "--table beschränkt die Ausgabe auf eine Tabelle (etwa HauptgleisTab, Tab07, GleisTab).\n"
+    "\n";
 
 const char* const kSampleHelp =
-    "Usage: zolt-layout sample OUT.dat [--seed N] [--counts C6,C7,C8,C9,C10,C12,C13] [--force]\n"
+    "Aufruf: zolt-layout sample [--seed N] [--counts C6,C7,C8,C9,C10,C12,C13] [--random]\n"
+    "                           [--force] [--] NEU.dat\n"
     "\n"
-    "Writes a layout file of version 07.08.11 whose fields hold a pattern derived from the\n"
-    "seed (default 1). --counts gives the element counts of Tab06, Tab07, Tab08, BahnUGTab,\n"
-    "GleisTab, Tab12 and Tab13 (default 2,2,2,2,2,2,2). An existing file is only replaced\n"
-    "with --force. Exit status: 0 written, 1 file exists, 2 usage or I/O error.\n";
+    "Schreibt eine Anlagendatei der Version 07.08.11 zum Ausprobieren. Ihre Einträge sehen\n"
+    "aus wie die einer echten Anlage: fortlaufende Block- und Meldernummern, Namen wie W1\n"
+    "und 12B, lesbare Texte; --seed (Vorgabe 1) wählt eine andere, ebenso gebaute Anlage.\n"
+    "--random füllt stattdessen jedes Byte mit Zufallswerten aus dem Startwert, auch\n"
+    "überlange Texte und Füllbytes, wie sie die Tests brauchen. --counts gibt die Anzahlen\n"
+    "der Einträge von Tab06, Tab07, Tab08, BahnUGTab, GleisTab, Tab12 und Tab13 (Vorgabe\n"
+    "2,2,2,2,2,2,2). Eine vorhandene Datei wird nur mit --force ersetzt.\n"
+    "\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool IsHelp(std::string_view arg) {
-    return arg == "--help" || arg == "-h";
+using vcl::Argument;
+
+bool IsHelp(const Argument& arg) {
+    return arg.Option && (arg.Text == "--help" || arg.Text == "-h");
 }
 
-void RejectOptions(const std::vector<std::string>& files) {
-    for (const auto& f : files)
-        if (f.size() > 1 && f[0] == '-')
-            throw UsageError("unknown option " + f);
+std::vector<std::string> FileArguments(const std::vector<Argument>& args) {
+    std::vector<std::string> files;
+    for (const Argument& arg : args) {
+        if (arg.Option)
+            throw UsageError("unbekannte Option " + arg.Text);
+        files.push_back(arg.Text);
+    }
+    return files;
 }
 
 // The help texts and the messages of --counts name the seven counted lists.
@@ -122,32 +142,47 @@ const char* StageText(RunStage stage) {
 }
 
 // The exit status of one file's outcome.
-int ExitCodeOf(RunResult result) {
+ExitStatus ExitStatusOf(RunResult result) {
     switch (result) {
     case RunResult::Converted:
-        return kExitOk;
+        return ExitStatus::Ok;
     case RunResult::WrongVersion:
     case RunResult::Damaged:
     case RunResult::BackupFailed:
     case RunResult::Busy:
-        return kExitRefused;
+        return ExitStatus::Refused;
     case RunResult::ConvertedUnconfirmed:
-        return kExitUnconfirmed;
+        return ExitStatus::Unconfirmed;
     case RunResult::ReadFailed:
     case RunResult::CheckAborted:
     case RunResult::WriteFailed:
         break;
     }
-    return kExitFailure;
+    return ExitStatus::Failure;
 }
 
 // The exit status of several files: the worst of them, a failure before an unconfirmed
 // conversion before a refusal.
-int Worse(int a, int b) {
-    const auto rank = [](int code) {
-        return code == kExitFailure ? 3 : code == kExitUnconfirmed ? 2 : code;
+ExitStatus Worse(ExitStatus a, ExitStatus b) {
+    const auto rank = [](ExitStatus status) {
+        return status == ExitStatus::Failure       ? 3
+               : status == ExitStatus::Unconfirmed ? 2
+                                                   : ExitCode(status);
     };
     return rank(a) >= rank(b) ? a : b;
+}
+
+// `text` line by line, the first after `first`, the others indented.
+void PrintLines(std::ostream& out, const std::string& first, const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        out << (start == 0 ? first : std::string("  "))
+            << std::string_view(text).substr(start, end - start) << "\n";
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
 }
 
 void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
@@ -155,14 +190,14 @@ void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
         out << "  " << note << "\n";
 }
 
-int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
-            const CliEnvironment& env) {
+ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                   const CliEnvironment& env) {
+    const std::vector<std::string> files = FileArguments(args);
     if (files.empty())
-        throw UsageError("convert needs at least one FILE");
-    RejectOptions(files);
+        throw UsageError("convert braucht mindestens eine DATEI");
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
-    int exitCode = kExitOk;
+    ExitStatus exitCode = ExitStatus::Ok;
     for (const auto& file : files) {
         bool large = false;
         ProgressCallback progress;
@@ -175,23 +210,10 @@ int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostre
                         << std::flush;
             };
         const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
+        // The lines the window shows, the first after the file's name, the others indented.
         std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
-        to << file << ": ";
-        switch (outcome.Result) {
-        case RunResult::BackupFailed:
-        case RunResult::WriteFailed:
-            // The window shows these in its standard error box, which ends them with a stop.
-            to << vcl::StandardErrorText(outcome.Message);
-            break;
-        default:
-            to << outcome.Message;
-            if (!outcome.Detail.empty())
-                to << " (" << outcome.Detail << ")";
-            break;
-        }
-        to << "\n";
-        PrintNotes(to, outcome);
-        exitCode = Worse(exitCode, ExitCodeOf(outcome.Result));
+        PrintLines(to, file + ": ", outcome.UserText());
+        exitCode = Worse(exitCode, ExitStatusOf(outcome.Result));
     }
     return exitCode;
 }
@@ -208,15 +230,15 @@ const char* VersionText(FileVersion version) {
     return "unbekannt";
 }
 
-int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnvironment& env) {
+ExitStatus Check(const std::vector<Argument>& args, std::ostream& out, const CliEnvironment& env) {
+    const std::vector<std::string> files = FileArguments(args);
     if (files.empty())
-        throw UsageError("check needs at least one FILE");
-    RejectOptions(files);
-    int exitCode = kExitOk;
+        throw UsageError("check braucht mindestens eine DATEI");
+    ExitStatus exitCode = ExitStatus::Ok;
     for (const auto& file : files) {
         const ConversionCheck check = CheckConversion(file, *env.Files);
         const ConversionOutcome& verdict = check.Verdict;
-        exitCode = Worse(exitCode, ExitCodeOf(verdict.Result));
+        exitCode = Worse(exitCode, ExitStatusOf(verdict.Result));
         if (verdict.Result == RunResult::ReadFailed) {
             out << file << ": nicht lesbar: " << verdict.Detail << "\n"
                 << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
@@ -242,37 +264,39 @@ int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnv
         }
         if (verdict.Result == RunResult::Converted)
             out << "  umsetzbar: ja, neue Größe " << FileSize1009(check.Counts) << " Bytes\n";
-        else
-            out << "  umsetzbar: nein ("
-                << (verdict.Detail.empty() ? verdict.Message : verdict.Detail) << ")\n";
+        else {
+            out << "  umsetzbar: nein (" << verdict.Message << ")\n";
+            if (!verdict.Detail.empty())
+                out << "  " << verdict.Detail << "\n";
+        }
     }
     return exitCode;
 }
 
-int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         const CliEnvironment& env) {
+ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                const CliEnvironment& env) {
     std::optional<std::string> file;
     std::optional<std::string> table;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--table") {
+        if (args[i].Option && args[i].Text == "--table") {
             if (i + 1 >= args.size())
-                throw UsageError("--table needs a NAME");
-            table = args[++i];
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            throw UsageError("unknown option " + args[i]);
+                throw UsageError("--table braucht einen NAMEN");
+            table = args[++i].Text;
+        } else if (args[i].Option) {
+            throw UsageError("unbekannte Option " + args[i].Text);
         } else if (file) {
-            throw UsageError("dump takes one FILE");
+            throw UsageError("dump nimmt nur eine DATEI");
         } else {
-            file = args[i];
+            file = args[i].Text;
         }
     }
     if (!file)
-        throw UsageError("dump needs a FILE");
+        throw UsageError("dump braucht eine DATEI");
     std::vector<std::byte> content;
     vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content);
     if (!read.Ok()) {
         err << *file << ": " << read.Message << "\n";
-        return kExitFailure;
+        return ExitStatus::Failure;
     }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
@@ -286,24 +310,23 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             dump = DumpLayout1009(*neu, table);
         } else {
             err << *file << ": " << kWrongVersionText << "\n";
-            return kExitRefused;
+            return ExitStatus::Refused;
         }
     } catch (const LayoutFormatError& e) {
         err << *file << ": " << e.what() << "\n";
-        return kExitRefused;
+        return ExitStatus::Refused;
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());
     }
     out << dump << "\n";
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 std::uint64_t ParseUnsigned(const std::string& text, const char* what) {
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError(std::string(what) + " must be a non-negative number, not \"" + text +
-                         "\"");
+        throw UsageError(std::string(what) + " muss eine Zahl ab 0 sein, nicht \"" + text + "\"");
     return value;
 }
 
@@ -314,77 +337,88 @@ ElementCounts ParseCounts(const std::string& text) {
         std::size_t comma = text.find(',', start);
         bool last = i + 1 == kCountedLists.size();
         if (last != (comma == std::string::npos))
-            throw UsageError("--counts needs exactly seven numbers separated by commas");
+            throw UsageError("--counts braucht genau sieben Zahlen, durch Kommas getrennt");
         std::string part = text.substr(start, last ? std::string::npos : comma - start);
-        std::uint64_t value = ParseUnsigned(part, "each count");
+        std::uint64_t value = ParseUnsigned(part, "jede Anzahl");
         if (value > 0x7FFFFFFF)
-            throw UsageError("count " + part + " is larger than 2147483647");
+            throw UsageError("die Anzahl " + part + " ist größer als 2147483647");
         counts.*kCountedLists[i].Count = static_cast<std::int32_t>(value);
         start = comma + 1;
     }
     return counts;
 }
 
-int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const CliEnvironment& env) {
+ExitStatus Sample(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                  const CliEnvironment& env) {
     std::optional<std::string> file;
     std::uint64_t seed = 1;
     ElementCounts counts;
     for (const CountedList& list : kCountedLists)
         counts.*list.Count = 2;
     bool force = false;
+    bool random = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--seed" || arg == "--counts") {
+        const std::string& arg = args[i].Text;
+        if (args[i].Option && (arg == "--seed" || arg == "--counts")) {
             if (i + 1 >= args.size())
-                throw UsageError(arg + " needs a value");
-            const std::string& value = args[++i];
+                throw UsageError(arg + " braucht einen Wert");
+            const std::string& value = args[++i].Text;
             if (arg == "--seed")
                 seed = ParseUnsigned(value, "--seed");
             else
                 counts = ParseCounts(value);
-        } else if (arg == "--force") {
+        } else if (args[i].Option && arg == "--force") {
             force = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + arg);
+        } else if (args[i].Option && arg == "--random") {
+            random = true;
+        } else if (args[i].Option) {
+            throw UsageError("unbekannte Option " + arg);
         } else if (file) {
-            throw UsageError("sample takes one OUT file");
+            throw UsageError("sample nimmt nur eine Datei NEU.dat");
         } else {
             file = arg;
         }
     }
     if (!file)
-        throw UsageError("sample needs an OUT file");
+        throw UsageError("sample braucht den Namen der neuen Datei (NEU.dat)");
     if (!force && env.Files->Exists(*file)) {
         err << *file << ": Datei existiert bereits (--force ersetzt sie)\n";
-        return kExitRefused;
+        return ExitStatus::Refused;
     }
-    std::vector<std::byte> content = MakeSample0707(seed, counts);
+    std::vector<std::byte> content =
+        random ? MakeRandomSample0707(seed, counts) : MakeSample0707(seed, counts);
     bool taken = false;
     std::string leftover;
     vcl::FileStatus written = PutNewFile(*env.Files, *file, content, force, taken, leftover);
     if (!written.Ok()) {
         err << *file << ": " << written.Message << "\n";
-        return written.Errno == EEXIST ? kExitRefused : kExitFailure;
+        return written.Errno == EEXIST ? ExitStatus::Refused : ExitStatus::Failure;
     }
     out << *file << ": " << content.size() << " Bytes geschrieben\n";
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace
 
-int RunLayoutCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                  const CliEnvironment& environment) {
-    if (args.empty()) {
-        err << kMainHelp;
-        return kExitFailure;
-    }
-    const std::string& command = args[0];
-    if (IsHelp(command) || command == "help") {
+    const std::vector<Argument> args = vcl::ParseArguments(arguments);
+    const auto usageError = [&](const std::string& message) {
+        err << vcl::UsageErrorText(kProgram, message);
+        return ExitCode(ExitStatus::Failure);
+    };
+    if (args.empty())
+        return usageError("ein BEFEHL fehlt (convert, check, dump oder sample)");
+    const std::string& command = args[0].Text;
+    if (IsHelp(args[0]) || command == "help") {
         if (command == "help" && args.size() > 1)
-            return RunLayoutCli({args[1], "--help"}, out, err, environment);
-        out << kMainHelp;
-        return kExitOk;
+            return RunLayoutCli({args[1].Text, "--help"}, out, err, environment);
+        out << kMainHelp << vcl::kExitStatusHelp;
+        return ExitCode(ExitStatus::Ok);
+    }
+    if (args[0].Option && (command == "--version" || command == "-V")) {
+        out << vcl::VersionText(kProgram);
+        return ExitCode(ExitStatus::Ok);
     }
     struct Command {
         const char* Name;
@@ -398,31 +432,29 @@ int RunLayoutCli(const std::vector<std::string>& args, std::ostream& out, std::o
     for (const auto& c : commands)
         if (command == c.Name)
             chosen = &c;
-    if (chosen == nullptr) {
-        err << "zolt-layout: unknown command \"" << command << "\"\n\n" << kMainHelp;
-        return kExitFailure;
+    if (chosen == nullptr)
+        return usageError("unbekannter Befehl \"" + command +
+                          "\" (convert, check, dump oder sample)");
+    const std::vector<Argument> rest(args.begin() + 1, args.end());
+    if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
+        out << chosen->Help << vcl::kExitStatusHelp;
+        return ExitCode(ExitStatus::Ok);
     }
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const auto& arg : rest)
-        if (IsHelp(arg)) {
-            out << chosen->Help;
-            return kExitOk;
-        }
     try {
         if (command == "convert")
-            return Convert(rest, out, err, environment);
+            return ExitCode(Convert(rest, out, err, environment));
         if (command == "check")
-            return Check(rest, out, environment);
+            return ExitCode(Check(rest, out, environment));
         if (command == "dump")
-            return Dump(rest, out, err, environment);
-        return Sample(rest, out, err, environment);
+            return ExitCode(Dump(rest, out, err, environment));
+        return ExitCode(Sample(rest, out, err, environment));
     } catch (const UsageError& e) {
-        err << "zolt-layout " << command << ": " << e.what() << "\n\n" << chosen->Help;
-        return kExitFailure;
+        err << vcl::UsageErrorText(std::string(kProgram) + " " + command, e.what());
+        return ExitCode(ExitStatus::Failure);
     } catch (const std::exception& e) {
         // Whatever stopped the command (lack of memory, say) is reported, not a crash.
-        err << "zolt-layout " << command << ": Abbruch: " << FailureText(e) << "\n";
-        return kExitFailure;
+        err << kProgram << " " << command << ": Abbruch: " << FailureText(e) << "\n";
+        return ExitCode(ExitStatus::Failure);
     }
 }
 

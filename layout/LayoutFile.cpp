@@ -34,6 +34,9 @@ bool HasHeader(std::span<const std::byte> file, std::string_view header) {
     return std::memcmp(file.data(), header.data(), kHeaderSize) == 0;
 }
 
+// The start of every message about a file whose structure does not fit.
+constexpr std::string_view kDamaged = "Die Datei ist unvollständig oder beschädigt: ";
+
 // Walks the tables of a file of `size` bytes by their sizes, reading nothing but the counts.
 class StructureWalk {
 public:
@@ -44,11 +47,11 @@ public:
 
     void Skip(std::uint64_t bytes, std::string_view table) {
         if (bytes > Remaining()) {
-            throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
-                                        " endet vor ihrem Ende (ab Byte " +
-                                        std::to_string(Position) + " braucht sie " +
-                                        std::to_string(bytes) + " Bytes, es folgen nur " +
-                                        std::to_string(Remaining()) + ").",
+            throw LayoutFormatError(std::string(kDamaged) + "sie endet nach " +
+                                        std::to_string(Size) + " Bytes mitten in der Tabelle " +
+                                        std::string(table) + ", die bei Byte " +
+                                        std::to_string(Position) + " beginnt und " +
+                                        std::to_string(bytes) + " Bytes lang ist.",
                                     std::string(table), Position);
         }
         Position += bytes;
@@ -58,25 +61,29 @@ public:
     std::int32_t TakeCount(std::string_view table, std::size_t recordSize) {
         const std::uint64_t at = Position;
         if (Remaining() < 4) {
-            throw LayoutFormatError(
-                "Die Datei ist beschädigt: die Anzahl der Einträge von Tabelle " +
-                    std::string(table) + " fehlt (Byte " + std::to_string(at) + ").",
-                std::string(table), at);
+            throw LayoutFormatError(std::string(kDamaged) + "sie endet nach " +
+                                        std::to_string(Size) + " Bytes, wo bei Byte " +
+                                        std::to_string(at) +
+                                        " die Anzahl der Einträge der Tabelle " +
+                                        std::string(table) + " stehen müsste.",
+                                    std::string(table), at);
         }
         const std::int32_t count = CountAt(at);
         Position += 4;
         if (count < 0) {
-            throw LayoutFormatError("Die Datei ist beschädigt: negative Anzahl " +
-                                        std::to_string(count) + " in Tabelle " +
-                                        std::string(table) + " (Byte " + std::to_string(at) + ").",
+            throw LayoutFormatError(std::string(kDamaged) + "bei Byte " + std::to_string(at) +
+                                        " steht die negative Anzahl " + std::to_string(count) +
+                                        " für die Einträge der Tabelle " + std::string(table) + ".",
                                     std::string(table), at);
         }
         if (static_cast<std::uint64_t>(count) * recordSize > Remaining()) {
-            throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
-                                        " soll " + std::to_string(count) +
-                                        " Einträge haben, aber nur " + std::to_string(Remaining()) +
-                                        " Bytes folgen (Byte " + std::to_string(at) + ").",
-                                    std::string(table), at);
+            throw LayoutFormatError(
+                std::string(kDamaged) + "sie endet nach " + std::to_string(Size) +
+                    " Bytes mitten in der Tabelle " + std::string(table) + ": deren " +
+                    std::to_string(count) + " Einträge (Anzahl bei Byte " + std::to_string(at) +
+                    ") brauchen " + std::to_string(static_cast<std::uint64_t>(count) * recordSize) +
+                    " Bytes, es folgen nur " + std::to_string(Remaining()) + ".",
+                std::string(table), at);
         }
         Position += static_cast<std::uint64_t>(count) * recordSize;
         return count;
@@ -91,9 +98,9 @@ private:
 ElementCounts CheckCounts(const FileFormat& format, std::uint64_t fileSize,
                           const CountReader& countAt) {
     if (fileSize < kHeaderSize) {
-        throw LayoutFormatError("Die Datei ist beschädigt: der Dateikopf ab Byte 0 braucht " +
-                                    std::to_string(kHeaderSize) + " Bytes, es folgen nur " +
-                                    std::to_string(fileSize) + ".",
+        throw LayoutFormatError(std::string(kDamaged) + "sie ist nur " + std::to_string(fileSize) +
+                                    " Bytes lang, schon der Dateikopf ab Byte 0 braucht " +
+                                    std::to_string(kHeaderSize) + ".",
                                 "Dateikopf", 0);
     }
     StructureWalk walk(fileSize, countAt);

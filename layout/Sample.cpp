@@ -1,7 +1,9 @@
 #include "layout/Sample.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zolt {
@@ -65,12 +67,95 @@ void FillRecord(std::byte* record, const RecordInfo& info, Random& random) {
     }
 }
 
-} // namespace
+// Words for the texts of a plausible layout, in code page 1252.
+constexpr std::string_view kWords[] = {"Bahnhof",
+                                       "Einfahrt",
+                                       "Ausfahrt",
+                                       "Stellwerk",
+                                       "Nord",
+                                       "S\xFC"
+                                       "d",
+                                       "Ost",
+                                       "West",
+                                       "Ladestra\xDF"
+                                       "e",
+                                       "Lokschuppen",
+                                       "Abstellgleis",
+                                       "Hafen",
+                                       "Werk",
+                                       "Br\xFC"
+                                       "cke"};
 
-std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts) {
+// The letter of an element's kind in its name, for the tables of the element controls.
+std::string_view KindLetter(std::string_view table) {
+    if (table == "HauptgleisTab")
+        return "B";
+    if (table == "WeicheTab")
+        return "W";
+    if (table == "BahnUGTab")
+        return "U";
+    if (table == "GleisTab")
+        return "G";
+    return "";
+}
+
+void PutString(std::byte* field, std::size_t capacity, std::string_view text) {
+    text = text.substr(0, capacity);
+    field[0] = static_cast<std::byte>(text.size());
+    std::memcpy(field + 1, text.data(), text.size());
+}
+
+// Record `number` (from 1) of `table` as a layout's author would fill it: the element's
+// name in its first text ("W3" in WeicheTab, "13B" elsewhere), words in the others,
+// consecutive block and detector numbers, small numbers and flags, zero slack.
+void FillPlausibleRecord(std::byte* record, const RecordInfo& info, std::string_view table,
+                         std::uint32_t number, std::uint32_t firstBlock, Random& random) {
+    std::memset(record, 0, info.Size);
+    bool named = false;
+    for (const FieldInfo& field : info.Fields) {
+        const std::string_view name = field.Name;
+        for (std::size_t i = 0; i < field.Count; ++i) {
+            std::byte* at = record + field.Offset + i * field.Stride;
+            switch (field.Kind) {
+            case FieldKind::Int16: {
+                std::uint32_t value = random.Below(4) == 0 ? 0 : 1 + random.Below(30);
+                if (name == "Block")
+                    value = firstBlock + number - 1;
+                else if (name == "Hauptblock")
+                    value = firstBlock + (number - 1) / 2;
+                else if (name == "Melder")
+                    value = 100 + firstBlock + number - 1;
+                const auto int16 = static_cast<std::int16_t>(value);
+                std::memcpy(at, &int16, sizeof int16);
+                break;
+            }
+            case FieldKind::Byte:
+                *at = static_cast<std::byte>(random.Below(2));
+                break;
+            case FieldKind::String:
+                if (!named) {
+                    const std::string_view letter = KindLetter(table);
+                    PutString(at, field.Capacity,
+                              letter.empty() ? std::to_string(10 + number) + "AB"[number % 2]
+                                             : std::string(letter) + std::to_string(number));
+                    named = true;
+                } else {
+                    PutString(at, field.Capacity, kWords[random.Below(std::size(kWords))]);
+                }
+                break;
+            case FieldKind::Padding:
+            case FieldKind::Group:
+                break;
+            }
+        }
+    }
+}
+
+// A file of 07.08.11 with the given counts whose records `fill` writes, in file order; the
+// records it leaves out stay zero.
+template <class Fill> std::vector<std::byte> MakeFile0707(const ElementCounts& counts, Fill fill) {
     std::vector<std::byte> file(FileSize0707(counts));
     std::memcpy(file.data(), kHeader0707.data(), kHeaderSize);
-    Random random(seed);
     std::size_t at = kHeaderSize;
     for (const TableInfo& table : kTables0707) {
         std::size_t records = table.Records;
@@ -81,13 +166,34 @@ std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& c
             at += sizeof count;
             records = static_cast<std::size_t>(count);
         }
-        for (std::size_t r = 0; r < records; ++r) {
-            FillRecord(file.data() + at, table.Record, random);
-            at += table.Record.Size;
-        }
+        fill(file.data() + at, table, records);
+        at += records * table.Record.Size;
     }
     assert(at == file.size());
     return file;
+}
+
+} // namespace
+
+std::vector<std::byte> MakeRandomSample0707(std::uint64_t seed, const ElementCounts& counts) {
+    Random random(seed);
+    return MakeFile0707(counts, [&](std::byte* at, const TableInfo& table, std::size_t records) {
+        for (std::size_t r = 0; r < records; ++r)
+            FillRecord(at + r * table.Record.Size, table.Record, random);
+    });
+}
+
+std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& counts) {
+    Random random(seed);
+    const std::uint32_t firstBlock = 1 + 10 * static_cast<std::uint32_t>((seed - 1) % 100);
+    return MakeFile0707(counts, [&](std::byte* at, const TableInfo& table, std::size_t records) {
+        // A layout uses the first few records of its fixed tables and leaves the rest empty.
+        const std::size_t used =
+            table.Form == TableForm::Counted ? records : std::min<std::size_t>(records, 8);
+        for (std::size_t r = 0; r < used; ++r)
+            FillPlausibleRecord(at + r * table.Record.Size, table.Record, table.Name,
+                                static_cast<std::uint32_t>(r + 1), firstBlock, random);
+    });
 }
 
 } // namespace zolt

@@ -283,10 +283,10 @@ Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::string text;
     if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);
         !read.Ok())
-        throw SceneError(path +
-                         ": cannot open the scene file: " + ReadFailure(read, kMaxSceneBytes));
+        throw SceneFileUnreadable(
+            path + ": cannot open the scene file: " + ReadFailure(read, kMaxSceneBytes));
     if (const auto problem = JsonTextProblem(text, kMaxSceneNesting))
-        throw SceneError(path + ": not valid JSON: " + *problem);
+        throw SceneFileUnreadable(path + ": not valid JSON: " + *problem);
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
@@ -327,8 +327,8 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         if (const vcl::FileStatus read =
                 vcl::ReadRegularFile(files, layoutPath.string(), bytes, kMaxLayoutBytes);
             !read.Ok())
-            throw SceneError(name + ": layout: cannot open " + layoutPath.string() + ": " +
-                             ReadFailure(read, kMaxLayoutBytes));
+            throw SceneFileUnreadable(name + ": layout: cannot open " + layoutPath.string() + ": " +
+                                      ReadFailure(read, kMaxLayoutBytes));
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
@@ -349,8 +349,13 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
                 throw SceneError(where + ": \"class\" (the element class name) is missing");
             const std::string className = element["class"].get<std::string>();
             const ElementClassDescription* elementClass = registry.Find(className);
-            if (!elementClass)
-                throw SceneError(where + ": unknown element class \"" + className + "\"");
+            if (!elementClass) {
+                std::string known;
+                for (const ElementClassDescription* c : registry.Classes())
+                    known += (known.empty() ? "" : ", ") + c->Name;
+                throw SceneError(where + ": unknown element class \"" + className +
+                                 "\" (known: " + known + ")");
+            }
             Json fields = element;
             fields.erase("class");
             Panel::ApplyFields(panel->AddElement(*elementClass), fields, where);

@@ -26,6 +26,19 @@ public:
     explicit SceneError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A file the scene needs (the scene itself, its layout) could not be read, or the scene is
+// not JSON that can be parsed within the limits.
+class SceneFileUnreadable : public SceneError {
+public:
+    using SceneError::SceneError;
+};
+
+// A scripted run stopped at one of its limits (ops per paint, lines of --ops).
+class SceneRunStopped : public SceneError {
+public:
+    using SceneError::SceneError;
+};
+
 // The host window as the panel tool plays it: every item is plain state that scenes and
 // scripts set and read, and the layout tables are the tool's own, not the process-wide ones.
 class PanelHost : public Host {

@@ -159,9 +159,10 @@ private:
             if (ops_)
                 ops_->Add(index, element.Class->Name, canvas.Ops());
         } catch (const vcl::TooManyOps& e) {
-            throw SceneError(what + " draws " + e.what() + ", the most a scripted paint records");
+            throw SceneRunStopped(what + " draws " + e.what() +
+                                  ", the most a scripted paint records");
         } catch (const OpsLogFull& e) {
-            throw SceneError(what + ": the run draws " + e.what());
+            throw SceneRunStopped(what + ": the run draws " + e.what());
         }
     }
 

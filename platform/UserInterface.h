@@ -29,6 +29,9 @@ public:
 
     // Plain information box with an OK button, titled with the application title.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The same box with the warning icon, for a request that was refused; where an
+    // implementation has no icons it is the information box.
+    virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
     // The standard error box (stop icon, OK); `text` already went through StandardErrorText.
     virtual void ShowError(const std::string& text) = 0;
     // The modal text-input box; nullopt when the user cancelled.

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's own German texts: the open dialog, the buttons of message and input boxes.
+    qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-liberation xvfb xauth
     # The Windows build: cross compiler, GoogleTest source, and wine to run the programs.

@@ -1,4 +1,5 @@
 #include "app/LayoutCli.h"
+#include "platform/CommandLine.h"
 
 #include <iostream>
 #include <string>
@@ -22,5 +23,5 @@ int main(int argc, char** argv) {
     environment.ErrIsTerminal = ::isatty(STDERR_FILENO) != 0;
     int code = zolt::RunLayoutCli(args, std::cout, std::cerr, environment);
     std::cout.flush();
-    return std::cout.good() ? code : zolt::kExitFailure;
+    return std::cout.good() ? code : vcl::ExitCode(vcl::ExitStatus::Failure);
 }

@@ -41,7 +41,7 @@ void PutFile(vcl::FileServices& files, const std::string& path,
 void BM_ConversionRun(benchmark::State& state) {
     Folder folder;
     vcl::FileServices& files = vcl::SystemFiles();
-    const auto original = zolt::MakeSample0707(1, CountsFor(state));
+    const auto original = zolt::MakeRandomSample0707(1, CountsFor(state));
     const std::string path = (folder.Path / "Bahnhof.dat").string();
     auto old = std::make_unique<zolt::TzoltAllg0>();
     auto neu = std::make_unique<zolt::TzoltAllg>();
@@ -60,7 +60,7 @@ void BM_ConversionRun(benchmark::State& state) {
 void BM_SafeWriteOfTheSameSize(benchmark::State& state) {
     Folder folder;
     vcl::FileServices& files = vcl::SystemFiles();
-    const auto bytes = zolt::MakeSample0707(1, CountsFor(state));
+    const auto bytes = zolt::MakeRandomSample0707(1, CountsFor(state));
     const std::string path = (folder.Path / "Kopie.dat").string();
     for (auto _ : state)
         PutFile(files, path, bytes);

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                 "floor | ratio | peak memory ours / floor | ratio | ours / file size |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Sample& sample : kSamples) {
-        const auto bytes = zolt::MakeSample0707(1, sample.Counts);
+        const auto bytes = zolt::MakeRandomSample0707(1, sample.Counts);
         const double sizeMB = bytes.size() / 1048576.0;
         const std::vector<std::string> commands[] = {
             {tool, "convert", file.string()},

@@ -13,7 +13,7 @@ namespace {
 using namespace zolt;
 
 void RunConversion(benchmark::State& state, const ElementCounts& counts) {
-    const auto file = MakeSample0707(1, counts);
+    const auto file = MakeRandomSample0707(1, counts);
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
     for (auto _ : state) {
@@ -40,7 +40,7 @@ void BM_ConvertLarge(benchmark::State& state) {
 BENCHMARK(BM_ConvertLarge)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOnlyLarge(benchmark::State& state) {
-    const auto file = MakeSample0707(1, {60000, 60000, 60000, 60000, 200000, 60000, 60000});
+    const auto file = MakeRandomSample0707(1, {60000, 60000, 60000, 60000, 200000, 60000, 60000});
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
     for (auto _ : state) {
@@ -53,7 +53,7 @@ void BM_ReadOnlyLarge(benchmark::State& state) {
 BENCHMARK(BM_ReadOnlyLarge)->Unit(benchmark::kMillisecond);
 
 void BM_DumpTypical(benchmark::State& state) {
-    const auto file = MakeSample0707(1, {200, 100, 50, 20, 300, 40, 60});
+    const auto file = MakeRandomSample0707(1, {200, 100, 50, 20, 300, 40, 60});
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
     ReadLayout0707(file, *old, *neu);

@@ -5,7 +5,9 @@
 #include "panel/Ops.h"
 #include "panel/Panel.h"
 #include "panel/Script.h"
+#include "platform/CommandLine.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtStartup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,12 +19,13 @@ namespace zolt {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+using vcl::ExitCode;
+using vcl::ExitStatus;
+
+const char* const kProgram = "zolt-panel";
 
 const char* const kToolHelp =
-    "Usage: zolt-panel COMMAND SCENE [OPTIONS]\n"
+    "Usage: zolt-panel COMMAND [OPTIONS] [--] SCENE\n"
     "Paints, scripts or shows a panel of track-diagram element controls described by a\n"
     "scene file (JSON).\n"
     "\n"
@@ -31,8 +34,9 @@ const char* const kToolHelp =
     "  script SCENE [--ops OPS.jsonl]             run the scene's actions, print the state\n"
     "  show SCENE                                 open the panel in a window\n"
     "\n"
-    "zolt-panel COMMAND --help describes a command. Exit status: 0 done, 1 the work\n"
-    "failed, 2 the command line or the scene is wrong.\n";
+    "zolt-panel COMMAND --help describes a command, zolt-panel --version names the version.\n"
+    "\"--\" ends the options: a scene file after it may begin with \"-\".\n"
+    "\n";
 
 const char* const kRenderHelp =
     "Usage: zolt-panel render SCENE -o OUT.png [--ops OPS.jsonl]\n"
@@ -40,14 +44,16 @@ const char* const kRenderHelp =
     "of the scene's size (default 640x480) and writes the PNG.\n"
     "  -o OUT.png       the picture to write\n"
     "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
-    "                   the control's client coordinates\n";
+    "                   the control's client coordinates\n"
+    "\n";
 
 std::string ScriptHelp() {
     return "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
            "Paints every element once, performs the scene's \"actions\" in order and prints the\n"
            "final host items, elements (fields and menus) and the events of the run as JSON.\n" +
            ScriptActionsHelp() +
-           "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n";
+           "  --ops OPS.jsonl  write every primitive of every paint of the run, one per line\n"
+           "\n";
 }
 
 const char* const kShowHelp =
@@ -55,7 +61,9 @@ const char* const kShowHelp =
     "Opens the scene as a live panel: right click opens an element's menu, left click\n"
     "clicks it (on a signal: the start, then the destination of a route); below the panel\n"
     "the command line, \"Verarbeiten\" and \"Abbrechen\" (both end a command or a route\n"
-    "entry), the prompt and status texts and the \"Bedienflächen anzeigen\" check boxes.\n";
+    "entry), the prompt and status texts and the \"Bedienflächen anzeigen\" check boxes.\n"
+    "The window's title names the scene file.\n"
+    "\n";
 
 struct Options {
     std::string Command;
@@ -63,6 +71,7 @@ struct Options {
     std::optional<std::string> Output;
     std::optional<std::string> OpsPath;
     bool Help = false;
+    bool Version = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -70,37 +79,43 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-Options ParseOptions(const std::vector<std::string>& args) {
+Options ParseOptions(const std::vector<std::string>& arguments) {
+    const std::vector<vcl::Argument> args = vcl::ParseArguments(arguments);
     Options options;
     if (args.empty())
         throw UsageError("a command is missing (render, script or show)");
-    options.Command = args[0];
-    if (options.Command == "--help" || options.Command == "-h") {
+    options.Command = args[0].Text;
+    if (args[0].Option && (options.Command == "--help" || options.Command == "-h")) {
         options.Command.clear();
         options.Help = true;
+        return options;
+    }
+    if (args[0].Option && (options.Command == "--version" || options.Command == "-V")) {
+        options.Version = true;
         return options;
     }
     if (options.Command != "render" && options.Command != "script" && options.Command != "show")
         throw UsageError("unknown command \"" + options.Command + "\" (render, script or show)");
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        const std::string& arg = args[i].Text;
         const auto value = [&]() -> std::string {
             if (i + 1 >= args.size())
                 throw UsageError(arg + " needs a file name");
-            return args[++i];
+            return args[++i].Text;
         };
-        if (arg == "--help" || arg == "-h")
-            options.Help = true;
-        else if (arg == "-o" && options.Command == "render")
-            options.Output = value();
-        else if (arg == "--ops" && options.Command != "show")
-            options.OpsPath = value();
-        else if (!arg.empty() && arg[0] == '-')
-            throw UsageError("unknown option \"" + arg + "\" for " + options.Command);
-        else if (options.ScenePath.empty())
+        if (!args[i].Option) {
+            if (!options.ScenePath.empty())
+                throw UsageError("more than one scene file given (\"" + arg + "\")");
             options.ScenePath = arg;
-        else
-            throw UsageError("more than one scene file given (\"" + arg + "\")");
+        } else if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "-o" && options.Command == "render") {
+            options.Output = value();
+        } else if (arg == "--ops" && options.Command != "show") {
+            options.OpsPath = value();
+        } else {
+            throw UsageError("unknown option \"" + arg + "\" for " + options.Command);
+        }
     }
     if (options.Help)
         return options;
@@ -111,11 +126,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-bool HasDisplay() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
+using vcl::HasDisplay;
 
 // The Qt application a subcommand needs, unless the process already has one.
 std::unique_ptr<QCoreApplication> MakeApplication(bool widgets) {
@@ -142,40 +153,40 @@ bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
     return true;
 }
 
-int Render(const Options& options, Panel& panel, std::ostream& err) {
+ExitStatus Render(const Options& options, Panel& panel, std::ostream& err) {
     const auto app = MakeApplication(false);
     OpsLog ops;
     const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
     if (!image.save(vcl::ToQString(*options.Output), "PNG")) {
         err << "zolt-panel: cannot write " << *options.Output << "\n";
-        return kExitFailure;
+        return ExitStatus::Failure;
     }
     if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
-        return kExitFailure;
-    return kExitOk;
+        return ExitStatus::Failure;
+    return ExitStatus::Ok;
 }
 
-int Script(const Options& options, const Scene& scene, Panel& panel, std::ostream& out,
-           std::ostream& err) {
+ExitStatus Script(const Options& options, const Scene& scene, Panel& panel, std::ostream& out,
+                  std::ostream& err) {
     OpsLog ops;
     const Json state = RunScript(scene, panel, options.OpsPath ? &ops : nullptr);
     out << state.dump(2) << "\n";
     if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
-        return kExitFailure;
-    return kExitOk;
+        return ExitStatus::Failure;
+    return ExitStatus::Ok;
 }
 
-int Show(Panel& panel, std::ostream& err) {
+ExitStatus Show(Panel& panel, const std::string& scenePath, std::ostream& err) {
     if (!QCoreApplication::instance() && !HasDisplay()) {
         err << "zolt-panel: show needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n";
-        return kExitFailure;
+        return ExitStatus::Failure;
     }
     const auto app = MakeApplication(true);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         err << "zolt-panel: show needs a widget application\n";
-        return kExitFailure;
+        return ExitStatus::Failure;
     }
-    return ShowPanel(panel);
+    return ShowPanel(panel, scenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
 }
 
 } // namespace
@@ -185,32 +196,43 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         options = ParseOptions(args);
     } catch (const UsageError& e) {
-        err << "zolt-panel: " << e.what() << "\nTry zolt-panel --help.\n";
-        return kExitUsage;
+        err << vcl::UsageErrorText(kProgram, e.what());
+        return ExitCode(ExitStatus::Failure);
+    }
+    if (options.Version) {
+        out << vcl::VersionText(kProgram);
+        return ExitCode(ExitStatus::Ok);
     }
     if (options.Help) {
         out << (options.Command == "render"   ? kRenderHelp
                 : options.Command == "script" ? ScriptHelp()
                 : options.Command == "show"   ? kShowHelp
-                                              : kToolHelp);
-        return kExitOk;
+                                              : kToolHelp)
+            << vcl::kExitStatusHelp;
+        return ExitCode(ExitStatus::Ok);
     }
     try {
         const Scene scene = LoadScene(options.ScenePath);
         const auto panel = BuildPanel(scene, StandardElements());
         if (options.Command == "render")
-            return Render(options, *panel, err);
+            return ExitCode(Render(options, *panel, err));
         if (options.Command == "script")
-            return Script(options, scene, *panel, out, err);
-        return Show(*panel, err);
+            return ExitCode(Script(options, scene, *panel, out, err));
+        return ExitCode(Show(*panel, options.ScenePath, err));
+    } catch (const SceneFileUnreadable& e) {
+        err << e.what() << "\n";
+        return ExitCode(ExitStatus::Failure);
+    } catch (const SceneRunStopped& e) {
+        err << e.what() << "\n";
+        return ExitCode(ExitStatus::Failure);
     } catch (const SceneError& e) {
         err << e.what() << "\n";
-        return kExitUsage;
+        return ExitCode(ExitStatus::Refused);
     } catch (const std::exception& e) {
         // What a scene brings about beyond what it was checked for (a control's paint that
-        // fails, too many ops, memory): the scene is named, nothing is written.
+        // fails, memory): the scene is named, nothing is written.
         err << options.ScenePath << ": " << e.what() << "\n";
-        return kExitUsage;
+        return ExitCode(ExitStatus::Failure);
     }
 }
 

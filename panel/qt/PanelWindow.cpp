@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cassert>
+#include <filesystem>
 #include <string_view>
 #include <type_traits>
 
@@ -234,8 +235,14 @@ void PanelWindow::Cancel() {
     surface_->update();
 }
 
-int ShowPanel(Panel& panel) {
+QString PanelWindowTitle(const std::string& scenePath) {
+    return vcl::ToQString(std::filesystem::path(scenePath).filename().string()) +
+           QStringLiteral(" – zolt-panel");
+}
+
+int ShowPanel(Panel& panel, const std::string& scenePath) {
     PanelWindow window(panel);
+    window.setWindowTitle(PanelWindowTitle(scenePath));
     vcl::QtUserInterface ui(&window);
     vcl::ScopedUserInterface scoped(ui);
     window.show();

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -74,6 +75,9 @@ private:
 
 // Opens the panel window with the Qt user interface installed and runs the event loop
 // until the window closes. Needs a QApplication. Returns the loop's exit code.
-int ShowPanel(Panel& panel);
+int ShowPanel(Panel& panel, const std::string& scenePath);
+
+// The title of the window that shows the scene at `scenePath`: its file name, then the tool.
+QString PanelWindowTitle(const std::string& scenePath);
 
 } // namespace zolt

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
@@ -16,8 +17,9 @@ namespace vcl {
 
 namespace {
 
+// The application's display name, which is its name unless the program sets another.
 QString Title() {
-    return QApplication::applicationName();
+    return QGuiApplication::applicationDisplayName();
 }
 
 } // namespace
@@ -31,6 +33,10 @@ void QtUserInterface::ShowMessage(const std::string& text) {
     QMessageBox::information(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }
 
+void QtUserInterface::ShowWarning(const std::string& text) {
+    QMessageBox::warning(parent_, Title(), ToQString(text), QMessageBox::Ok);
+}
+
 void QtUserInterface::ShowError(const std::string& text) {
     QMessageBox::critical(parent_, Title(), ToQString(text), QMessageBox::Ok);
 }
@@ -38,12 +44,23 @@ void QtUserInterface::ShowError(const std::string& text) {
 std::optional<std::string> QtUserInterface::InputQuery(const std::string& caption,
                                                        const std::string& prompt,
                                                        const std::string& defaultText) {
-    bool ok = false;
-    QString answer = QInputDialog::getText(parent_, ToQString(caption), ToQString(prompt),
-                                           QLineEdit::Normal, ToQString(defaultText), &ok);
-    if (!ok)
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(ToQString(caption));
+    dialog.setLabelText(ToQString(prompt));
+    dialog.setTextValue(ToQString(defaultText));
+    // The dialog's layout sets its least size from its parts, so the text field is widened.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(InputBoxWidth(caption, dialog));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FromQString(answer);
+    return FromQString(dialog.textValue());
+}
+
+int InputBoxWidth(const std::string& caption, const QWidget& box) {
+    // The title bar's font is the system's; the box's font with room for the window
+    // buttons on either side is a fair stand-in for it.
+    constexpr int kTitleBarButtons = 120;
+    return box.fontMetrics().horizontalAdvance(ToQString(caption)) + kTitleBarButtons;
 }
 
 void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {

@@ -21,6 +21,7 @@ public:
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
     void ShowMessage(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultText) override;
@@ -40,6 +41,9 @@ private:
 // sub-items as sub-menus, the rest as actions honouring Caption and Enabled. Triggering
 // an action stores its item in `chosen`; the caller clicks it after the menu has closed.
 void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen);
+
+// The least width of the input box that shows `caption` in its title bar uncut.
+int InputBoxWidth(const std::string& caption, const QWidget& box);
 
 // The platform filter "description|pattern|..." as Qt name filters "description (pattern)".
 QStringList NameFiltersFromFilter(const std::string& filter);

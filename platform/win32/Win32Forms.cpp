@@ -51,6 +51,10 @@ void Win32UserInterface::ShowMessage(const std::string& text) {
     MessageBoxW(owner_, Text(text).c_str(), Text(title_).c_str(), MB_OK);
 }
 
+void Win32UserInterface::ShowWarning(const std::string& text) {
+    MessageBoxW(owner_, Text(text).c_str(), Text(title_).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 void Win32UserInterface::ShowError(const std::string& text) {
     MessageBoxW(owner_, Text(text).c_str(), Text(title_).c_str(), MB_OK | MB_ICONSTOP);
 }

@@ -22,6 +22,7 @@ public:
     void SetOwner(HWND__* owner) { owner_ = owner; }
 
     void ShowMessage(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     // The converter asks for no text; there is no input box here.
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,

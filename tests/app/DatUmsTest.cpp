@@ -105,7 +105,7 @@ TEST_F(DatUmsTest, DialogStartsInTheFolderOfTheExecutable) {
 }
 
 TEST_F(DatUmsTest, CancelTouchesNothingAndShowsNothing) {
-    auto original = zolt::MakeSample0707(3, kSmallCounts);
+    auto original = zolt::MakeRandomSample0707(3, kSmallCounts);
     Put("Bahnhof.dat", original);
     ClickWith(std::nullopt);
     EXPECT_TRUE(ui.Boxes.empty());
@@ -122,7 +122,7 @@ TEST_F(DatUmsTest, DialogThatFailsShowsTheErrorWithTheNormalCursor) {
 }
 
 TEST_F(DatUmsTest, SuccessKeepsTheOldFileAsBackupAndWritesTheNewVersion) {
-    auto original = zolt::MakeSample0707(7, kSmallCounts);
+    auto original = zolt::MakeRandomSample0707(7, kSmallCounts);
     ClickWith(Put("Bahnhof.dat", original));
 
     EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
@@ -141,7 +141,7 @@ TEST_F(DatUmsTest, NewFileKeepsThePermissionsOfTheOldOne) {
         SCOPED_TRACE(mode);
         ui.Boxes.clear();
         std::filesystem::remove(folder.File("Bahnhof.old"));
-        std::string path = Put("Bahnhof.dat", zolt::MakeSample0707(7, kSmallCounts));
+        std::string path = Put("Bahnhof.dat", zolt::MakeRandomSample0707(7, kSmallCounts));
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         ClickWith(path);
         EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
@@ -161,7 +161,7 @@ TEST_F(DatUmsTest, LongestFileNamesConvert) {
     for (const std::string& name : {std::string(236, 'L') + ".dat", umlauts + ".dat"}) {
         SCOPED_TRACE(name.size());
         ui.Boxes.clear();
-        auto original = zolt::MakeSample0707(13, kSmallCounts);
+        auto original = zolt::MakeRandomSample0707(13, kSmallCounts);
         std::string path = Put(name, original);
         ClickWith(path);
         EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
@@ -174,7 +174,7 @@ TEST_F(DatUmsTest, LongestFileNamesConvert) {
 }
 
 TEST_F(DatUmsTest, RunStoppedForLackOfMemoryShowsAnErrorAndTouchesNothing) {
-    auto original = zolt::MakeSample0707(14, kSmallCounts);
+    auto original = zolt::MakeRandomSample0707(14, kSmallCounts);
     std::string path = Put("Riesig.dat", original);
     apptest::FilesTooLargeForMemory files(vcl::SystemFiles());
     form.Files = &files;
@@ -187,14 +187,14 @@ TEST_F(DatUmsTest, RunStoppedForLackOfMemoryShowsAnErrorAndTouchesNothing) {
 }
 
 TEST_F(DatUmsTest, ResultDependsOnlyOnTheFileNotOnEarlierRuns) {
-    ClickWith(Put("Gross.dat", zolt::MakeSample0707(11, {5, 4, 3, 6, 7, 5, 4})));
-    auto small = zolt::MakeSample0707(12, {1, 1, 0, 1, 1, 0, 1});
+    ClickWith(Put("Gross.dat", zolt::MakeRandomSample0707(11, {5, 4, 3, 6, 7, 5, 4})));
+    auto small = zolt::MakeRandomSample0707(12, {1, 1, 0, 1, 1, 0, 1});
     ClickWith(Put("Klein.dat", small));
     EXPECT_EQ(ReadBytes(folder.File("Klein.dat")), Converted(small));
 }
 
 TEST_F(DatUmsTest, FileNotOfTheOldVersionIsRefusedWithoutTouchingIt) {
-    auto sample = zolt::MakeSample0707(5, kNoCounts);
+    auto sample = zolt::MakeRandomSample0707(5, kNoCounts);
     auto lengthByte = sample;
     lengthByte[0] = std::byte{21};
     auto letterCase = sample;
@@ -203,44 +203,54 @@ TEST_F(DatUmsTest, FileNotOfTheOldVersionIsRefusedWithoutTouchingIt) {
     finalBlank[22] = std::byte{'_'};
     auto alreadyConverted = Converted(sample);
     std::vector<std::byte> shortFile(sample.begin(), sample.begin() + 22);
-    const std::pair<const char*, std::vector<std::byte>> cases[] = {
-        {"length byte", lengthByte}, {"letter case", letterCase},
-        {"final blank", finalBlank}, {"already converted", alreadyConverted},
-        {"22 bytes", shortFile},     {"empty", {}},
+    const std::string otherVersion = "Umgesetzt werden nur Anlagendateien der Version 1.2 vom "
+                                     "07.08.11; diese Datei beginnt nicht mit deren Kennung.";
+    const std::tuple<const char*, std::vector<std::byte>, std::string> cases[] = {
+        {"length byte", lengthByte, otherVersion},
+        {"letter case", letterCase, otherVersion},
+        {"final blank", finalBlank, otherVersion},
+        {"already converted", alreadyConverted, zolt::kAlreadyConvertedText},
+        {"22 bytes", shortFile, "Sie ist mit 22 Bytes kürzer als die Kennung einer Anlagendatei."},
+        {"empty", {}, "Sie ist mit 0 Bytes kürzer als die Kennung einer Anlagendatei."},
     };
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes, why] : cases) {
         SCOPED_TRACE(name);
         ui.Boxes.clear();
         ui.Cursors.clear();
         ClickWith(Put("Anlage.dat", bytes));
-        EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion"}}));
+        EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion\n" + why +
+                                                          " Die Datei wurde nicht verändert."}}));
         ExpectCursorRestored();
         EXPECT_EQ(folder.Contents(), (Contents{{"Anlage.dat", bytes}}));
     }
 }
 
-TEST_F(DatUmsTest, MissingFileIsAWrongVersion) {
+TEST_F(DatUmsTest, MissingFileIsAWrongVersionAndTheBoxSaysWhy) {
     ClickWith(folder.File("Fehlt.dat"));
     EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion\nLesen von " +
                                                       folder.File("Fehlt.dat") +
-                                                      ": Datei oder Ordner nicht gefunden"}}));
+                                                      ": Datei oder Ordner nicht gefunden."}}));
     EXPECT_TRUE(folder.Contents().empty());
 }
 
 TEST_F(DatUmsTest, ExistingBackupStopsTheRunWithTheStandardErrorBox) {
-    auto original = zolt::MakeSample0707(8, kSmallCounts);
-    auto olderBackup = zolt::MakeSample0707(9, kNoCounts);
+    auto original = zolt::MakeRandomSample0707(8, kSmallCounts);
+    auto olderBackup = zolt::MakeRandomSample0707(9, kNoCounts);
     Put("Bahnhof.old", olderBackup);
     ClickWith(Put("Bahnhof.dat", original));
-    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{true, "Kann Backup Datei nicht erzeugen."}}));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(ui.Boxes[0].Error);
+    EXPECT_TRUE(ui.Boxes[0].Text.starts_with("Kann Backup Datei nicht erzeugen.\nDie Sicherung " +
+                                             folder.File("Bahnhof.old") + " existiert bereits"))
+        << ui.Boxes[0].Text;
     ExpectCursorRestored();
     EXPECT_EQ(folder.Contents(),
               (Contents{{"Bahnhof.dat", original}, {"Bahnhof.old", olderBackup}}));
 }
 
 TEST_F(DatUmsTest, DamagedFileIsRefusedBeforeAnythingIsRenamed) {
-    auto sample = zolt::MakeSample0707(4, kSmallCounts);
-    auto zero = zolt::MakeSample0707(4, kNoCounts);
+    auto sample = zolt::MakeRandomSample0707(4, kSmallCounts);
+    auto zero = zolt::MakeRandomSample0707(4, kNoCounts);
     auto negative = zero;
     PutInt32(negative, kTab06CountOffset + 4, -3);
     auto huge = zero;
@@ -263,19 +273,28 @@ TEST_F(DatUmsTest, DamagedFileIsRefusedBeforeAnythingIsRenamed) {
         ClickWith(Put("Defekt.dat", c.Bytes));
         ASSERT_EQ(ui.Boxes.size(), 1u);
         EXPECT_FALSE(ui.Boxes[0].Error);
-        EXPECT_NE(ui.Boxes[0].Text.find(c.Table), std::string::npos) << ui.Boxes[0].Text;
-        EXPECT_NE(ui.Boxes[0].Text.find("Byte"), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_TRUE(ui.Boxes[0].Warning);
+        const std::string& text = ui.Boxes[0].Text;
+        EXPECT_TRUE(text.starts_with("Die Datei ist unvollständig oder beschädigt: ")) << text;
+        EXPECT_NE(text.find(c.Table), std::string::npos) << text;
+        EXPECT_NE(text.find("Byte"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("\nDie Datei wurde nicht verändert.")) << text;
         EXPECT_EQ(folder.Contents(), (Contents{{"Defekt.dat", c.Bytes}}));
         EXPECT_TRUE(zolt::zoltAllg.GleisTab.empty());
     }
 }
 
-TEST_F(DatUmsTest, BytesAfterTheLastTableAreIgnored) {
-    auto original = zolt::MakeSample0707(6, kSmallCounts);
+TEST_F(DatUmsTest, BytesAfterTheLastTableAreKeptOnlyInTheBackupAndTheBoxSaysSo) {
+    auto original = zolt::MakeRandomSample0707(6, kSmallCounts);
     auto longer = original;
     longer.insert(longer.end(), 100, std::byte{0x5A});
     ClickWith(Put("Lang.dat", longer));
-    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, zolt::kSuccessText}}));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(ui.Boxes[0].Text.starts_with(std::string(zolt::kSuccessText) +
+                                             "\nDie letzten 100 Bytes der alten Datei"))
+        << ui.Boxes[0].Text;
+    EXPECT_NE(ui.Boxes[0].Text.find("erhalten sind sie nur in " + folder.File("Lang.old")),
+              std::string::npos);
     EXPECT_EQ(ReadBytes(folder.File("Lang.dat")), Converted(original));
     EXPECT_EQ(ReadBytes(folder.File("Lang.old")), longer);
 }

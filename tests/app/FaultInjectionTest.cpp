@@ -104,7 +104,7 @@ RunRecord ClickThrough(FaultInjectingFiles& files, const std::vector<std::byte>&
 // operations a clean run on `system` makes.
 struct Scenario {
     Scenario(vcl::FileServices& system, std::uint64_t seed)
-        : Original(zolt::MakeSample0707(seed, kCounts)),
+        : Original(zolt::MakeRandomSample0707(seed, kCounts)),
           Converted(apptest::ConvertInMemory(Original)), Done{{"Bahnhof.dat", Converted},
                                                               {"Bahnhof.old", Original}},
           Clean(system, 0, Fault::Once), CleanCalls(ClickThrough(Clean, Original).Calls) {}
@@ -237,7 +237,8 @@ TEST_P(CrashTest, NameAlwaysHoldsACompleteFileAndTheNextRunCopes) {
         } else if (kept.count("Bahnhof.dat")) {
             // Converted before the stop: the next run refuses the new file and leaves it.
             EXPECT_EQ(kept["Bahnhof.dat"], converted) << text;
-            EXPECT_EQ(text, zolt::kWrongVersionText);
+            EXPECT_EQ(text, std::string(zolt::kWrongVersionText) + "\n" +
+                                zolt::kAlreadyConvertedText + " " + zolt::kUnchangedText);
             EXPECT_EQ(after, done);
         } else {
             EXPECT_NE(text.find("Die Daten liegen unter " + folder.File("Bahnhof.old")),
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFileSystem, CrashTest, ::testing::ValuesIn(kFileSy
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FaultInjection, WriteFailureIsReportedWithItsReasonAndTheFileIsRestored) {
-    const auto original = zolt::MakeSample0707(22, kCounts);
+    const auto original = zolt::MakeRandomSample0707(22, kCounts);
     FaultInjectingFiles clean(vcl::SystemFiles(), 0, Fault::Once);
     ClickThrough(clean, original);
     const int writeCall = clean.FirstCall("WriteAll");
@@ -272,7 +273,7 @@ TEST(FaultInjection, WriteFailureIsReportedWithItsReasonAndTheFileIsRestored) {
 // before the new file takes the name.
 TEST(FaultInjection, NewFileIsCompleteBeforeTheBackupAndTheBackupBeforeTheRename) {
     FaultInjectingFiles clean(vcl::SystemFiles(), 0, Fault::Once);
-    ClickThrough(clean, zolt::MakeSample0707(23, kCounts));
+    ClickThrough(clean, zolt::MakeRandomSample0707(23, kCounts));
     const int write = clean.LastCall("WriteAll");
     const int sync = clean.LastCall("Sync");
     const int link = clean.FirstCall("Link");

@@ -5,6 +5,7 @@
 #include "app/ConversionRun.h"
 #include "app/LayoutCli.h"
 #include "layout/Sample.h"
+#include "platform/CommandLine.h"
 
 #include <filesystem>
 #include <functional>
@@ -58,7 +59,7 @@ struct HostileCase {
 
 std::string PutSample(TempFolder& folder, const std::string& name) {
     const std::string path = folder.File(name);
-    apptest::WriteBytes(path, zolt::MakeSample0707(31, kCounts));
+    apptest::WriteBytes(path, zolt::MakeRandomSample0707(31, kCounts));
     return path;
 }
 
@@ -114,15 +115,15 @@ const HostileCase kCases[] = {
      1, "umsetzbar: nein (Falsche Dateiversion)", 1, "Falsche Dateiversion"},
     {"count beyond the file",
      [](TempFolder& f) {
-         auto bytes = zolt::MakeSample0707(31, {});
+         auto bytes = zolt::MakeRandomSample0707(31, {});
          const std::int32_t huge = 0x7FFFFFFF;
          std::memcpy(bytes.data() + 23 + 80400 + 4096 + 25088 + 1664 + 75200, &huge, 4);
          apptest::WriteBytes(f.File("Defekt.dat"), bytes);
          return f.File("Defekt.dat");
      },
-     1, "Tab06 soll 2147483647 Einträge haben", 1, "Tab06 soll 2147483647 Einträge haben"},
+     1, "Tabelle Tab06: deren 2147483647 Einträge", 1, "Tabelle Tab06: deren 2147483647 Einträge"},
     {"already converted", [](TempFolder& f) { return Converted(f, "Neu.dat"); }, 1,
-     "bereits Version 10.09.11", 1, "Falsche Dateiversion"},
+     "bereits die Version 1.2 vom 10.09.11", 1, "Falsche Dateiversion"},
     {"backup name taken",
      [](TempFolder& f) {
          apptest::WriteBytes(f.File("Bahnhof.old"), {std::byte{1}});
@@ -181,13 +182,7 @@ TEST_P(HostileInputTest, BothCommandsAnswerWithAMessageAndAnExitStatus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.Name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(kCases), apptest::CaseName());
 
 // A link is followed to the file it names, which is converted in its own folder; the link
 // stays a link to it.
@@ -198,7 +193,7 @@ TEST(HostileInput, LinkIsFollowedAndStaysALink) {
     const auto original = apptest::ReadBytes(real);
     fs::create_symlink("daten/Bahnhof.dat", folder.File("link.dat"));
     CliRun run = RunCli({"convert", folder.File("link.dat")}, vcl::SystemFiles());
-    EXPECT_EQ(run.Code, zolt::kExitOk) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << run.Text;
     EXPECT_NE(run.Text.find("umgesetzt wird " + fs::canonical(real).string()), std::string::npos)
         << run.Text;
     EXPECT_TRUE(fs::is_symlink(folder.File("link.dat")));
@@ -217,7 +212,7 @@ TEST(HostileInput, FileBeingConvertedByAnotherRunIsLeftAlone) {
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     CliRun run = RunCli({"convert", path}, vcl::SystemFiles());
     ::close(other);
-    EXPECT_EQ(run.Code, zolt::kExitRefused) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << run.Text;
     EXPECT_NE(run.Text.find("von einem anderen Lauf umgesetzt"), std::string::npos) << run.Text;
     EXPECT_EQ(folder.Contents(), before);
 }
@@ -233,7 +228,7 @@ TEST(HostileInput, EndlesslyInterruptedCallsEndTheRunWithNothingChanged) {
     };
     vcl::PosixFileServices files({.WriteVector = interrupted});
     CliRun run = RunCli({"convert", path}, files);
-    EXPECT_EQ(run.Code, zolt::kExitFailure) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure)) << run.Text;
     EXPECT_NE(run.Text.find("Schreiben: Vorgang wurde immer wieder unterbrochen. Die Datei wurde "
                             "nicht verändert."),
               std::string::npos)
@@ -254,7 +249,7 @@ TEST(HostileInput, DoubleFaultAfterTheRenameSaysTheNewFileIsComplete) {
 
     FaultInjectingFiles files(vcl::SystemFiles(), syncFolder, apptest::Fault::Persistent);
     CliRun run = RunCli({"convert", path}, files);
-    EXPECT_EQ(run.Code, zolt::kExitUnconfirmed) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Unconfirmed)) << run.Text;
     EXPECT_NE(run.Text.find("Die neue Datei " + path + " ist vollständig geschrieben"),
               std::string::npos)
         << run.Text;

@@ -74,7 +74,7 @@ std::pair<int, std::string> Finish(Child& child) {
 }
 
 TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {
-    const auto original = zolt::MakeSample0707(41, kLarge);
+    const auto original = zolt::MakeRandomSample0707(41, kLarge);
     const auto converted = apptest::ConvertInMemory(original);
 
     // How long a whole run takes here, to spread the kills over it.
@@ -133,7 +133,9 @@ TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {
             EXPECT_EQ(nextCode, 0) << nextText;
         } else {
             EXPECT_EQ(nextCode, 1) << nextText;
-            EXPECT_EQ(nextText, path + ": " + zolt::kWrongVersionText + "\n");
+            EXPECT_EQ(nextText, path + ": " + zolt::kWrongVersionText + "\n  " +
+                                    zolt::kAlreadyConvertedText + " " + zolt::kUnchangedText +
+                                    "\n");
         }
         EXPECT_EQ(end.at("Gross.dat"), converted);
         EXPECT_EQ(end.at("Gross.old"), original);

@@ -4,6 +4,7 @@
 #include "app/ConversionRun.h"
 #include "layout/LayoutFile.h"
 #include "layout/Sample.h"
+#include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -49,33 +50,57 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(LayoutCliTest, UsageErrorsExitWithTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"frobnicate"},
-        {"convert"},
-        {"check"},
-        {"dump"},
-        {"sample"},
-        {"convert", "--quick", "x.dat"},
-        {"dump", "a.dat", "b.dat"},
-        {"dump", "a.dat", "--table"},
-        {"sample", "x.dat", "--seed", "-1"},
-        {"sample", "x.dat", "--seed", "12abc"},
-        {"sample", "x.dat", "--counts", "1,2,3"},
-        {"sample", "x.dat", "--counts", "1,2,3,4,5,6,7,8"},
-        {"sample", "x.dat", "--counts", "1,2,3,4,5,6,2147483648"},
+// A usage error is one line that says what is wrong, and where the help is.
+TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
+    const std::string tool = "\nMit »zolt-layout --help« erhalten Sie mehr Informationen.\n";
+    const auto in = [](const char* command) {
+        return "\nMit »zolt-layout " + std::string(command) +
+               " --help« erhalten Sie mehr Informationen.\n";
     };
-    for (const auto& args : cases) {
-        CliRun run = Run(args);
-        EXPECT_EQ(run.Code, zolt::kExitFailure) << ::testing::PrintToString(args);
-        EXPECT_NE(run.Err.find("Usage"), std::string::npos) << run.Err;
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{}, "zolt-layout: ein BEFEHL fehlt (convert, check, dump oder sample)" + tool},
+        {{"frobnicate"},
+         "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, check, dump oder sample)" +
+             tool},
+        {{"--verbose"},
+         "zolt-layout: unbekannter Befehl \"--verbose\" (convert, check, dump oder sample)" + tool},
+        {{"convert"}, "zolt-layout convert: convert braucht mindestens eine DATEI" + in("convert")},
+        {{"check", "--"}, "zolt-layout check: check braucht mindestens eine DATEI" + in("check")},
+        {{"dump"}, "zolt-layout dump: dump braucht eine DATEI" + in("dump")},
+        {{"sample"},
+         "zolt-layout sample: sample braucht den Namen der neuen Datei (NEU.dat)" + in("sample")},
+        {{"convert", "--quick", "x.dat"},
+         "zolt-layout convert: unbekannte Option --quick" + in("convert")},
+        {{"dump", "a.dat", "b.dat"}, "zolt-layout dump: dump nimmt nur eine DATEI" + in("dump")},
+        {{"dump", "a.dat", "--table"},
+         "zolt-layout dump: --table braucht einen NAMEN" + in("dump")},
+        {{"sample", "x.dat", "--seed", "-1"},
+         "zolt-layout sample: --seed muss eine Zahl ab 0 sein, nicht \"-1\"" + in("sample")},
+        {{"sample", "x.dat", "--seed", "12abc"},
+         "zolt-layout sample: --seed muss eine Zahl ab 0 sein, nicht \"12abc\"" + in("sample")},
+        {{"sample", "x.dat", "--counts", "1,2,3"},
+         "zolt-layout sample: --counts braucht genau sieben Zahlen, durch Kommas getrennt" +
+             in("sample")},
+        {{"sample", "x.dat", "--counts", "1,2,3,4,5,6,7,8"},
+         "zolt-layout sample: --counts braucht genau sieben Zahlen, durch Kommas getrennt" +
+             in("sample")},
+        {{"sample", "x.dat", "--counts", "1,2,3,4,5,6,2147483648"},
+         "zolt-layout sample: die Anzahl 2147483648 ist größer als 2147483647" + in("sample")},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Run(c.Args);
+        EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure))
+            << ::testing::PrintToString(c.Args);
+        EXPECT_EQ(run.Err, c.Err);
         EXPECT_TRUE(run.Out.empty());
     }
     EXPECT_FALSE(std::filesystem::exists("x.dat"));
 }
 
-TEST_F(LayoutCliTest, HelpForTheToolAndEachCommand) {
+TEST_F(LayoutCliTest, HelpForTheToolAndEachCommandEndsWithTheExitStatus) {
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},
         {"help"},
@@ -87,36 +112,71 @@ TEST_F(LayoutCliTest, HelpForTheToolAndEachCommand) {
     };
     for (const auto& args : cases) {
         CliRun run = Run(args);
-        EXPECT_EQ(run.Code, zolt::kExitOk) << ::testing::PrintToString(args);
-        EXPECT_NE(run.Out.find("Usage"), std::string::npos);
+        EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << ::testing::PrintToString(args);
+        EXPECT_TRUE(
+            run.Out.starts_with(args[0] == "--help" || args == std::vector<std::string>{"help"}
+                                    ? "zolt-layout setzt"
+                                    : "Aufruf: zolt-layout "))
+            << run.Out;
+        EXPECT_TRUE(run.Out.ends_with(vcl::kExitStatusHelp)) << run.Out;
+        EXPECT_EQ(run.Err, "");
     }
     EXPECT_NE(Run({"help", "dump"}).Out.find("--table"), std::string::npos);
+}
+
+TEST_F(LayoutCliTest, VersionNamesTheProgram) {
+    for (const char* option : {"--version", "-V"}) {
+        CliRun run = Run({option});
+        EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok));
+        EXPECT_EQ(run.Out, "zolt-layout " ZOLT_VERSION "\n");
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+// After "--" a name that starts with "-" is a file, and "--help" is one too.
+TEST_F(LayoutCliTest, DoubleDashEndsTheOptions) {
+    const auto sample = zolt::MakeRandomSample0707(1, kCounts);
+    const std::string dash = Put("-x.dat", sample);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    CliRun check = Run({"check", "--", "-x.dat"});
+    EXPECT_EQ(check.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << check.Err;
+    EXPECT_TRUE(check.Out.starts_with("-x.dat: Version 07.08.11")) << check.Out;
+    CliRun convert = Run({"convert", "--", "-x.dat", "--help"});
+    EXPECT_EQ(convert.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
+    EXPECT_EQ(convert.Out, std::string("-x.dat: ") + zolt::kSuccessText + "\n");
+    EXPECT_TRUE(convert.Err.starts_with("--help: Falsche Dateiversion\n")) << convert.Err;
+    EXPECT_EQ(ReadBytes(folder.File("-x.old")), sample);
+    CliRun sampled = Run({"sample", "--seed", "2", "--", "-y.dat"});
+    EXPECT_EQ(sampled.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << sampled.Err;
+    EXPECT_TRUE(std::filesystem::exists(folder.File("-y.dat")));
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(LayoutCliTest, SampleWritesTheGeneratorsBytesAndRefusesToOverwrite) {
     std::string path = folder.File("Probe.dat");
     CliRun run = Run({"sample", path, "--seed", "5", "--counts", "2,1,1,2,3,1,2"});
-    ASSERT_EQ(run.Code, zolt::kExitOk) << run.Err;
+    ASSERT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << run.Err;
     EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(5, kCounts));
     EXPECT_EQ(ReadBytes(path).size(), zolt::FileSize0707(kCounts));
 
     CliRun again = Run({"sample", path, "--seed", "6"});
-    EXPECT_EQ(again.Code, zolt::kExitRefused);
+    EXPECT_EQ(again.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
     EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(5, kCounts));
 
-    CliRun forced = Run({"sample", path, "--seed", "6", "--force"});
-    EXPECT_EQ(forced.Code, zolt::kExitOk) << forced.Err;
-    EXPECT_EQ(ReadBytes(path), zolt::MakeSample0707(6, {2, 2, 2, 2, 2, 2, 2}));
+    CliRun forced = Run({"sample", path, "--seed", "6", "--random", "--force"});
+    EXPECT_EQ(forced.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << forced.Err;
+    EXPECT_EQ(ReadBytes(path), zolt::MakeRandomSample0707(6, {2, 2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(folder.Contents().size(), 1u);
 }
 
 TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string a = Put("A.dat", good);
-    std::string b = Put("B.dat", zolt::MakeSample0707(2, kCounts));
+    std::string b = Put("B.dat", zolt::MakeRandomSample0707(2, kCounts));
 
     CliRun ok = Run({"convert", a, b});
-    EXPECT_EQ(ok.Code, zolt::kExitOk) << ok.Err;
+    EXPECT_EQ(ok.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << ok.Err;
     EXPECT_EQ(ok.Out, a + ": " + zolt::kSuccessText + "\n" + b + ": " + zolt::kSuccessText + "\n");
     EXPECT_EQ(ReadBytes(folder.File("A.old")), good);
     EXPECT_TRUE(zolt::HasHeader1009(ReadBytes(a)));
@@ -125,35 +185,38 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
     auto aNow = ReadBytes(a);
     std::string c = Put("C.dat", good);
     CliRun mixed = Run({"convert", a, c});
-    EXPECT_EQ(mixed.Code, zolt::kExitRefused);
+    EXPECT_EQ(mixed.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
     EXPECT_EQ(mixed.Out, c + ": " + zolt::kSuccessText + "\n");
-    EXPECT_EQ(mixed.Err, a + ": Falsche Dateiversion\n");
+    const std::string already = a + ": Falsche Dateiversion\n  " + zolt::kAlreadyConvertedText +
+                                " Die Datei wurde nicht verändert.\n";
+    EXPECT_EQ(mixed.Err, already);
     EXPECT_EQ(ReadBytes(a), aNow);
 
     // A file that cannot be read is an I/O failure, whatever else was refused.
     std::string missing = folder.File("Fehlt.dat");
     CliRun unreadable = Run({"convert", a, missing});
-    EXPECT_EQ(unreadable.Code, zolt::kExitFailure);
-    EXPECT_EQ(unreadable.Err, a + ": Falsche Dateiversion\n" + missing +
-                                  ": Falsche Dateiversion (Lesen von " + missing +
-                                  ": Datei oder Ordner nicht gefunden)\n");
+    EXPECT_EQ(unreadable.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
+    EXPECT_EQ(unreadable.Err, already + missing + ": Falsche Dateiversion\n  Lesen von " + missing +
+                                  ": Datei oder Ordner nicht gefunden.\n");
 
     Put("D.old", {});
     std::string d = Put("D.dat", good);
     CliRun backup = Run({"convert", d});
-    EXPECT_EQ(backup.Code, zolt::kExitRefused);
-    EXPECT_EQ(backup.Err, d + ": Kann Backup Datei nicht erzeugen.\n");
+    EXPECT_EQ(backup.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
+    EXPECT_TRUE(backup.Err.starts_with(d + ": Kann Backup Datei nicht erzeugen.\n  Die Sicherung " +
+                                       folder.File("D.old") + " existiert bereits"))
+        << backup.Err;
     EXPECT_EQ(ReadBytes(d), good);
 }
 
 TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
-    std::string path = Put("U.dat", zolt::MakeSample0707(1, kCounts));
+    std::string path = Put("U.dat", zolt::MakeRandomSample0707(1, kCounts));
     for (int error : {EACCES, EIO}) {
         for (const char* command : {"convert", "check", "dump"}) {
             SCOPED_TRACE(std::string(command) + " " + vcl::ErrnoText(error));
             apptest::FaultInjectingFiles files(vcl::SystemFiles(), "OpenForReading", error);
             CliRun run = Run({command, path}, &files);
-            EXPECT_EQ(run.Code, zolt::kExitFailure);
+            EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
             const std::string reason = "Lesen von " + path + ": " + vcl::ErrnoText(error);
             EXPECT_NE((run.Out + run.Err).find(reason), std::string::npos) << run.Out << run.Err;
             EXPECT_EQ(folder.Contents().size(), 1u);
@@ -161,33 +224,33 @@ TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
     }
     apptest::FaultInjectingFiles files(vcl::SystemFiles(), "OpenForReading", EACCES);
     EXPECT_EQ(Run({"convert", path}, &files).Err,
-              path + ": Falsche Dateiversion (Lesen von " + path + ": Zugriff verweigert)\n");
+              path + ": Falsche Dateiversion\n  Lesen von " + path + ": Zugriff verweigert.\n");
 }
 
 TEST_F(LayoutCliTest, RunStoppedForLackOfMemoryExitsWithTwoAndTouchesNothing) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string path = Put("R.dat", good);
     apptest::FilesTooLargeForMemory files(vcl::SystemFiles());
     CliRun convert = Run({"convert", path}, &files);
-    EXPECT_EQ(convert.Code, zolt::kExitFailure);
+    EXPECT_EQ(convert.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
     EXPECT_EQ(convert.Err, path + ": Kann die Datei nicht prüfen: Nicht genug Arbeitsspeicher. "
                                   "Die Datei wurde nicht verändert.\n");
     CliRun dump = Run({"dump", path}, &files);
-    EXPECT_EQ(dump.Code, zolt::kExitFailure);
+    EXPECT_EQ(dump.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
     EXPECT_EQ(dump.Err, "zolt-layout dump: Abbruch: Nicht genug Arbeitsspeicher\n");
     // check reads only the header and the counts, whatever the size of the file.
     CliRun check = Run({"check", path}, &files);
-    EXPECT_EQ(check.Code, zolt::kExitOk) << check.Out;
+    EXPECT_EQ(check.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << check.Out;
     EXPECT_EQ(folder.Contents(), (std::map<std::string, std::vector<std::byte>>{{"R.dat", good}}));
 }
 
 TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
-    auto good = zolt::MakeSample0707(1, kCounts);
+    auto good = zolt::MakeRandomSample0707(1, kCounts);
     std::string path = Put("E.dat", good);
     apptest::FaultInjectingFiles files(vcl::SystemFiles(), "WriteAll");
     CliRun run = Run({"convert", path}, &files);
     ASSERT_TRUE(files.FailedAny("WriteAll"));
-    EXPECT_EQ(run.Code, zolt::kExitFailure);
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
     EXPECT_NE(run.Err.find("Kann die neue Datei nicht schreiben"), std::string::npos) << run.Err;
     EXPECT_TRUE(run.Out.empty());
     EXPECT_EQ(ReadBytes(path), good);
@@ -195,7 +258,7 @@ TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
 }
 
 TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
-    auto sample = zolt::MakeSample0707(1, kCounts);
+    auto sample = zolt::MakeRandomSample0707(1, kCounts);
     zolt::CliEnvironment terminal;
     terminal.ErrIsTerminal = true;
     terminal.ProgressThreshold = sample.size() - 1;
@@ -206,7 +269,7 @@ TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
 
     std::string path = Put("P.dat", sample);
     CliRun shown = Run({"convert", path}, nullptr, terminal);
-    EXPECT_EQ(shown.Code, zolt::kExitOk);
+    EXPECT_EQ(shown.Code, vcl::ExitCode(vcl::ExitStatus::Ok));
     for (const char* stage : {"prüfen", "Sicherung anlegen", "umsetzen", "schreiben", "fertig"})
         EXPECT_NE(shown.Err.find(path + ": " + stage), std::string::npos) << shown.Err;
 
@@ -214,31 +277,31 @@ TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
         std::remove(folder.File("P.old").c_str());
         Put("P.dat", sample);
         CliRun quiet = Run({"convert", path}, nullptr, environment);
-        EXPECT_EQ(quiet.Code, zolt::kExitOk);
+        EXPECT_EQ(quiet.Code, vcl::ExitCode(vcl::ExitStatus::Ok));
         EXPECT_EQ(quiet.Err, "");
     }
 }
 
 TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
-    auto old = zolt::MakeSample0707(3, kCounts);
+    auto old = zolt::MakeRandomSample0707(3, kCounts);
     std::string oldPath = Put("Alt.dat", old);
     std::string newPath = Put("Neu.dat", old);
-    ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);
+    ASSERT_EQ(Run({"convert", newPath}).Code, vcl::ExitCode(vcl::ExitStatus::Ok));
     std::remove(folder.File("Neu.old").c_str());
     auto before = folder.Contents();
 
     // A file that is already converted is refused: check says so and exits with 1.
     CliRun valid = Run({"check", oldPath, newPath});
-    EXPECT_EQ(valid.Code, zolt::kExitRefused);
-    EXPECT_EQ(Run({"check", oldPath}).Code, zolt::kExitOk);
+    EXPECT_EQ(valid.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
+    EXPECT_EQ(Run({"check", oldPath}).Code, vcl::ExitCode(vcl::ExitStatus::Ok));
     const std::string counts =
         "  Anzahlen: Tab06 2, Tab07 1, Tab08 1, BahnUGTab 2, GleisTab 3, Tab12 1, Tab13 2\n";
     EXPECT_EQ(valid.Out, oldPath + ": Version 07.08.11, " + std::to_string(old.size()) +
                              " Bytes\n" + counts + "  umsetzbar: ja, neue Größe " +
                              std::to_string(zolt::FileSize1009(kCounts)) + " Bytes\n" + newPath +
                              ": Version 10.09.11, " + std::to_string(zolt::FileSize1009(kCounts)) +
-                             " Bytes\n" + counts +
-                             "  umsetzbar: nein (bereits Version 10.09.11)\n");
+                             " Bytes\n" + counts + "  umsetzbar: nein (Falsche Dateiversion)\n  " +
+                             zolt::kAlreadyConvertedText + "\n");
     EXPECT_EQ(folder.Contents(), before);
 
     std::vector<std::byte> truncated(old.begin(), old.end() - 5);
@@ -252,7 +315,7 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
     };
     for (const auto& [path, reason] : refused) {
         CliRun run = Run({"check", path});
-        EXPECT_EQ(run.Code, zolt::kExitRefused) << path;
+        EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << path;
         EXPECT_NE(run.Out.find(reason), std::string::npos) << run.Out;
         EXPECT_NE(run.Out.find("umsetzbar: nein"), std::string::npos) << run.Out;
     }
@@ -261,9 +324,9 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
     // Not being able to read a file is worse than refusing one.
     std::string missing = folder.File("Fehlt.dat");
     CliRun run = Run({"check", unknown, missing});
-    EXPECT_EQ(run.Code, zolt::kExitFailure);
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
     EXPECT_NE(run.Out.find(missing + ": nicht lesbar: Lesen von " + missing +
-                           ": Datei oder Ordner nicht gefunden\n  umsetzbar: nein (Falsche "
+                           ": Datei oder Ordner nicht gefunden.\n  umsetzbar: nein (Falsche "
                            "Dateiversion)\n"),
               std::string::npos)
         << run.Out;
@@ -282,10 +345,10 @@ nlohmann::ordered_json CountsJson(const zolt::ElementCounts& c) {
 }
 
 TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
-    auto oldFile = zolt::MakeSample0707(4, kCounts);
+    auto oldFile = zolt::MakeRandomSample0707(4, kCounts);
     std::string oldPath = Put("Alt.dat", oldFile);
     std::string newPath = Put("Neu.dat", oldFile);
-    ASSERT_EQ(Run({"convert", newPath}).Code, zolt::kExitOk);
+    ASSERT_EQ(Run({"convert", newPath}).Code, vcl::ExitCode(vcl::ExitStatus::Ok));
     auto newFile = ReadBytes(newPath);
 
     // The tables as the reader finds them in each file, to compare the dump with.
@@ -298,7 +361,7 @@ TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
 
     // The whole dump is large; once is enough.
     CliRun whole = Run({"dump", newPath});
-    ASSERT_EQ(whole.Code, zolt::kExitOk) << whole.Err;
+    ASSERT_EQ(whole.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << whole.Err;
     const auto json = nlohmann::ordered_json::parse(whole.Out);
     EXPECT_EQ(json["version"], HeaderText(newFile));
     EXPECT_EQ(json["version"], "Ver. 1.2 vom 10.09.11 ");
@@ -314,7 +377,7 @@ TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
     EXPECT_EQ(tables["BahnUGTab"][1]["Melder"], neu->BahnUGTab[1].Melder);
 
     CliRun one = Run({"dump", oldPath, "--table", "GleisTab"});
-    ASSERT_EQ(one.Code, zolt::kExitOk) << one.Err;
+    ASSERT_EQ(one.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << one.Err;
     const auto oldJson = nlohmann::ordered_json::parse(one.Out);
     EXPECT_EQ(oldJson["version"], HeaderText(oldFile));
     EXPECT_EQ(oldJson["version"], "Ver. 1.2 vom 07.08.11 ");
@@ -328,11 +391,11 @@ TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
     }
 
     CliRun badTable = Run({"dump", oldPath, "--table", "Tab99"});
-    EXPECT_EQ(badTable.Code, zolt::kExitFailure);
+    EXPECT_EQ(badTable.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
     EXPECT_NE(badTable.Err.find("GleisTab"), std::string::npos) << "lists the valid names";
 
     std::string unknown = Put("Fremd.dat", std::vector<std::byte>(40, std::byte{'x'}));
-    EXPECT_EQ(Run({"dump", unknown}).Code, zolt::kExitRefused);
+    EXPECT_EQ(Run({"dump", unknown}).Code, vcl::ExitCode(vcl::ExitStatus::Refused));
 }
 
 } // namespace

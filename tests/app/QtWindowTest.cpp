@@ -3,15 +3,19 @@
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
 #include "platform/qt/QtForms.h"
+#include "platform/qt/QtStartup.h"
 #include "platform/qt/QtUserInterface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,3 +212,57 @@ TEST(QtUserInterface, WaitCursorIsShownOnceAndRemovedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// The modal box that opens next: its window title, text and button texts; it is closed.
+struct SeenBox {
+    std::string Title;
+    std::string Text;
+    std::vector<std::string> Buttons;
+    int Width = 0;
+};
+
+void CloseNextModalBox(SeenBox& seen) {
+    QTimer::singleShot(0, [&seen] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr)
+            return;
+        seen.Title = U(box->windowTitle());
+        seen.Width = box->width();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            seen.Text = U(message->text());
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            seen.Buttons.push_back(U(button->text()));
+        qobject_cast<QDialog*>(box)->reject();
+    });
+}
+
+} // namespace
+
+// The converter's boxes read German and carry its name, as its window does.
+TEST(QtUserInterface, BoxesAreTitledWithTheProgramsNameAndSpeakGerman) {
+    App();
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName("Zolt-Umsetzer");
+    ASSERT_TRUE(vcl::LoadGermanQtTexts(App()))
+        << "Qt's German texts are missing: install qt6-translations-l10n";
+    vcl::QtUserInterface ui;
+
+    SeenBox warning;
+    CloseNextModalBox(warning);
+    ui.ShowWarning("Die Datei ist unvollständig oder beschädigt");
+    EXPECT_EQ(warning.Title, "Zolt-Umsetzer");
+    EXPECT_EQ(warning.Text, "Die Datei ist unvollständig oder beschädigt");
+
+    SeenBox input;
+    CloseNextModalBox(input);
+    EXPECT_EQ(ui.InputQuery("Zugnummer eingeben", "Zugnummer:", "4711"), std::nullopt);
+    EXPECT_EQ(input.Title, "Zugnummer eingeben");
+    EXPECT_NE(std::find(input.Buttons.begin(), input.Buttons.end(), "Abbrechen"),
+              input.Buttons.end())
+        << ::testing::PrintToString(input.Buttons);
+    EXPECT_GE(input.Width,
+              QFontMetrics(QApplication::font()).horizontalAdvance("Zugnummer eingeben") + 100);
+    QGuiApplication::setApplicationDisplayName(displayName);
+}

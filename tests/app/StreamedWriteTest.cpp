@@ -48,7 +48,7 @@ TEST(StreamedWrite, FilesAreByteIdenticalToThoseOfTheWholeFileWriter) {
         SCOPED_TRACE(reference.Name);
         apptest::TempFolder folder;
         const std::string path = folder.File("Anlage.dat");
-        apptest::WriteBytes(path, zolt::MakeSample0707(reference.Seed, reference.Counts));
+        apptest::WriteBytes(path, zolt::MakeRandomSample0707(reference.Seed, reference.Counts));
         const auto outcome = zolt::RunConversion(path, vcl::SystemFiles(), *old, *neu);
         ASSERT_EQ(outcome.Result, zolt::RunResult::Converted) << outcome.FullText();
         const auto written = apptest::ReadBytes(path);

@@ -8,6 +8,7 @@
 #include "platform/PosixFiles.h"
 #endif
 
+#include <cctype>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -36,9 +37,11 @@ public:
     struct Box {
         bool Error = false;
         std::string Text;
+        // The information box with the warning icon.
+        bool Warning = false;
         friend bool operator==(const Box&, const Box&) = default;
         friend void PrintTo(const Box& box, std::ostream* os) {
-            *os << (box.Error ? "error: " : "info: ") << box.Text;
+            *os << (box.Error ? "error: " : box.Warning ? "warning: " : "info: ") << box.Text;
         }
     };
 
@@ -50,6 +53,7 @@ public:
     std::optional<std::string> OpenDialogError;
 
     void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
+    void ShowWarning(const std::string& text) override { Boxes.push_back({false, text, true}); }
     void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
     std::optional<std::string> InputQuery(const std::string&, const std::string&,
                                           const std::string&) override {
@@ -245,6 +249,17 @@ public:
         if (asked > 4096)
             throw std::bad_alloc();
         return inner_.ReadAt(handle, offset, into, got);
+    }
+};
+
+// The name of a parameterized case as GoogleTest takes it: the case's Name with every
+// character but letters and digits as "_".
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const {
+        std::string name;
+        for (const char c : std::string(info.param.Name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/DatUms.h"
 #include "app/LayoutCli.h"
 #include "layout/Sample.h"
+#include "platform/CommandLine.h"
 
 #include <filesystem>
 #include <functional>
@@ -58,12 +59,12 @@ TEST(Win32Run, FileInAFolderWithUmlautsAndSpacesConvertsAsInMemory) {
     const fs::path folder = base.Path() / PathOf("Gleispläne Süd");
     fs::create_directory(folder);
     const std::string path = Utf8Of(folder / PathOf("Bahnhof Großenhain.dat"));
-    const auto original = zolt::MakeSample0707(41, kCounts);
+    const auto original = zolt::MakeRandomSample0707(41, kCounts);
     apptest::WriteBytes(path, original);
 
     const CliRun run = Convert(path, vcl::SystemFiles());
 
-    EXPECT_EQ(run.Code, zolt::kExitOk) << run.Text;
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << run.Text;
     EXPECT_EQ(run.Text, path + ": " + zolt::kSuccessText + "\n");
     EXPECT_EQ(apptest::ReadBytes(path), apptest::ConvertInMemory(original));
     EXPECT_EQ(apptest::ReadBytes(Utf8Of(folder / PathOf("Bahnhof Großenhain.old"))), original);
@@ -86,42 +87,43 @@ struct RefusalCase {
 };
 
 void PutSample(TempFolder& folder) {
-    apptest::WriteBytes(folder.File("Bahnhof.dat"), zolt::MakeSample0707(42, kCounts));
+    apptest::WriteBytes(folder.File("Bahnhof.dat"), zolt::MakeRandomSample0707(42, kCounts));
 }
 
 const RefusalCase kRefusals[] = {
     {"WrongVersion",
      [](TempFolder& f) {
          apptest::WriteBytes(f.File("Bahnhof.dat"),
-                             apptest::ConvertInMemory(zolt::MakeSample0707(42, kCounts)));
+                             apptest::ConvertInMemory(zolt::MakeRandomSample0707(42, kCounts)));
      },
-     zolt::kExitRefused, "Falsche Dateiversion"},
+     vcl::ExitCode(vcl::ExitStatus::Refused), "Falsche Dateiversion"},
     {"Damaged",
      [](TempFolder& f) {
-         auto bytes = zolt::MakeSample0707(42, kCounts);
+         auto bytes = zolt::MakeRandomSample0707(42, kCounts);
          bytes.resize(bytes.size() - 100);
          apptest::WriteBytes(f.File("Bahnhof.dat"), bytes);
      },
-     zolt::kExitRefused, "Die Datei ist beschädigt"},
+     vcl::ExitCode(vcl::ExitStatus::Refused), "Die Datei ist unvollständig oder beschädigt"},
     {"ExistingBackupIsNeverReplaced",
      [](TempFolder& f) {
          PutSample(f);
          apptest::WriteBytes(f.File("Bahnhof.old"), {std::byte{1}, std::byte{2}});
      },
-     zolt::kExitRefused, "Kann Backup Datei nicht erzeugen."},
+     vcl::ExitCode(vcl::ExitStatus::Refused), "Kann Backup Datei nicht erzeugen."},
     {"ReadOnlyFile",
      [](TempFolder& f) {
          PutSample(f);
          SetReadOnly(f.File("Bahnhof.dat"), true);
      },
-     zolt::kExitFailure, ": die Datei ist schreibgeschützt. Die Datei wurde nicht verändert."},
+     vcl::ExitCode(vcl::ExitStatus::Failure),
+     ": die Datei ist schreibgeschützt. Die Datei wurde nicht verändert."},
     // A folder that may not be written to: the system refuses the new file in it.
-    {"FolderWithoutWriteAccess", PutSample, zolt::kExitFailure,
-     "Anlegen einer temporären Datei in ", "CreateTempFile", EACCES},
-    {"DiskFullWhileWriting", PutSample, zolt::kExitFailure,
+    {"FolderWithoutWriteAccess", PutSample, vcl::ExitCode(vcl::ExitStatus::Failure),
+     "kann keine Datei angelegt werden (Zugriff verweigert)", "CreateTempFile", EACCES},
+    {"DiskFullWhileWriting", PutSample, vcl::ExitCode(vcl::ExitStatus::Failure),
      "Schreiben: Kein Speicherplatz mehr auf dem Datenträger. Die Datei wurde nicht verändert.",
      "WriteAll", ENOSPC},
-    {"BackupRenameFails", PutSample, zolt::kExitFailure,
+    {"BackupRenameFails", PutSample, vcl::ExitCode(vcl::ExitStatus::Failure),
      "Zugriff verweigert. Die Datei wurde nicht verändert.", "RenameNoReplace", EACCES},
 };
 

@@ -113,7 +113,7 @@ std::vector<std::byte> Convert(const std::vector<std::byte>& file, Modules& m) {
 TEST(ConversionRules, CoverEveryByteOfEveryNewRecord) {
     const auto neu = [] {
         Modules m;
-        return Convert(MakeSample0707(1, {1, 1, 1, 1, 1, 1, 1}), m);
+        return Convert(MakeRandomSample0707(1, {1, 1, 1, 1, 1, 1, 1}), m);
     }();
     const auto spans = test::TablePositions(neu, true);
     for (const TableRule& rule : Rules()) {
@@ -203,7 +203,7 @@ TEST(ConversionRules, EveryRecordOfEveryTableFollowsItsRule) {
     for (const std::byte untouched : {std::byte{0}, std::byte{0x5A}}) {
         SCOPED_TRACE(std::to_integer<int>(untouched));
         Modules m;
-        const auto old = MakeSample0707(77, test::kSmallCounts);
+        const auto old = MakeRandomSample0707(77, test::kSmallCounts);
         ReadLayout0707(old, *m.Old, *m.New);
         Prefill(*m.New, test::kSmallCounts, untouched);
         ConvertLayout(*m.Old, *m.New);
@@ -232,7 +232,7 @@ TEST(ConversionRules, EveryRecordOfEveryTableFollowsItsRule) {
 
 TEST(ConversionRules, SampleExercisesOverlongStringsAndNonZeroDroppedBytes) {
     Modules m;
-    ReadLayout0707(MakeSample0707(77, test::kSmallCounts), *m.Old, *m.New);
+    ReadLayout0707(MakeRandomSample0707(77, test::kSmallCounts), *m.Old, *m.New);
     const auto overlong = std::count_if(m.Old->HauptgleisTab.begin(), m.Old->HauptgleisTab.end(),
                                         [](const auto& r) { return r.StringAt106.Length > 6; });
     EXPECT_GT(overlong, 10);
@@ -247,7 +247,7 @@ TEST(ConversionRules, SampleExercisesOverlongStringsAndNonZeroDroppedBytes) {
 TEST(ConversionRules, Tab16FlagIsSetWhateverTheOldFileHeld) {
     for (const std::uint8_t old : {0, 1, 2, 255}) {
         Modules m;
-        auto file = MakeSample0707(3, {});
+        auto file = MakeRandomSample0707(3, {});
         const auto spans = test::TablePositions(file, false);
         const std::size_t at = test::Find(spans, "Tab16").Start + 14012;
         file[at] = std::byte{old};
@@ -263,7 +263,7 @@ TEST(ConversionRules, Tab16FlagIsSetWhateverTheOldFileHeld) {
 
 TEST(ConversionRules, ElementControlFieldsKeepValueAndPosition) {
     Modules m;
-    Convert(MakeSample0707(31, test::kSmallCounts), m);
+    Convert(MakeRandomSample0707(31, test::kSmallCounts), m);
     for (std::size_t n = 1; n <= 600; ++n) {
         EXPECT_EQ(m.New->HauptgleisTab[n].Block, m.Old->HauptgleisTab[n].Block) << n;
         EXPECT_EQ(m.New->HauptgleisTab[n].Hauptblock, m.Old->HauptgleisTab[n].Hauptblock) << n;
@@ -287,7 +287,7 @@ TEST(ConversionRules, ElementControlFieldsKeepValueAndPosition) {
 TEST(ConversionRules, Tab12RecordZeroIsConvertedToo) {
     for (const std::int32_t count : {1, 2}) {
         Modules m;
-        Convert(MakeSample0707(6, {0, 0, 0, 0, 0, count, 0}), m);
+        Convert(MakeRandomSample0707(6, {0, 0, 0, 0, 0, count, 0}), m);
         ASSERT_EQ(m.New->Tab12.size(), std::size_t(count));
         const auto& o = m.Old->Tab12[0];
         const auto& n = m.New->Tab12[0];
@@ -299,7 +299,7 @@ TEST(ConversionRules, Tab12RecordZeroIsConvertedToo) {
 
 TEST(ConversionRules, Tab15IsByteIdentical) {
     Modules m;
-    const auto old = MakeSample0707(12, test::kSmallCounts);
+    const auto old = MakeRandomSample0707(12, test::kSmallCounts);
     const auto neu = Convert(old, m);
     const auto oldSpans = test::TablePositions(old, false);
     const auto newSpans = test::TablePositions(neu, true);
@@ -310,7 +310,7 @@ TEST(ConversionRules, Tab15IsByteIdentical) {
 
 TEST(ConversionFile, EmptyListsGiveTheBaseLengthAndTheNewHeader) {
     Modules m;
-    const auto neu = Convert(MakeSample0707(1, {}), m);
+    const auto neu = Convert(MakeRandomSample0707(1, {}), m);
     EXPECT_EQ(neu.size(),
               23u + 80400 + 4096 + 25088 + 1664 + 76000 + 7 * 4 + 420 + 222 + 16 + 35182);
     EXPECT_EQ(std::memcmp(neu.data(), "\x16Ver. 1.2 vom 10.09.11 ", 23), 0);
@@ -321,7 +321,7 @@ TEST(ConversionFile, EmptyListsGiveTheBaseLengthAndTheNewHeader) {
 
 TEST(ConversionFile, NewFileReadsBackAndWritesIdentically) {
     Modules m;
-    const auto neu = Convert(MakeSample0707(44, test::kSmallCounts), m);
+    const auto neu = Convert(MakeRandomSample0707(44, test::kSmallCounts), m);
     Modules back;
     EXPECT_EQ(ReadLayout1009(neu, *back.New), test::kSmallCounts);
     EXPECT_EQ(WriteLayout1009(*back.New), neu);
@@ -331,8 +331,8 @@ TEST(ConversionFile, NewFileReadsBackAndWritesIdentically) {
 TEST(ConversionFile, OutputDependsOnlyOnTheInput) {
     // A: many long strings and more records; B: fewer records. Converting B after A into the
     // same modules must give exactly what B gives on its own.
-    const auto a = MakeSample0707(100, {9, 9, 9, 9, 9, 9, 9});
-    const auto b = MakeSample0707(200, {2, 1, 3, 2, 1, 2, 1});
+    const auto a = MakeRandomSample0707(100, {9, 9, 9, 9, 9, 9, 9});
+    const auto b = MakeRandomSample0707(200, {2, 1, 3, 2, 1, 2, 1});
     Modules fresh;
     const auto expected = Convert(b, fresh);
     Modules reused;

@@ -66,7 +66,7 @@ TEST(Dump, NamesFieldsAndDecodesStrings) {
 
 TEST(Dump, WholeModuleHasEveryTableAndCounts) {
     test::Modules m;
-    ReadLayout0707(MakeSample0707(5, test::kSmallCounts), *m.Old, *m.New);
+    ReadLayout0707(MakeRandomSample0707(5, test::kSmallCounts), *m.Old, *m.New);
     const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     EXPECT_EQ(dump["version"], "Ver. 1.2 vom 07.08.11 ");
     EXPECT_EQ(dump["tables"].size(), 16u);
@@ -94,7 +94,7 @@ long OffsetOf(const std::string& key) {
 // A person reads a dump next to the file, so every record lists its fields in byte order.
 TEST(Dump, EveryRecordListsItsFieldsInByteOrder) {
     test::Modules m;
-    ReadLayout0707(MakeSample0707(6, test::kSmallCounts), *m.Old, *m.New);
+    ReadLayout0707(MakeRandomSample0707(6, test::kSmallCounts), *m.Old, *m.New);
     const auto old = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     ConvertLayout(*m.Old, *m.New);
     const auto neu = Json::parse(DumpLayout1009(*m.New, std::nullopt));
@@ -139,6 +139,62 @@ TEST(Dump, UnknownTableListsTheValidNames) {
             EXPECT_NE(what.find("Tab16"), std::string::npos) << what;
         }
     }
+}
+
+} // namespace
+} // namespace zolt
+
+namespace zolt {
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t Characters(const std::string& text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// What a person sees in the dump of the sample: names, words and consecutive numbers.
+TEST(Sample, ReadsLikeARealLayout) {
+    test::Modules m;
+    ReadLayout0707(MakeSample0707(1, test::kSmallCounts), *m.Old, *m.New);
+    const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
+    std::size_t texts = 0;
+    for (const auto& [name, table] : dump["tables"].items()) {
+        const auto check = [&](const Json& record) {
+            for (const auto& [key, value] : record.items()) {
+                if (!value.is_object())
+                    continue;
+                const std::string text = value["text"];
+                EXPECT_EQ(value["length"], Characters(text)) << name << " " << key;
+                for (const char c : text)
+                    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80))
+                        << name << " " << key << " " << text;
+                texts += !text.empty();
+            }
+        };
+        if (table.is_array() || (table.is_object() && !table.empty() && table.begin()->is_object()))
+            for (const auto& record : table)
+                check(record);
+        else
+            check(table);
+    }
+    EXPECT_GT(texts, 50u);
+
+    const auto& gleis = dump["tables"]["GleisTab"];
+    ASSERT_EQ(gleis.size(), std::size_t(test::kSmallCounts.GleisTab));
+    for (std::size_t i = 0; i < gleis.size(); ++i) {
+        EXPECT_EQ(gleis[i]["Block"], i + 1);
+        EXPECT_EQ(gleis[i]["Melder"], i + 101);
+        EXPECT_EQ(gleis[i]["s36"]["text"], "G" + std::to_string(i + 1));
+    }
+    EXPECT_EQ(m.Old->WeicheTab[2].Block, 2);
+    EXPECT_EQ(m.Old->HauptgleisTab[4].Hauptblock, 2);
+    EXPECT_EQ(m.Old->HauptgleisTab[9].Block, 0) << "the fixed tables use their first records";
+
+    test::Modules other;
+    ReadLayout0707(MakeSample0707(2, test::kSmallCounts), *other.Old, *other.New);
+    EXPECT_EQ(other.Old->GleisTab[0].Block, 11) << "another seed, another layout";
 }
 
 } // namespace

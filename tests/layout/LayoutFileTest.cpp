@@ -56,7 +56,7 @@ TEST(LayoutFileSize, WrittenFilesHaveTheComputedLength) {
     const ElementCounts counts[] = {
         {0, 0, 0, 0, 0, 0, 0}, test::kSmallCounts, {7, 1, 0, 9, 0, 2, 5}};
     for (const ElementCounts& c : counts) {
-        const auto file = MakeSample0707(11, c);
+        const auto file = MakeRandomSample0707(11, c);
         EXPECT_EQ(file.size(), FileSize0707(c));
         Modules m;
         EXPECT_EQ(ReadLayout0707(file, *m.Old, *m.New), c);
@@ -107,14 +107,14 @@ TEST(LayoutHeader, MatchesOnlyTheExactShortString) {
 }
 
 TEST(LayoutRoundTrip, OldFileReadAndWrittenIsByteIdentical) {
-    const auto file = MakeSample0707(5, test::kSmallCounts);
+    const auto file = MakeRandomSample0707(5, test::kSmallCounts);
     Modules m;
     ReadLayout0707(file, *m.Old, *m.New);
     EXPECT_EQ(WriteLayout0707(*m.Old, m.New->Tab15), file);
 }
 
 TEST(LayoutRoundTrip, ReadFillsTablesAtTheirFilePositions) {
-    const auto file = MakeSample0707(9, test::kSmallCounts);
+    const auto file = MakeRandomSample0707(9, test::kSmallCounts);
     const auto spans = test::TablePositions(file, false);
     Modules m;
     ReadLayout0707(file, *m.Old, *m.New);
@@ -136,7 +136,7 @@ TEST(LayoutRoundTrip, ReadFillsTablesAtTheirFilePositions) {
 }
 
 TEST(LayoutRoundTrip, BytesAfterTheLastTableAreIgnored) {
-    auto file = MakeSample0707(3, test::kSmallCounts);
+    auto file = MakeRandomSample0707(3, test::kSmallCounts);
     const auto expected = file;
     file.resize(file.size() + 17, std::byte{0x33});
     Modules m;
@@ -185,7 +185,7 @@ std::string ExpectFormatError(const std::vector<std::byte>& file, const std::str
 }
 
 TEST(LayoutDamage, TruncatedFileNamesTheTableItEndsIn) {
-    const auto file = MakeSample0707(21, test::kSmallCounts);
+    const auto file = MakeRandomSample0707(21, test::kSmallCounts);
     const auto spans = test::TablePositions(file, false);
     for (const auto& span : spans) {
         const std::size_t length = span.End() - span.Start;
@@ -198,20 +198,21 @@ TEST(LayoutDamage, TruncatedFileNamesTheTableItEndsIn) {
                                                    file.begin() + std::ptrdiff_t(span.Start + cut));
             SCOPED_TRACE(span.Name + " cut after " + std::to_string(cut));
             const std::string message = ExpectFormatError(truncated, span.Name, span.Start);
-            EXPECT_EQ(message.rfind("Die Datei ist beschädigt: ", 0), 0u) << message;
+            EXPECT_EQ(message.rfind("Die Datei ist unvollständig oder beschädigt: ", 0), 0u)
+                << message;
         }
     }
 }
 
 TEST(LayoutDamage, FileShorterThanItsHeader) {
-    const auto file = MakeSample0707(2, {});
+    const auto file = MakeRandomSample0707(2, {});
     for (const std::size_t size : {0, 1, 22}) {
         ExpectFormatError({file.begin(), file.begin() + size}, "Dateikopf", 0);
     }
 }
 
 TEST(LayoutDamage, BadCountsAreRefusedBeforeAnythingIsAllocated) {
-    const auto file = MakeSample0707(8, test::kSmallCounts);
+    const auto file = MakeRandomSample0707(8, test::kSmallCounts);
     const auto spans = test::TablePositions(file, false);
     for (const auto& span : spans) {
         if (!span.IsList) {
@@ -235,7 +236,7 @@ TEST(LayoutDamage, BadCountsAreRefusedBeforeAnythingIsAllocated) {
 }
 
 TEST(LayoutRead1009, RefusesWrongHeaderAndChecksStructure) {
-    const auto old = MakeSample0707(1, test::kSmallCounts);
+    const auto old = MakeRandomSample0707(1, test::kSmallCounts);
     test::Modules m;
     ReadLayout0707(old, *m.Old, *m.New);
     ConvertLayout(*m.Old, *m.New);

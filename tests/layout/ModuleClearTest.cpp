@@ -12,7 +12,7 @@ namespace {
 // table, Tab15 of the new module included, as the writer of each version sees it.
 TEST(ModuleClear, LeavesBothModulesAsAtProgramStart) {
     Modules used;
-    ReadLayout0707(MakeSample0707(9, kSmallCounts), *used.Old, *used.New);
+    ReadLayout0707(MakeRandomSample0707(9, kSmallCounts), *used.Old, *used.New);
     ConvertLayout(*used.Old, *used.New);
     const Tab15Record tab15 = used.New->Tab15;
     used.Old->Clear();

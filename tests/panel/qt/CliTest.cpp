@@ -1,4 +1,6 @@
 #include "PanelTestSupport.h"
+#include "panel/qt/PanelWindow.h"
+#include "platform/CommandLine.h"
 
 namespace zolt::test {
 namespace {
@@ -9,13 +11,14 @@ TEST_F(CliTest, HelpForTheToolAndEachCommand) {
     const struct {
         std::vector<std::string> Args;
         const char* Starts;
-    } cases[] = {{{"--help"}, "Usage: zolt-panel COMMAND SCENE"},
+    } cases[] = {{{"--help"}, "Usage: zolt-panel COMMAND [OPTIONS] [--] SCENE"},
                  {{"render", "--help"}, "Usage: zolt-panel render SCENE -o OUT.png"},
                  {{"script", "-h"}, "Usage: zolt-panel script SCENE"},
                  {{"show", "--help"}, "Usage: zolt-panel show SCENE"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.Args), 0) << c.Args[0];
         EXPECT_EQ(out_.str().rfind(c.Starts, 0), 0u) << out_.str();
+        EXPECT_TRUE(out_.str().ends_with(vcl::kExitStatusHelp)) << out_.str();
         EXPECT_EQ(err_.str(), "");
     }
 }
@@ -37,9 +40,30 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.Args), 2);
-        EXPECT_EQ(err_.str(), "zolt-panel: " + c.Message + "\nTry zolt-panel --help.\n");
+        EXPECT_EQ(err_.str(), "zolt-panel: " + c.Message +
+                                  "\nMit »zolt-panel --help« erhalten Sie mehr Informationen.\n");
         EXPECT_EQ(out_.str(), "");
     }
+}
+
+TEST_F(CliTest, VersionNamesTheProgram) {
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out_.str(), "zolt-panel " ZOLT_VERSION "\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+// After "--" a name that starts with "-" is the scene file.
+TEST_F(CliTest, DoubleDashEndsTheOptions) {
+    const std::string scene = WriteFile("-scene.json", R"({"elements": [{"class": "TGleis"}]})");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    EXPECT_EQ(Run({"script", "--", "-scene.json"}), 0) << err_.str();
+    EXPECT_EQ(Json::parse(out_.str())["elements"][0]["class"], "TGleis");
+    std::filesystem::current_path(previous);
+}
+
+TEST_F(CliTest, ShowWindowTitleNamesTheSceneFile) {
+    EXPECT_EQ(PanelWindowTitle("examples/route.json").toStdString(), "route.json – zolt-panel");
 }
 
 TEST_F(CliTest, ScriptPrintsHostElementsAndEvents) {

@@ -65,9 +65,9 @@ TEST_F(RenderTest, OpsCarryTheMeasuredTextExtent) {
         "points": [[-1, 6]], "pen": {"color": "#ffff00", "width": 2}})"));
 }
 
-TEST_F(RenderTest, UnwritablePictureIsARuntimeFailure) {
+TEST_F(RenderTest, UnwritablePictureExitsWithTwo) {
     const std::string scene = WriteScene(Json::parse(R"({"elements": []})"));
-    EXPECT_EQ(Run({"render", scene, "-o", Path("missing/dir/out.png")}), 1);
+    EXPECT_EQ(Run({"render", scene, "-o", Path("missing/dir/out.png")}), 2);
     EXPECT_EQ(err_.str(), "zolt-panel: cannot write " + Path("missing/dir/out.png") + "\n");
 }
 

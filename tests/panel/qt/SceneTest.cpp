@@ -18,9 +18,9 @@ struct BadScene {
 
 class SceneErrorTest : public PanelCliTest, public ::testing::WithParamInterface<BadScene> {};
 
-TEST_P(SceneErrorTest, NamesThePlaceAndExitsWithTwo) {
+TEST_P(SceneErrorTest, NamesThePlaceAndExitsWithOne) {
     const std::string path = WriteFile("scene.json", GetParam().Scene);
-    EXPECT_EQ(Run({"script", path}), 2);
+    EXPECT_EQ(Run({"script", path}), 1);
     EXPECT_EQ(err_.str(), path + ": " + GetParam().Message + "\n");
     EXPECT_EQ(out_.str(), "");
 }
@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneErrorTest,
     ::testing::Values(
         BadScene{"UnknownClass", R"({"elements": [{"class": "TGleis"}, {"class": "TFoo"}]})",
-                 "elements[1]: unknown element class \"TFoo\""},
+                 "elements[1]: unknown element class \"TFoo\" (known: THauptgleis, "
+                 "THauptgleisB, TWeiche, TWeicheB, TSignal, TSignalB, TSonst, TSonstB, TStrecke, "
+                 "TStreckeB, TBahnUG, TBahnUGB, TGleis, TGleisB)"},
         BadScene{"MissingClass", R"({"elements": [{"Left": 1}]})",
                  "elements[0]: \"class\" (the element class name) is missing"},
         BadScene{"UnknownField", R"({"elements": [{"class": "TGleisB", "TableIndex": 1}]})",
@@ -130,7 +132,7 @@ TEST_F(LayoutSceneTest, LayoutFileLoadsRelativeToTheSceneAndTablesOverrideIt) {
 TEST_F(LayoutSceneTest, UnreadableLayoutIsASceneError) {
     WriteFile("old.dat", "\x16Ver. 1.2 vom 07.08.11 ");
     const std::string scene = WriteScene(Json::parse(R"({"layout": "old.dat"})"));
-    EXPECT_EQ(Run({"script", scene}), 2);
+    EXPECT_EQ(Run({"script", scene}), 1);
     EXPECT_EQ(err_.str().rfind(scene + ": layout: " + Path("old.dat") + ": ", 0), 0u) << err_.str();
     EXPECT_EQ(Run({"script", WriteScene(Json::parse(R"({"layout": "none.dat"})"))}), 2);
     EXPECT_EQ(err_.str(), scene + ": layout: cannot open " + Path("none.dat") +

@@ -1,0 +1,309 @@
+// What the user reads for every outcome of a conversion, word for word: on the command line
+// (which stream, which exit status) and in the window (which box). Both show the same lines:
+// the fixed text of the outcome first, then why and what became of the file.
+
+#include "TestSupport.h"
+#include "app/ConversionRun.h"
+#include "app/DatUms.h"
+#include "app/LayoutCli.h"
+#include "layout/LayoutFile.h"
+#include "layout/Sample.h"
+#include "platform/Forms.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::TempFolder;
+using Box = apptest::ScriptedUserInterface::Box;
+
+const zolt::ElementCounts kCounts{2, 1, 1, 2, 3, 1, 2};
+const std::string kUnchanged = " Die Datei wurde nicht verändert.";
+
+enum class Shown { Information, Warning, Error };
+
+struct MessageCase {
+    const char* Name;
+    // Prepares the folder and gives the FILE argument, a path in it.
+    std::function<std::string(TempFolder&)> Setup;
+    // The lines the user reads; "{dir}" stands for the folder.
+    std::vector<std::string> Lines;
+    int ExitStatus;
+    // On the command line: true for stdout, false for stderr.
+    bool ToStdout;
+    Shown Box;
+    // When set, the run converts (else the folder stays exactly as it was).
+    bool Converts = false;
+    // A file operation that fails, and its error.
+    std::string Failing = {};
+    int Error = 0;
+
+    friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+std::vector<std::byte> Sample() {
+    return zolt::MakeRandomSample0707(41, kCounts);
+}
+
+std::string Put(TempFolder& folder, const std::string& name, const std::vector<std::byte>& bytes) {
+    const std::string path = folder.File(name);
+    apptest::WriteBytes(path, bytes);
+    return path;
+}
+
+std::string PutSample(TempFolder& folder, const std::string& name = "Bahnhof.dat") {
+    return Put(folder, name, Sample());
+}
+
+const std::uint64_t kSize = zolt::FileSize0707(kCounts);
+const std::uint64_t kTab16At = kSize - 2513 * 14;
+
+const MessageCase kCases[] = {
+    {"converted",
+     [](TempFolder& f) { return PutSample(f); },
+     {zolt::kSuccessText},
+     0,
+     true,
+     Shown::Information,
+     true},
+    {"already converted",
+     [](TempFolder& f) { return Put(f, "Bahnhof.dat", apptest::ConvertInMemory(Sample())); },
+     {"Falsche Dateiversion", zolt::kAlreadyConvertedText + kUnchanged},
+     1,
+     false,
+     Shown::Information},
+    {"not a layout file",
+     [](TempFolder& f) { return Put(f, "Brief.dat", std::vector<std::byte>(40, std::byte{'x'})); },
+     {"Falsche Dateiversion", "Umgesetzt werden nur Anlagendateien der Version 1.2 vom 07.08.11; "
+                              "diese Datei beginnt nicht mit deren Kennung." +
+                                  kUnchanged},
+     1,
+     false,
+     Shown::Information},
+    {"shorter than the header",
+     [](TempFolder& f) { return Put(f, "Kurz.dat", std::vector<std::byte>(5, std::byte{22})); },
+     {"Falsche Dateiversion",
+      "Sie ist mit 5 Bytes kürzer als die Kennung einer Anlagendatei." + kUnchanged},
+     1,
+     false,
+     Shown::Information},
+    {"missing",
+     [](TempFolder& f) { return f.File("Fehlt.dat"); },
+     {"Falsche Dateiversion", "Lesen von {dir}/Fehlt.dat: Datei oder Ordner nicht gefunden."},
+     2,
+     false,
+     Shown::Information},
+    // What chmod 000 does to anybody but root.
+    {"no right to read",
+     [](TempFolder& f) { return PutSample(f); },
+     {"Falsche Dateiversion", "Lesen von {dir}/Bahnhof.dat: Zugriff verweigert."},
+     2,
+     false,
+     Shown::Information,
+     false,
+     "OpenForReading",
+     EACCES},
+    {"a folder",
+     [](TempFolder& f) {
+         fs::create_directory(f.File("Ordner.dat"));
+         return f.File("Ordner.dat");
+     },
+     {"Falsche Dateiversion", "Lesen von {dir}/Ordner.dat: Ist ein Ordner."},
+     2,
+     false,
+     Shown::Information},
+    {"incomplete",
+     [](TempFolder& f) {
+         auto bytes = Sample();
+         bytes.pop_back();
+         return Put(f, "Defekt.dat", bytes);
+     },
+     {"Die Datei ist unvollständig oder beschädigt: sie endet nach " + std::to_string(kSize - 1) +
+          " Bytes mitten in der Tabelle Tab16, die bei Byte " + std::to_string(kTab16At) +
+          " beginnt und 35182 Bytes lang ist.",
+      "Die Datei wurde nicht verändert."},
+     1,
+     false,
+     Shown::Warning},
+    {"backup name taken",
+     [](TempFolder& f) {
+         Put(f, "Bahnhof.old", {std::byte{1}});
+         return PutSample(f);
+     },
+     {"Kann Backup Datei nicht erzeugen.",
+      "Die Sicherung {dir}/Bahnhof.old existiert bereits und wird nie überschrieben. Wird sie "
+      "nicht mehr gebraucht, sie löschen oder umbenennen und die Datei noch einmal umsetzen." +
+          kUnchanged},
+     1,
+     false,
+     Shown::Error},
+    {"its own backup",
+     [](TempFolder& f) { return PutSample(f, "Bahnhof.old"); },
+     {"Kann Backup Datei nicht erzeugen.",
+      "Die Sicherung hieße Bahnhof.old, so wie die Datei selbst, denn ihr Name endet schon auf "
+      ".old. Die Datei zuerst umbenennen (etwa in Bahnhof.dat) und dann umsetzen." +
+          kUnchanged},
+     1,
+     false,
+     Shown::Error},
+    // A read-only folder, as root never meets one: creating the first file in it fails.
+    {"folder without write access",
+     [](TempFolder& f) { return PutSample(f); },
+     {"Kann Backup Datei nicht erzeugen.",
+      "Im Ordner {dir} kann keine Datei angelegt werden (Zugriff verweigert), weder die "
+      "Sicherung Bahnhof.old noch die neue Datei." +
+          kUnchanged},
+     2,
+     false,
+     Shown::Error,
+     false,
+     "CreateTempFile",
+     EACCES},
+    {"read-only file system",
+     [](TempFolder& f) { return PutSample(f); },
+     {"Kann Backup Datei nicht erzeugen.",
+      "Im Ordner {dir} kann keine Datei angelegt werden (Dateisystem ist schreibgeschützt), "
+      "weder die Sicherung Bahnhof.old noch die neue Datei." +
+          kUnchanged},
+     2,
+     false,
+     Shown::Error,
+     false,
+     "CreateTempFile",
+     EROFS},
+    {"disk full",
+     [](TempFolder& f) { return PutSample(f); },
+     {"Kann die neue Datei nicht schreiben: Schreiben: Kein Speicherplatz mehr auf dem "
+      "Datenträger. Die Datei wurde nicht verändert."},
+     2,
+     false,
+     Shown::Error,
+     false,
+     "WriteAll",
+     ENOSPC},
+    {"bytes after the last table",
+     [](TempFolder& f) {
+         auto bytes = Sample();
+         bytes.insert(bytes.end(), 100, std::byte{0x5A});
+         return Put(f, "Bahnhof.dat", bytes);
+     },
+     {zolt::kSuccessText,
+      "Die letzten 100 Bytes der alten Datei folgen auf die letzte Tabelle (Tab16), gehören zu "
+      "keiner Tabelle und stehen nicht in der neuen Datei; erhalten sind sie nur in "
+      "{dir}/Bahnhof.old."},
+     0,
+     true,
+     Shown::Information,
+     true},
+};
+
+std::string Replaced(std::string text, const std::string& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, dir);
+    return text;
+}
+
+class MessagesTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessagesTest, CommandLinePrintsTheLinesOnItsStreamWithItsExitStatus) {
+    const MessageCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = c.Setup(folder);
+    const auto before = folder.Contents();
+    apptest::FaultInjectingFiles files(vcl::SystemFiles(), c.Failing, c.Error);
+    zolt::CliEnvironment environment;
+    environment.Files = &files;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = zolt::RunLayoutCli({"convert", path}, out, err, environment);
+
+    std::string expected = path + ": " + Replaced(c.Lines[0], folder.Path().string()) + "\n";
+    for (std::size_t i = 1; i < c.Lines.size(); ++i)
+        expected += "  " + Replaced(c.Lines[i], folder.Path().string()) + "\n";
+    EXPECT_EQ(status, c.ExitStatus);
+    EXPECT_EQ(c.ToStdout ? out.str() : err.str(), expected);
+    EXPECT_EQ(c.ToStdout ? err.str() : out.str(), "");
+    if (c.Converts) {
+        EXPECT_TRUE(zolt::HasHeader1009(apptest::ReadBytes(path)));
+    } else {
+        EXPECT_EQ(folder.Contents(), before);
+    }
+}
+
+TEST_P(MessagesTest, WindowShowsTheSameLinesInItsBox) {
+    const MessageCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = c.Setup(folder);
+    const auto before = folder.Contents();
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    apptest::FaultInjectingFiles files(vcl::SystemFiles(), c.Failing, c.Error);
+    zolt::TForm1 form(nullptr);
+    form.Files = &files;
+    form.DoCreate();
+    ui.OpenDialogAnswers.push_back(path);
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+
+    std::string text;
+    for (const std::string& line : c.Lines)
+        text += (text.empty() ? "" : "\n") + Replaced(line, folder.Path().string());
+    const Box expected{c.Box == Shown::Error, text, c.Box == Shown::Warning};
+    EXPECT_EQ(ui.Boxes, std::vector<Box>{expected});
+    if (!c.Converts) {
+        EXPECT_EQ(folder.Contents(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MessagesTest, ::testing::ValuesIn(kCases), apptest::CaseName());
+
+// A file that another run is converting is refused with the warning icon.
+TEST(Messages, FileBeingConvertedIsRefusedWithAWarning) {
+    TempFolder folder;
+    const std::string path = PutSample(folder);
+    const int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    zolt::TForm1 form(nullptr);
+    ui.OpenDialogAnswers.push_back(path);
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+    ::close(other);
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false,
+                                           "Die Datei wird gerade von einem anderen Lauf "
+                                           "umgesetzt und bleibt, wie sie ist.",
+                                           true}}));
+}
+
+// A link picked in the dialog: the file it names is converted in its own folder, the link
+// stays as it was, and the box says which file was converted.
+TEST(Messages, LinkPickedInTheWindowConvertsTheFileItNames) {
+    TempFolder folder;
+    fs::create_directory(folder.File("daten"));
+    const std::string real = PutSample(folder, "daten/real.dat");
+    fs::create_symlink("daten/real.dat", folder.File("link.dat"));
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    zolt::TForm1 form(nullptr);
+    ui.OpenDialogAnswers.push_back(folder.File("link.dat"));
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+
+    const std::string target = fs::canonical(real).string();
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, std::string(zolt::kSuccessText) + "\n" +
+                                                      folder.File("link.dat") +
+                                                      " ist eine Verknüpfung; umgesetzt wird " +
+                                                      target + ", die Verknüpfung bleibt."}}));
+    EXPECT_TRUE(fs::is_symlink(folder.File("link.dat")));
+    EXPECT_EQ(fs::read_symlink(folder.File("link.dat")), "daten/real.dat");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.File("link.old"))));
+    EXPECT_TRUE(zolt::HasHeader1009(apptest::ReadBytes(real)));
+    EXPECT_EQ(apptest::ReadBytes(folder.File("daten/real.old")), Sample());
+}
+
+} // namespace

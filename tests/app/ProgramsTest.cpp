@@ -1,0 +1,111 @@
+// The converter programs as started from a shell: their conventions and what they say when
+// they cannot start.
+
+#include "TestSupport.h"
+#include "platform/CommandLine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProgramRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Text(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs `command` through the shell without any display.
+ProgramRun RunWithoutDisplay(const std::string& command) {
+    apptest::TempFolder folder;
+    const std::string out = folder.File("out");
+    const std::string err = folder.File("err");
+    const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    command + " >" + out + " 2>" + err)
+                                       .c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Text(out), Text(err)};
+}
+
+const std::string kUmsetzer = ZOLT_UMSETZER_PROGRAM;
+
+TEST(Programs, WindowWithoutADisplaySaysHowToGetOne) {
+    const ProgramRun run = RunWithoutDisplay(kUmsetzer);
+    EXPECT_EQ(run.Status, vcl::ExitCode(vcl::ExitStatus::Failure));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "zolt-umsetzer: Das Fenster braucht eine grafische Anzeige, aber weder DISPLAY noch "
+              "WAYLAND_DISPLAY ist gesetzt.\nAuf einem Rechner ohne Anzeige startet \"xvfb-run "
+              "zolt-umsetzer\" das Fenster auf einem virtuellen Bildschirm (Paket xvfb); Dateien "
+              "umsetzen ohne Fenster kann zolt-layout.\n");
+}
+
+TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
+    const struct {
+        std::string Args;
+        int Status;
+        std::string Out;
+        std::string Err;
+    } cases[] = {
+        {"--version", 0, "zolt-umsetzer " ZOLT_VERSION "\n", ""},
+        {"--datei x.dat", 2, "",
+         "zolt-umsetzer: nimmt keine Argumente (\"--datei\")\nMit »zolt-umsetzer --help« "
+         "erhalten Sie mehr Informationen.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunWithoutDisplay(kUmsetzer + " " + c.Args);
+        EXPECT_EQ(run.Status, c.Status) << c.Args;
+        EXPECT_EQ(run.Out, c.Out) << c.Args;
+        EXPECT_EQ(run.Err, c.Err) << c.Args;
+    }
+    const ProgramRun help = RunWithoutDisplay(kUmsetzer + " --help");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Aufruf: zolt-umsetzer\n")) << help.Out;
+}
+
+} // namespace
+
+namespace {
+
+// Installed into a fresh prefix, the programs run from there, and the desktop menu finds
+// the converter window.
+TEST(Programs, InstalledLayoutToolConvertsAFile) {
+    apptest::TempFolder prefix;
+    const ProgramRun install =
+        RunWithoutDisplay(std::string(ZOLT_CMAKE_COMMAND) + " --install " + ZOLT_BUILD_DIR +
+                          " --prefix " + prefix.Path().string());
+    ASSERT_EQ(install.Status, 0) << install.Out << install.Err;
+    for (const char* file :
+         {"bin/zolt-umsetzer", "bin/zolt-layout", "bin/zolt-panel",
+          "share/applications/zolt-umsetzer.desktop",
+          "share/icons/hicolor/scalable/apps/zolt-umsetzer.svg", "share/man/man1/zolt-layout.1"})
+        EXPECT_TRUE(std::filesystem::exists(prefix.Path() / file)) << file;
+    EXPECT_NE(Text(prefix.Path() / "share/applications/zolt-umsetzer.desktop")
+                  .find("\nExec=zolt-umsetzer\n"),
+              std::string::npos);
+
+    const std::string layout = (prefix.Path() / "bin/zolt-layout").string();
+    const ProgramRun version = RunWithoutDisplay(layout + " --version");
+    EXPECT_EQ(version.Out, "zolt-layout " ZOLT_VERSION "\n");
+    apptest::TempFolder work;
+    const std::string file = work.File("Bahnhof.dat");
+    const ProgramRun sample = RunWithoutDisplay(layout + " sample " + file);
+    ASSERT_EQ(sample.Status, 0) << sample.Err;
+    const ProgramRun convert = RunWithoutDisplay(layout + " convert " + file);
+    EXPECT_EQ(convert.Status, 0) << convert.Err;
+    EXPECT_EQ(convert.Out,
+              file + ": Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old\n");
+    EXPECT_TRUE(std::filesystem::exists(work.File("Bahnhof.old")));
+}
+
+} // namespace
