@@ -2,7 +2,6 @@
 #include "panel/Panel.h"
 #include "platform/qt/QtCanvas.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -90,17 +89,7 @@ void RegisterBenchmarks() {
             ->Unit(benchmark::kMillisecond);
     }
 }
+// Registered as the program starts, as BENCHMARK registers, so that the shared main runs them.
+[[maybe_unused]] const bool registered = (RegisterBenchmarks(), true);
 
 } // namespace
-
-// Text drawing needs a QGuiApplication; the benchmark runs it offscreen.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
