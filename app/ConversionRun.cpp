@@ -3,8 +3,10 @@
 #include "layout/Conversion.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,31 +19,412 @@ void Report(const ProgressCallback& progress, RunStage stage, std::uint64_t byte
         progress(stage, bytes);
 }
 
-ConversionOutcome Outcome(RunResult result, std::string message, ElementCounts counts = {}) {
+ConversionOutcome Outcome(RunResult result, std::string message, std::string detail = {}) {
     ConversionOutcome outcome;
     outcome.Result = result;
     outcome.Message = std::move(message);
-    outcome.Counts = counts;
+    outcome.Detail = std::move(detail);
     return outcome;
 }
 
-// Bytes of the file name kept in a temporary file's name; with the unique part the name
-// stays far below the 255 bytes file systems allow.
+// A failed file operation inside a step that reports through exceptions (the count reader).
+struct FileFailure {
+    vcl::FileStatus Status;
+};
+
+// Bytes of the file name kept in a temporary file's name; with the hash and the unique part
+// the name stays far below the 255 bytes file systems allow.
 constexpr std::size_t kTempNameBytes = 32;
+constexpr const char* kTempSuffix = ".tmp";
+
+// FNV-1a, enough to tell the temporary files of two long names with the same start apart.
+std::uint32_t NameHash(const std::string& name) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string Shrunk(const std::string& path) {
+    return "Lesen von " + path;
+}
+
+// The file a run works on: found (following symbolic links), opened, and what lies around
+// it in its folder.
+class Run {
+public:
+    Run(const std::string& path, vcl::FileServices& files) : Chosen(path), Files(files) {}
+    ~Run() {
+        if (Handle != vcl::kNoFile)
+            Files.Close(Handle);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Finds the file and opens it for reading; the outcome when that fails.
+    std::optional<ConversionOutcome> Open();
+    // The version its header names; throws FileFailure.
+    FileVersion ReadVersion();
+    // The element counts, checked against the size at opening; throws LayoutFormatError or
+    // FileFailure.
+    ElementCounts CheckCounts(FileVersion version);
+    // Looks for leftovers of an interrupted run and at the backup name; the outcome when the
+    // backup name is taken by another file.
+    std::optional<ConversionOutcome> Survey();
+    // Removes the leftovers that Survey found.
+    void RemoveLeftovers();
+    // Reads the tables into the old module; the outcome when that fails.
+    std::optional<ConversionOutcome> ReadTables(const ElementCounts& counts, TzoltAllg0& old,
+                                                TzoltAllg& neu);
+    // Writes the new tables and gives them the name, keeping the old bytes as the backup.
+    ConversionOutcome Replace(const TzoltAllg& neu, const ProgressCallback& progress);
+
+    // `outcome` with the notes gathered so far.
+    ConversionOutcome Finish(ConversionOutcome outcome) const;
+
+    const std::string Chosen;
+    std::string Target;
+    std::string Folder;
+    std::string Backup;
+    vcl::FileInfo Info;
+    vcl::FileHandle Handle = vcl::kNoFile;
+    std::vector<std::string> Notes;
+    std::vector<std::string> LeftoverTemps;
+    bool LeftoverLink = false;
+
+private:
+    class TempFile;
+
+    ConversionOutcome KeepingLink(TempFile& temp);
+    ConversionOutcome ByRenames(TempFile& temp);
+    ConversionOutcome UndoAfterRename(const vcl::FileStatus& failed);
+    ConversionOutcome WriteFailed(const vcl::FileStatus& failed, const std::string& state) const;
+
+    vcl::FileServices& Files;
+};
+
+// The new file on its way to the name: a temporary file in the same folder until it takes it.
+class Run::TempFile {
+public:
+    TempFile(vcl::FileServices& files, const std::string& folder, const std::string& prefix)
+        : Files(files), Folder(folder), Prefix(prefix) {}
+    ~TempFile() {
+        if (Handle != vcl::kNoFile)
+            Files.Close(Handle);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // Creates it with the permissions of `modeLike` (before the content, so that data others
+    // may not read is never readable to them), writes all pieces and flushes them.
+    vcl::FileStatus Write(const std::string& modeLike, vcl::WriteBuffers pieces) {
+        vcl::FileStatus status = Files.CreateTempFile(Folder, Prefix, Path, Handle);
+        if (status.Ok())
+            status = Files.MatchMode(Handle, modeLike);
+        if (status.Ok())
+            status = Files.WriteAll(Handle, pieces);
+        if (status.Ok())
+            status = Files.Sync(Handle);
+        return status;
+    }
+
+    // Gives a nameless file its temporary name and closes it, ready to be renamed.
+    vcl::FileStatus Name() {
+        vcl::FileStatus status;
+        if (Path.empty())
+            status = Files.NameTempFile(Handle, Folder, Prefix, Path);
+        vcl::FileStatus closed = Files.Close(Handle);
+        Handle = vcl::kNoFile;
+        return status.Ok() ? closed : status;
+    }
+
+    // Closes and removes it; a name that cannot be removed is reported in `notes`.
+    void Discard(std::vector<std::string>& notes) {
+        if (Handle != vcl::kNoFile)
+            Files.Close(Handle);
+        Handle = vcl::kNoFile;
+        if (Path.empty())
+            return;
+        if (vcl::FileStatus removed = Files.Remove(Path); !removed.Ok())
+            notes.push_back("Die temporäre Datei " + Path + " ist geblieben (" + removed.Message +
+                            "); der nächste Lauf entfernt sie.");
+        Path.clear();
+    }
+
+    std::string Path;
+
+private:
+    vcl::FileServices& Files;
+    std::string Folder;
+    std::string Prefix;
+    vcl::FileHandle Handle = vcl::kNoFile;
+};
+
+std::optional<ConversionOutcome> Run::Open() {
+    Target = Chosen;
+    vcl::FileInfo named;
+    vcl::FileStatus status = Files.Inspect(Chosen, named);
+    if (status.Ok() && named.Kind == vcl::FileKind::SymbolicLink) {
+        status = Files.ResolveLinks(Chosen, Target);
+        if (status.Ok())
+            Notes.push_back(Chosen + " ist eine Verknüpfung; umgesetzt wird " + Target +
+                            ", die Verknüpfung bleibt.");
+    }
+    Folder = vcl::FolderOf(Target);
+    Backup = BackupName(Target);
+    if (status.Ok())
+        status = Files.OpenForReading(Target, Handle, Info);
+    if (status.Ok())
+        return std::nullopt;
+    if (status.Errno == ENOENT) {
+        vcl::FileInfo backup;
+        if (Files.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular)
+            Notes.push_back("Die Daten liegen unter " + Backup + ". Zum Wiederherstellen " +
+                            Backup + " in " + vcl::NameOf(Target) + " umbenennen.");
+    }
+    return Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message));
+}
+
+FileVersion Run::ReadVersion() {
+    std::array<std::byte, kHeaderSize> header{};
+    const std::span<std::byte> into(header);
+    std::uint64_t got = 0;
+    vcl::FileStatus status = Files.ReadAt(Handle, 0, std::span(&into, 1), got);
+    if (!status.Ok())
+        throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
+    const std::span<const std::byte> bytes(header.data(), static_cast<std::size_t>(got));
+    if (HasHeader0707(bytes))
+        return FileVersion::V0707;
+    if (HasHeader1009(bytes))
+        return FileVersion::V1009;
+    return FileVersion::Unknown;
+}
+
+ElementCounts Run::CheckCounts(FileVersion version) {
+    const CountReader countAt = [&](std::uint64_t offset) {
+        std::int32_t count = 0;
+        const std::span<std::byte> into = std::as_writable_bytes(std::span(&count, 1));
+        std::uint64_t got = 0;
+        vcl::FileStatus status = Files.ReadAt(Handle, offset, std::span(&into, 1), got);
+        if (!status.Ok())
+            throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
+        if (got < sizeof count)
+            throw FileFailure{vcl::FileStatus::Failure(
+                EIO, Shrunk(Target), "die Datei wurde während des Lesens kürzer")};
+        return count;
+    };
+    return version == FileVersion::V0707 ? CheckCounts0707(Info.Size, countAt)
+                                         : CheckCounts1009(Info.Size, countAt);
+}
+
+std::optional<ConversionOutcome> Run::Survey() {
+    // A folder that cannot be listed only hides leftovers; the run does not need them gone.
+    std::vector<std::string> names;
+    if (Files.ListFolder(Folder, names).Ok())
+        for (const std::string& name : names)
+            if (IsTempFileOf(Target, name))
+                LeftoverTemps.push_back(Folder + "/" + name);
+
+    vcl::FileInfo backup;
+    vcl::FileStatus status = Files.Inspect(Backup, backup);
+    if (!status.Ok())
+        return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+    if (backup.Kind == vcl::FileKind::Missing)
+        return std::nullopt;
+    // A backup that is a second name of the file itself was made by a run that was stopped
+    // before the new file took the name: it holds nothing the name does not.
+    if (backup.Kind == vcl::FileKind::Regular && backup.Identity == Info.Identity) {
+        LeftoverLink = true;
+        return std::nullopt;
+    }
+    return Finish(
+        Outcome(RunResult::BackupFailed, kBackupFailedText, Backup + " existiert bereits"));
+}
+
+void Run::RemoveLeftovers() {
+    for (const std::string& temp : LeftoverTemps) {
+        vcl::FileStatus removed = Files.Remove(temp);
+        Notes.push_back(removed.Ok()
+                            ? "Überbleibsel eines abgebrochenen Laufs entfernt: " + temp
+                            : "Überbleibsel eines abgebrochenen Laufs: " + removed.Message);
+    }
+    if (LeftoverLink) {
+        vcl::FileStatus removed = Files.Remove(Backup);
+        Notes.push_back(removed.Ok()
+                            ? "Überbleibsel eines abgebrochenen Laufs entfernt: " + Backup +
+                                  " (ein zweiter Name der Datei)"
+                            : "Überbleibsel eines abgebrochenen Laufs: " + removed.Message);
+    }
+}
+
+std::optional<ConversionOutcome> Run::ReadTables(const ElementCounts& counts, TzoltAllg0& old,
+                                                 TzoltAllg& neu) {
+    std::optional<ConversionOutcome> failed;
+    try {
+        LayoutPieces<std::byte> pieces;
+        PiecesToRead0707(counts, old, neu, pieces);
+        std::uint64_t got = 0;
+        vcl::FileStatus status = Files.ReadAt(Handle, kHeaderSize, pieces.Pieces(), got);
+        if (!status.Ok())
+            status = vcl::FileStatus::Failure(status.Errno, Shrunk(Target));
+        else if (got < pieces.Size())
+            status = vcl::FileStatus::Failure(EIO, Shrunk(Target),
+                                              "die Datei wurde während des Lesens kürzer");
+        else if (!(pieces.Counts() == counts))
+            status = vcl::FileStatus::Failure(EIO, Shrunk(Target),
+                                              "die Datei wurde während des Lesens verändert");
+        if (!status.Ok())
+            failed = Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message);
+    } catch (const std::exception& e) {
+        failed = Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
+                                                      ". Die Datei wurde nicht verändert.");
+    }
+    if (!failed)
+        return std::nullopt;
+    neu.Clear();
+    old.Clear();
+    return Finish(*failed);
+}
+
+ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& progress) {
+    LayoutPieces<const std::byte> pieces;
+    PiecesToWrite1009(neu, pieces);
+    Report(progress, RunStage::Writing, pieces.Size());
+    TempFile temp(Files, Folder, TempPrefix(Target));
+    vcl::FileStatus status = temp.Write(Target, pieces.Pieces());
+    if (!status.Ok()) {
+        temp.Discard(Notes);
+        return WriteFailed(status, " Die Datei wurde nicht verändert.");
+    }
+
+    Report(progress, RunStage::Backup, Info.Size);
+    // The backup as a second name of the old file: the name keeps the complete old file until
+    // the complete new one replaces it in one rename.
+    status = Files.Link(Target, Backup);
+    if (status.Ok())
+        return KeepingLink(temp);
+    if (vcl::LinksUnsupported(status.Errno))
+        return ByRenames(temp);
+    temp.Discard(Notes);
+    if (status.Errno == EEXIST)
+        return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+    return WriteFailed(status, " Die Datei wurde nicht verändert.");
+}
+
+ConversionOutcome Run::KeepingLink(TempFile& temp) {
+    vcl::FileStatus status = temp.Name();
+    if (status.Ok())
+        status = Files.RenameReplace(temp.Path, Target);
+    if (!status.Ok()) {
+        temp.Discard(Notes);
+        std::string state = " Die Datei wurde nicht verändert.";
+        if (vcl::FileStatus unlinked = Files.Remove(Backup); !unlinked.Ok())
+            state += " " + Backup + " ist ein zweiter Name der alten Datei geblieben (" +
+                     unlinked.Message + "); der nächste Lauf entfernt ihn.";
+        return WriteFailed(status, state);
+    }
+    temp.Path.clear();
+    status = Files.SyncFolder(Folder);
+    if (!status.Ok())
+        return UndoAfterRename(status);
+    return Finish(Outcome(RunResult::Converted, kSuccessText));
+}
+
+// Where the file system has no second names: the old file moves to the backup name first,
+// and moves back when the new file cannot take the name.
+ConversionOutcome Run::ByRenames(TempFile& temp) {
+    vcl::FileStatus status = temp.Name();
+    if (status.Ok())
+        status = Files.RenameNoReplace(Target, Backup);
+    if (!status.Ok()) {
+        temp.Discard(Notes);
+        if (status.Errno == EEXIST)
+            return Finish(Outcome(RunResult::BackupFailed, kBackupFailedText, status.Message));
+        return WriteFailed(status, " Die Datei wurde nicht verändert.");
+    }
+    status = Files.RenameNoReplace(temp.Path, Target);
+    if (!status.Ok()) {
+        vcl::FileStatus restored = Files.RenameNoReplace(Backup, Target);
+        if (restored.Ok()) {
+            temp.Discard(Notes);
+            return WriteFailed(status, " Die Datei wurde nicht verändert.");
+        }
+        // Both the old and the complete new file stay where they are, and the user is told.
+        ConversionOutcome outcome =
+            WriteFailed(status, " Die alte Datei liegt unter " + Backup +
+                                    " und konnte nicht zurückbenannt werden (" + restored.Message +
+                                    "). Die neue Datei liegt vollständig unter " + temp.Path + ".");
+        outcome.OldBytesAt = Backup;
+        outcome.NewFileAt = temp.Path;
+        return outcome;
+    }
+    temp.Path.clear();
+    status = Files.SyncFolder(Folder);
+    if (!status.Ok())
+        return UndoAfterRename(status);
+    return Finish(Outcome(RunResult::Converted, kSuccessText));
+}
+
+// The new file has the name and the old bytes the backup name, but the folder could not be
+// made durable: the old file takes its name back, so that the user can trust what they see.
+ConversionOutcome Run::UndoAfterRename(const vcl::FileStatus& failed) {
+    vcl::FileStatus restored = Files.RenameReplace(Backup, Target);
+    if (restored.Ok())
+        return WriteFailed(failed, " Die Datei wurde nicht verändert.");
+    ConversionOutcome outcome =
+        Outcome(RunResult::ConvertedUnconfirmed,
+                "Die neue Datei " + Target + " ist vollständig geschrieben, aber " +
+                    failed.Message + ". Die alte Datei liegt unter " + Backup +
+                    " (Zurückbenennen nicht möglich: " + restored.Message + ").");
+    outcome.OldBytesAt = Backup;
+    outcome.NewFileAt = Target;
+    return Finish(outcome);
+}
+
+ConversionOutcome Run::WriteFailed(const vcl::FileStatus& failed, const std::string& state) const {
+    return Finish(Outcome(RunResult::WriteFailed,
+                          "Kann die neue Datei nicht schreiben: " + failed.Message + "." + state));
+}
+
+ConversionOutcome Run::Finish(ConversionOutcome outcome) const {
+    outcome.Notes.insert(outcome.Notes.begin(), Notes.begin(), Notes.end());
+    return outcome;
+}
 
 } // namespace
 
+std::string ConversionOutcome::FullText() const {
+    std::string text = Message;
+    if (!Detail.empty())
+        text += "\n" + Detail;
+    for (const std::string& note : Notes)
+        text += "\n" + note;
+    return text;
+}
+
 std::string TempPrefix(const std::string& path) {
     std::string name = vcl::NameOf(path);
-    if (name.size() > kTempNameBytes) {
-        std::size_t cut = kTempNameBytes;
-        // Continuation bytes of UTF-8 look like 10xxxxxx; cut before the character they
-        // belong to.
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return "." + name + ".";
+    if (name.size() <= kTempNameBytes)
+        return "." + name + ".";
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "~%08x", NameHash(name));
+    std::size_t cut = kTempNameBytes;
+    // Continuation bytes of UTF-8 look like 10xxxxxx; cut before the character they belong to.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "." + name.substr(0, cut) + hash + ".";
+}
+
+bool IsTempFileOf(const std::string& path, const std::string& name) {
+    const std::string prefix = TempPrefix(path);
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix))
+        return false;
+    // The unique part: digits and dashes only, as the file services make it.
+    const std::string_view unique = std::string_view(name).substr(
+        prefix.size(), name.size() - prefix.size() - std::string_view(kTempSuffix).size());
+    return !unique.empty() && unique.find_first_not_of("0123456789-") == std::string_view::npos;
 }
 
 std::string FailureText(const std::exception& error) {
@@ -54,27 +437,26 @@ std::string FailureText(const std::exception& error) {
 
 vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
                            std::span<const std::byte> content, bool replace, bool& pathTaken,
-                           std::string& leftover, const std::string& modeLike) {
+                           std::string& leftover) {
     const std::string folder = vcl::FolderOf(path);
+    const std::string prefix = TempPrefix(path);
     std::string temp;
     vcl::FileHandle handle = vcl::kNoFile;
-    vcl::FileStatus status = files.CreateTempFile(folder, TempPrefix(path), temp, handle);
+    vcl::FileStatus status = files.CreateTempFile(folder, prefix, temp, handle);
     if (!status.Ok())
         return status;
-    // Before the content, so that data others may not read is never readable to them.
-    if (!modeLike.empty())
-        status = files.MatchMode(handle, modeLike);
-    if (status.Ok())
-        status = files.WriteAll(handle, content);
+    status = files.WriteAll(handle, content);
     if (status.Ok())
         status = files.Sync(handle);
+    if (status.Ok() && temp.empty())
+        status = files.NameTempFile(handle, folder, prefix, temp);
     vcl::FileStatus closed = files.Close(handle);
     if (status.Ok())
         status = closed;
     if (status.Ok())
         status = replace ? files.RenameReplace(temp, path) : files.RenameNoReplace(temp, path);
     if (!status.Ok()) {
-        if (!files.Remove(temp).Ok())
+        if (!temp.empty() && !files.Remove(temp).Ok())
             leftover = temp;
         return status;
     }
@@ -96,70 +478,94 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
     neu.Clear();
     old.Clear();
 
-    std::vector<std::byte> content;
-    ElementCounts counts;
-    std::string backup;
+    Run run(path, files);
+    Report(progress, RunStage::Reading, 0);
+    if (auto failed = run.Open())
+        return *failed;
+
     // Nothing has been renamed or written yet, so any failure leaves the file as it was.
+    ElementCounts counts;
     try {
-        Report(progress, RunStage::Reading, 0);
-        vcl::FileStatus read = files.ReadWholeFile(path, content);
-        if (!read.Ok()) {
-            ConversionOutcome outcome = Outcome(RunResult::ReadFailed, kWrongVersionText);
-            outcome.Detail = read.Message;
-            return outcome;
-        }
-
-        Report(progress, RunStage::Checking, content.size());
-        if (!HasHeader0707(content))
-            return Outcome(RunResult::WrongVersion, kWrongVersionText);
-        counts = ReadLayout0707(content, old, neu);
-        backup = BackupName(path);
+        Report(progress, RunStage::Checking, run.Info.Size);
+        if (run.ReadVersion() != FileVersion::V0707)
+            return run.Finish(Outcome(RunResult::WrongVersion, kWrongVersionText));
+        counts = run.CheckCounts(FileVersion::V0707);
     } catch (const LayoutFormatError& e) {
-        return Outcome(RunResult::Damaged, e.what());
+        return run.Finish(Outcome(RunResult::Damaged, e.what()));
+    } catch (const FileFailure& e) {
+        return run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, e.Status.Message));
     } catch (const std::exception& e) {
-        neu.Clear();
-        old.Clear();
-        return Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
-                                                    ". Die Datei wurde nicht verändert.");
+        return run.Finish(
+            Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
+                                                 ". Die Datei wurde nicht verändert."));
     }
+    if (vcl::FileStatus locked = files.LockForConversion(run.Handle); !locked.Ok()) {
+        if (locked.Errno == EWOULDBLOCK)
+            return run.Finish(Outcome(RunResult::Busy, "Die Datei wird gerade von einem anderen "
+                                                       "Lauf umgesetzt und bleibt, wie sie ist."));
+        return run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, locked.Message));
+    }
+    if (auto refused = run.Survey())
+        return *refused;
+    run.RemoveLeftovers();
+    if (auto failed = run.ReadTables(counts, old, neu))
+        return *failed;
 
-    Report(progress, RunStage::Backup, content.size());
-    if (!files.RenameNoReplace(path, backup).Ok())
-        return Outcome(RunResult::BackupFailed, kBackupFailedText, counts);
-
-    // From here on the old data lives only under the backup name: every failure moves it
-    // back before reporting.
-    vcl::FileStatus written;
-    bool pathTaken = false;
-    std::string leftover;
+    ConversionOutcome outcome;
     try {
-        Report(progress, RunStage::Converting, content.size());
+        Report(progress, RunStage::Converting, run.Info.Size);
         ConvertLayout(old, neu);
-        std::vector<std::byte> converted = WriteLayout1009(neu);
-        Report(progress, RunStage::Writing, converted.size());
-        written = PutNewFile(files, path, converted, false, pathTaken, leftover, backup);
+        outcome = run.Replace(neu, progress);
     } catch (const std::exception& e) {
-        written = vcl::FileStatus{EIO, FailureText(e)};
+        outcome = run.Finish(Outcome(RunResult::WriteFailed,
+                                     "Kann die neue Datei nicht schreiben: " + FailureText(e) +
+                                         ". Die Datei wurde nicht verändert."));
     }
-    if (written.Ok()) {
-        Report(progress, RunStage::Done, content.size());
-        return Outcome(RunResult::Converted, kSuccessText, counts);
-    }
+    outcome.Counts = counts;
+    if (outcome.Result == RunResult::Converted)
+        Report(progress, RunStage::Done, run.Info.Size);
+    return outcome;
+}
 
-    std::string message = "Kann die neue Datei nicht schreiben: " + written.Message + ".";
-    vcl::FileStatus restored;
-    if (pathTaken)
-        restored = files.Remove(path);
-    if (restored.Ok())
-        restored = files.RenameNoReplace(backup, path);
-    if (restored.Ok())
-        message += " Die Datei wurde nicht verändert.";
-    else
-        message += " Die alte Datei liegt unter " + backup +
-                   " und konnte nicht zurückbenannt werden (" + restored.Message + ").";
-    if (!leftover.empty())
-        message += " Bitte die unvollständige Datei " + leftover + " löschen.";
-    return Outcome(RunResult::WriteFailed, message, counts);
+ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& files) {
+    ConversionCheck check;
+    Run run(path, files);
+    const auto done = [&](ConversionOutcome verdict) {
+        check.Verdict = std::move(verdict);
+        check.Target = run.Target;
+        check.Size = run.Info.Size;
+        return check;
+    };
+    if (auto failed = run.Open())
+        return done(*failed);
+    try {
+        check.Version = run.ReadVersion();
+        if (check.Version == FileVersion::Unknown)
+            return done(run.Finish(Outcome(RunResult::WrongVersion, kWrongVersionText)));
+        check.Counts = run.CheckCounts(check.Version);
+        check.CountsKnown = true;
+    } catch (const LayoutFormatError& e) {
+        return done(run.Finish(Outcome(RunResult::Damaged, e.what())));
+    } catch (const FileFailure& e) {
+        return done(
+            run.Finish(Outcome(RunResult::ReadFailed, kWrongVersionText, e.Status.Message)));
+    }
+    if (check.Version == FileVersion::V1009)
+        return done(run.Finish(
+            Outcome(RunResult::WrongVersion, kWrongVersionText, "bereits Version 10.09.11")));
+    if (auto refused = run.Survey())
+        return done(*refused);
+    check.Leftovers = run.LeftoverTemps;
+    if (run.LeftoverLink)
+        check.Leftovers.push_back(run.Backup);
+    if (vcl::FileStatus writable = files.CheckFolderWritable(run.Folder); !writable.Ok())
+        return done(run.Finish(Outcome(RunResult::WriteFailed,
+                                       "Kann die neue Datei nicht schreiben: " + writable.Message +
+                                           ". Die Datei wurde nicht verändert.",
+                                       writable.Message)));
+    ConversionOutcome verdict = run.Finish(Outcome(RunResult::Converted, kSuccessText));
+    verdict.Counts = check.Counts;
+    return done(verdict);
 }
 
 } // namespace zolt

@@ -79,17 +79,22 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
             return;
         outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
     }
+    // The backup error keeps the one line the standard error box shows for it.
+    if (outcome.Result == RunResult::BackupFailed)
+        outcome.Detail.clear();
     switch (outcome.Result) {
     case RunResult::WrongVersion:
     case RunResult::ReadFailed:
     case RunResult::Damaged:
+    case RunResult::Busy:
     case RunResult::Converted:
-        vcl::UI().ShowMessage(outcome.Message);
+        vcl::UI().ShowMessage(outcome.FullText());
         return;
     case RunResult::CheckAborted:
     case RunResult::BackupFailed:
     case RunResult::WriteFailed:
-        throw vcl::Exception(outcome.Message);
+    case RunResult::ConvertedUnconfirmed:
+        throw vcl::Exception(outcome.FullText());
     }
 }
 

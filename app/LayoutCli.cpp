@@ -33,7 +33,8 @@ const char* const kMainHelp =
     "  zolt-layout COMMAND --help       help on one command\n"
     "\n"
     "Exit status: 0 success, 1 a file was refused and left unchanged, 2 usage error, a file\n"
-    "could not be read or written, or the run stopped (e.g. not enough memory).\n";
+    "could not be read or written, or the run stopped (e.g. not enough memory), 3 a file was\n"
+    "converted but the last step failed (the message says where the old bytes are).\n";
 
 const char* const kConvertHelp =
     "Usage: zolt-layout convert FILE...\n"
@@ -41,17 +42,23 @@ const char* const kConvertHelp =
     "Converts each layout file of version 07.08.11 to version 10.09.11, exactly as the\n"
     "converter window does: the whole file is checked first, the old file is kept under\n"
     "the same name with the extension .old, and the new file takes the original name.\n"
-    "A file that is refused stays untouched; if writing fails, the old file is moved back.\n"
+    "The name holds the complete old or the complete new file at every moment. A file that\n"
+    "is refused stays untouched; if writing fails, the folder is left as it was. A symbolic\n"
+    "link is followed: the file it leads to is converted, the link stays. Leftovers of an\n"
+    "interrupted run on the same file are removed and reported.\n"
     "One line per file. Exit status: 0 all converted, 1 a file was refused (read, but not\n"
-    "convertible), 2 a file could not be read or written or the run stopped.\n";
+    "convertible), 2 a file could not be read or written or the run stopped, 3 a file was\n"
+    "converted but the last step failed (the message says where the old bytes are).\n";
 
 const char* const kCheckHelp =
     "Usage: zolt-layout check FILE...\n"
     "\n"
     "Reads and validates each file without changing anything, and prints its version,\n"
-    "the seven element counts and whether convert would convert it (and if not, why).\n"
-    "Exit status: 0 every file is valid, 1 a file is invalid or would be refused, 2 usage\n"
-    "error or a file could not be read.\n";
+    "the seven element counts and whether convert would convert it (and if not, why):\n"
+    "also an existing .old, a folder it cannot write to, and leftovers it would remove.\n"
+    "Exit status as convert would give it: 0 convertible, 1 a file would be refused\n"
+    "(wrong version, already converted, damaged, .old exists), 2 usage error, a file that\n"
+    "cannot be read or is not a regular file, or a folder that cannot be written.\n";
 
 const char* const kDumpHelp =
     "Usage: zolt-layout dump FILE [--table NAME]\n"
@@ -114,6 +121,40 @@ const char* StageText(RunStage stage) {
     return "";
 }
 
+// The exit status of one file's outcome.
+int ExitCodeOf(RunResult result) {
+    switch (result) {
+    case RunResult::Converted:
+        return kExitOk;
+    case RunResult::WrongVersion:
+    case RunResult::Damaged:
+    case RunResult::BackupFailed:
+    case RunResult::Busy:
+        return kExitRefused;
+    case RunResult::ConvertedUnconfirmed:
+        return kExitUnconfirmed;
+    case RunResult::ReadFailed:
+    case RunResult::CheckAborted:
+    case RunResult::WriteFailed:
+        break;
+    }
+    return kExitFailure;
+}
+
+// The exit status of several files: the worst of them, a failure before an unconfirmed
+// conversion before a refusal.
+int Worse(int a, int b) {
+    const auto rank = [](int code) {
+        return code == kExitFailure ? 3 : code == kExitUnconfirmed ? 2 : code;
+    };
+    return rank(a) >= rank(b) ? a : b;
+}
+
+void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
+    for (const std::string& note : outcome.Notes)
+        out << "  " << note << "\n";
+}
+
 int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
             const CliEnvironment& env) {
     if (files.empty())
@@ -133,87 +174,77 @@ int Convert(const std::vector<std::string>& files, std::ostream& out, std::ostre
                     err << file << ": " << StageText(stage) << " (" << bytes / 1000000 << " MB)\n"
                         << std::flush;
             };
-        ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
+        const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
+        std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
+        to << file << ": ";
         switch (outcome.Result) {
-        case RunResult::Converted:
-            out << file << ": " << outcome.Message << "\n";
-            break;
-        case RunResult::WrongVersion:
-        case RunResult::Damaged:
-            err << file << ": " << outcome.Message << "\n";
-            exitCode = std::max(exitCode, kExitRefused);
-            break;
-        case RunResult::ReadFailed:
-            err << file << ": " << outcome.Message << " (" << outcome.Detail << ")\n";
-            exitCode = kExitFailure;
-            break;
-        case RunResult::CheckAborted:
-            err << file << ": " << outcome.Message << "\n";
-            exitCode = kExitFailure;
-            break;
         case RunResult::BackupFailed:
-            err << file << ": " << vcl::StandardErrorText(outcome.Message) << "\n";
-            exitCode = std::max(exitCode, kExitRefused);
-            break;
         case RunResult::WriteFailed:
-            err << file << ": " << vcl::StandardErrorText(outcome.Message) << "\n";
-            exitCode = kExitFailure;
+            // The window shows these in its standard error box, which ends them with a stop.
+            to << vcl::StandardErrorText(outcome.Message);
+            break;
+        default:
+            to << outcome.Message;
+            if (!outcome.Detail.empty())
+                to << " (" << outcome.Detail << ")";
             break;
         }
+        to << "\n";
+        PrintNotes(to, outcome);
+        exitCode = Worse(exitCode, ExitCodeOf(outcome.Result));
     }
     return exitCode;
+}
+
+const char* VersionText(FileVersion version) {
+    switch (version) {
+    case FileVersion::V0707:
+        return "07.08.11";
+    case FileVersion::V1009:
+        return "10.09.11";
+    case FileVersion::Unknown:
+        break;
+    }
+    return "unbekannt";
 }
 
 int Check(const std::vector<std::string>& files, std::ostream& out, const CliEnvironment& env) {
     if (files.empty())
         throw UsageError("check needs at least one FILE");
     RejectOptions(files);
-    auto old = std::make_unique<TzoltAllg0>();
-    auto neu = std::make_unique<TzoltAllg>();
     int exitCode = kExitOk;
     for (const auto& file : files) {
-        std::vector<std::byte> content;
-        vcl::FileStatus read = env.Files->ReadWholeFile(file, content);
-        if (!read.Ok()) {
-            out << file << ": nicht lesbar: " << read.Message << "\n"
+        const ConversionCheck check = CheckConversion(file, *env.Files);
+        const ConversionOutcome& verdict = check.Verdict;
+        exitCode = Worse(exitCode, ExitCodeOf(verdict.Result));
+        if (verdict.Result == RunResult::ReadFailed) {
+            out << file << ": nicht lesbar: " << verdict.Detail << "\n"
                 << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
-            exitCode = kExitFailure;
+            PrintNotes(out, verdict);
             continue;
         }
-        bool is0707 = HasHeader0707(content);
-        bool is1009 = HasHeader1009(content);
-        out << file << ": Version "
-            << (is0707   ? "07.08.11"
-                : is1009 ? "10.09.11"
-                         : "unbekannt")
-            << ", " << content.size() << " Bytes\n";
-        if (!is0707 && !is1009) {
-            out << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
-            exitCode = std::max(exitCode, kExitRefused);
-            continue;
+        out << file << ": Version " << VersionText(check.Version) << ", " << check.Size
+            << " Bytes\n";
+        PrintNotes(out, verdict);
+        if (check.CountsKnown) {
+            out << "  Anzahlen: " << CountsText(check.Counts) << "\n";
+            const std::uint64_t expected = check.Version == FileVersion::V0707
+                                               ? FileSize0707(check.Counts)
+                                               : FileSize1009(check.Counts);
+            if (check.Size > expected)
+                out << "  " << check.Size - expected << " Bytes nach Tab16 werden ignoriert\n";
         }
-        neu->Clear();
-        old->Clear();
-        ElementCounts counts;
-        try {
-            counts = is0707 ? ReadLayout0707(content, *old, *neu) : ReadLayout1009(content, *neu);
-        } catch (const LayoutFormatError& e) {
-            out << "  umsetzbar: nein (" << e.what() << ")\n";
-            exitCode = std::max(exitCode, kExitRefused);
-            continue;
+        if (!check.Leftovers.empty()) {
+            out << "  Überbleibsel eines abgebrochenen Laufs, die convert entfernt:";
+            for (const std::string& leftover : check.Leftovers)
+                out << " " << vcl::NameOf(leftover);
+            out << "\n";
         }
-        out << "  Anzahlen: " << CountsText(counts) << "\n";
-        std::uint64_t expected = is0707 ? FileSize0707(counts) : FileSize1009(counts);
-        if (content.size() > expected)
-            out << "  " << content.size() - expected << " Bytes nach Tab16 werden ignoriert\n";
-        if (is1009) {
-            out << "  umsetzbar: nein (bereits Version 10.09.11)\n";
-        } else if (env.Files->Exists(BackupName(file))) {
-            out << "  umsetzbar: nein (" << BackupName(file) << " existiert bereits)\n";
-            exitCode = std::max(exitCode, kExitRefused);
-        } else {
-            out << "  umsetzbar: ja, neue Größe " << FileSize1009(counts) << " Bytes\n";
-        }
+        if (verdict.Result == RunResult::Converted)
+            out << "  umsetzbar: ja, neue Größe " << FileSize1009(check.Counts) << " Bytes\n";
+        else
+            out << "  umsetzbar: nein ("
+                << (verdict.Detail.empty() ? verdict.Message : verdict.Detail) << ")\n";
     }
     return exitCode;
 }
@@ -238,7 +269,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (!file)
         throw UsageError("dump needs a FILE");
     std::vector<std::byte> content;
-    vcl::FileStatus read = env.Files->ReadWholeFile(*file, content);
+    vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content);
     if (!read.Ok()) {
         err << *file << ": " << read.Message << "\n";
         return kExitFailure;

@@ -16,6 +16,9 @@ inline constexpr int kExitRefused = 1;
 // Usage error, a file that could not be read or written, or a run stopped by an error such
 // as lack of memory.
 inline constexpr int kExitFailure = 2;
+// The new file is complete under the name and the old bytes under .old, but the last step
+// (making the folder durable) failed and could not be undone.
+inline constexpr int kExitUnconfirmed = 3;
 
 struct CliEnvironment {
     vcl::FileServices* Files = &vcl::SystemFiles();

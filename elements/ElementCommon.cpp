@@ -25,6 +25,17 @@ vcl::TColor StateColourNoWhite(std::int32_t bits) {
     return vcl::clYellow;
 }
 
+vcl::TColor LabelColour(std::int32_t code) {
+    switch (code) {
+    case 1:
+        return vcl::clRed;
+    case 2:
+        return vcl::clYellow;
+    default:
+        return vcl::clWhite;
+    }
+}
+
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
                          const std::string& elementName) {
     return areaPrefix + kindLetter + elementName;
@@ -120,7 +131,9 @@ void TElementControl::AppendCommandText(const std::string& text, Prompt prompt) 
 
 void TElementControl::ReplaceCommandText(const std::string& text) const {
     host.CommandLine.Text = text;
-    EnableHostButtons();
+    // The controls that replace the line enable the buttons the other way round.
+    host.CancelButton.Enabled = true;
+    host.ProcessButton.Enabled = true;
     host.PromptText.Text = kProcessPrompt;
 }
 

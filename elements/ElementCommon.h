@@ -25,6 +25,10 @@ vcl::TColor StateColour(std::int32_t bits);
 // The same rule without the white test, for turnouts and level crossings.
 vcl::TColor StateColourNoWhite(std::int32_t bits);
 
+// Colour of a label from its colour code: 1 red, 2 yellow, any other value white. Train
+// numbers on main tracks and the names of signal marks use it.
+vcl::TColor LabelColour(std::int32_t code);
+
 // AreaPrefix + kind letter + ElementName, e.g. "10G1"; signals pass an empty letter.
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
                          const std::string& elementName);
@@ -83,7 +87,8 @@ protected:
     // Appends text to the host's command line with no separator, so commands queue up;
     // then enables ProcessButton and CancelButton and writes the prompt if asked.
     void AppendCommandText(const std::string& text, Prompt prompt) const;
-    // Replaces the host's command line with text; then buttons and prompt as above.
+    // Replaces the host's command line with text; then enables CancelButton and
+    // ProcessButton and writes the prompt.
     void ReplaceCommandText(const std::string& text) const;
     // Enables ProcessButton, then CancelButton.
     void EnableHostButtons() const;

@@ -28,7 +28,7 @@ void DrawTriangle(vcl::TCanvas& canvas, vcl::TPoint a, vcl::TPoint b, vcl::TPoin
 
 void PrepareNumberText(vcl::TCanvas& canvas, std::int32_t numberColour) {
     canvas.Brush.Color = vcl::clBlack;
-    canvas.Font.Color = TrainNumberColour(numberColour);
+    canvas.Font.Color = LabelColour(numberColour);
 }
 
 // Cancelling the box gives the empty default.
@@ -41,17 +41,6 @@ bool UsesWhiteBar(std::int32_t figureMode) {
 }
 
 } // namespace
-
-vcl::TColor TrainNumberColour(std::int32_t numberColour) {
-    switch (numberColour) {
-    case 1:
-        return vcl::clRed;
-    case 2:
-        return vcl::clYellow;
-    default:
-        return vcl::clWhite;
-    }
-}
 
 THauptgleis::THauptgleis(vcl::TComponent* AOwner, Host& host) : TElementControl(AOwner, host) {
     Left = 10;

@@ -86,9 +86,6 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// Font colour of the train number from NumberColour.
-vcl::TColor TrainNumberColour(std::int32_t numberColour);
-
 // The train-number sub-menu of both main-track classes.
 template <class T> MenuItemDescription TrainNumberMenu() {
     return SubMenu("ZN", &T::ZNMenuItem,

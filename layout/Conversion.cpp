@@ -120,14 +120,20 @@ void ConvertRecord(const Tab14Record0& o, Tab14Record& n) {
 }
 
 // Each record from the old record at the same position; a counted list is first sized to
-// the old list.
+// the old list. Records a list gains start zero-filled, as a grown list's records always did,
+// but each is zeroed right before its conversion rather than all of them in a pass of their own.
 template <TableForm Form, class Old, class New> void ConvertTable(const Old& old, New& neu) {
+    std::size_t kept = RecordsOf(neu).size();
     if constexpr (Form == TableForm::Counted) {
+        kept = std::min(kept, old.size());
         neu.resize(old.size());
     }
     const auto from = RecordsOf(old);
     const auto to = RecordsOf(neu);
     for (std::size_t i = 0; i < from.size(); ++i) {
+        if (i >= kept) {
+            to[i] = {};
+        }
         ConvertRecord(from[i], to[i]);
     }
 }

@@ -10,7 +10,7 @@ namespace zolt {
 // that depends only on the input `neu` must be cleared BEFORE the file is read: this does not
 // clear it, because the reader has already put Tab15 there. A run is therefore
 //   neu.Clear(); old.Clear(); ReadLayout0707(file, old, neu); ConvertLayout(old, neu);
-// Each counted list of `neu` is sized to the old list's size.
+// Each counted list of `neu` is sized to the old list's size; records it gains start zeroed.
 void ConvertLayout(const TzoltAllg0& old, TzoltAllg& neu);
 
 } // namespace zolt

@@ -229,7 +229,7 @@ template <class R, std::size_t I> void CopyField(const std::byte* from, std::byt
     } else if constexpr (field.Kind == FieldKind::String) {
         for (std::size_t v = 0; v < field.Count; ++v) {
             const std::size_t at = field.Offset + v * field.Stride;
-            CopyShortString(from + at, to + at, field.Capacity);
+            CopyShortString<field.Capacity>(from + at, to + at);
         }
     }
 }

@@ -11,13 +11,6 @@ namespace {
 
 using FileFormat = std::array<TableInfo, kTableCount>;
 
-// The bytes of one table as found in a file, and its count if it is a list.
-struct TableSlice {
-    std::span<const std::byte> Bytes;
-    std::int32_t Count = 0;
-};
-using FileSlices = std::array<TableSlice, kTableCount>;
-
 std::uint64_t FileSize(const FileFormat& format, const ElementCounts& counts) {
     std::uint64_t size = kHeaderSize;
     for (const TableInfo& table : format) {
@@ -41,85 +34,134 @@ bool HasHeader(std::span<const std::byte> file, std::string_view header) {
     return std::memcmp(file.data(), header.data(), kHeaderSize) == 0;
 }
 
-// Checks the whole structure and finds every table's bytes without touching any table.
-FileSlices WalkTables(std::span<const std::byte> file, const FileFormat& format) {
-    if (file.size() < kHeaderSize) {
+// Walks the tables of a file of `size` bytes by their sizes, reading nothing but the counts.
+class StructureWalk {
+public:
+    StructureWalk(std::uint64_t size, const CountReader& countAt)
+        : Size(size), CountAt(countAt), Position(kHeaderSize) {}
+
+    std::uint64_t Remaining() const { return Size - Position; }
+
+    void Skip(std::uint64_t bytes, std::string_view table) {
+        if (bytes > Remaining()) {
+            throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
+                                        " endet vor ihrem Ende (ab Byte " +
+                                        std::to_string(Position) + " braucht sie " +
+                                        std::to_string(bytes) + " Bytes, es folgen nur " +
+                                        std::to_string(Remaining()) + ").",
+                                    std::string(table), Position);
+        }
+        Position += bytes;
+    }
+
+    // An element count; it must not be negative and its records must fit in what remains.
+    std::int32_t TakeCount(std::string_view table, std::size_t recordSize) {
+        const std::uint64_t at = Position;
+        if (Remaining() < 4) {
+            throw LayoutFormatError(
+                "Die Datei ist beschädigt: die Anzahl der Einträge von Tabelle " +
+                    std::string(table) + " fehlt (Byte " + std::to_string(at) + ").",
+                std::string(table), at);
+        }
+        const std::int32_t count = CountAt(at);
+        Position += 4;
+        if (count < 0) {
+            throw LayoutFormatError("Die Datei ist beschädigt: negative Anzahl " +
+                                        std::to_string(count) + " in Tabelle " +
+                                        std::string(table) + " (Byte " + std::to_string(at) + ").",
+                                    std::string(table), at);
+        }
+        if (static_cast<std::uint64_t>(count) * recordSize > Remaining()) {
+            throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
+                                        " soll " + std::to_string(count) +
+                                        " Einträge haben, aber nur " + std::to_string(Remaining()) +
+                                        " Bytes folgen (Byte " + std::to_string(at) + ").",
+                                    std::string(table), at);
+        }
+        Position += static_cast<std::uint64_t>(count) * recordSize;
+        return count;
+    }
+
+private:
+    std::uint64_t Size;
+    const CountReader& CountAt;
+    std::uint64_t Position;
+};
+
+ElementCounts CheckCounts(const FileFormat& format, std::uint64_t fileSize,
+                          const CountReader& countAt) {
+    if (fileSize < kHeaderSize) {
         throw LayoutFormatError("Die Datei ist beschädigt: der Dateikopf ab Byte 0 braucht " +
                                     std::to_string(kHeaderSize) + " Bytes, es folgen nur " +
-                                    std::to_string(file.size()) + ".",
+                                    std::to_string(fileSize) + ".",
                                 "Dateikopf", 0);
     }
-    LayoutReader reader(file, kHeaderSize);
-    FileSlices slices{};
-    for (std::size_t i = 0; i < kTableCount; ++i) {
-        const TableInfo& table = format[i];
-        if (table.Form != TableForm::Counted) {
-            slices[i].Bytes = reader.Take(table.Record.Size * table.Records, table.Name);
-        } else {
-            slices[i].Count = reader.TakeCount(table.Name, table.Record.Size);
-            slices[i].Bytes = reader.Take(
-                static_cast<std::uint64_t>(slices[i].Count) * table.Record.Size, table.Name);
-        }
-    }
-    return slices;
-}
-
-ElementCounts CountsOf(const FileFormat& format, const FileSlices& slices) {
+    StructureWalk walk(fileSize, countAt);
     ElementCounts counts;
-    for (std::size_t i = 0; i < kTableCount; ++i) {
-        if (format[i].Form == TableForm::Counted) {
-            counts.*format[i].Count = slices[i].Count;
+    for (const TableInfo& table : format) {
+        if (table.Form != TableForm::Counted) {
+            walk.Skip(table.Record.Size * table.Records, table.Name);
+        } else {
+            counts.*table.Count = walk.TakeCount(table.Name, table.Record.Size);
         }
     }
     return counts;
 }
 
-// Puts every table of a file into `tables`, or into `carried` where `tables` does not hold
-// it; the record types tell the version apart.
-template <class Tables, class Carried>
-void FillTables(const FileSlices& slices, Tables& tables, Carried& carried) {
+CountReader CountsIn(std::span<const std::byte> file) {
+    return [file](std::uint64_t offset) {
+        std::int32_t count = 0;
+        std::memcpy(&count, file.data() + offset, sizeof count);
+        return count;
+    };
+}
+
+template <class T> auto WritableBytes(T& table) {
+    return std::as_writable_bytes(RecordsOf(table));
+}
+template <class T> auto ReadableBytes(const T& table) {
+    return std::as_bytes(RecordsOf(table));
+}
+
+// The pieces of all tables of one file: each from `tables`, or from `carried` where `tables`
+// does not hold it. For reading, counted lists are first sized to `counts`.
+template <class Byte, class Tables, class Carried>
+void AddTables(LayoutPieces<Byte>& pieces, Tables& tables, Carried& carried,
+               const ElementCounts& counts = {}) {
     ForEachTableIn(tables, carried, [&](auto tag, auto& table) {
         using T = decltype(tag);
-        const TableSlice& slice = slices[kTableIndex<T>];
         if constexpr (T::Form == TableForm::Counted) {
-            table.resize(static_cast<std::size_t>(slice.Count));
+            if constexpr (!std::is_const_v<Byte>) {
+                table.resize(static_cast<std::size_t>(counts.*T::Count));
+            }
+            pieces.AddCount(T::Count, static_cast<std::int32_t>(table.size()));
         }
-        const auto bytes = std::as_writable_bytes(RecordsOf(table));
-        assert(bytes.size() == slice.Bytes.size());
-        if (!bytes.empty()) {
-            std::memcpy(bytes.data(), slice.Bytes.data(), bytes.size());
+        if constexpr (std::is_const_v<Byte>) {
+            pieces.Add(ReadableBytes(table));
+        } else {
+            pieces.Add(WritableBytes(table));
         }
     });
 }
 
-ElementCounts ListSizes(const auto& tables) {
-    ElementCounts counts;
-    ForEachTableIn(tables, [&](auto tag, const auto& table) {
-        if constexpr (decltype(tag)::Form == TableForm::Counted) {
-            counts.*decltype(tag)::Count = static_cast<std::int32_t>(table.size());
+// Copies a file's bytes after its header into the pieces.
+void Fill(const LayoutPieces<std::byte>& pieces, std::span<const std::byte> file) {
+    std::size_t at = kHeaderSize;
+    for (const std::span<std::byte> piece : pieces.Pieces()) {
+        if (!piece.empty()) {
+            std::memcpy(piece.data(), file.data() + at, piece.size());
         }
-    });
-    return counts;
+        at += piece.size();
+    }
+    assert(at <= file.size());
 }
 
-// The whole file: the header, then each table, a counted list as its count and its records.
-template <class Tables, class Carried>
-std::vector<std::byte> WriteTables(std::uint64_t size, std::string_view header,
-                                   const Tables& tables, const Carried& carried) {
+std::vector<std::byte> Concatenate(const LayoutPieces<const std::byte>& pieces) {
     std::vector<std::byte> out;
-    out.reserve(size);
-    const auto append = [&](std::span<const std::byte> bytes) {
-        out.insert(out.end(), bytes.begin(), bytes.end());
-    };
-    append(std::as_bytes(std::span(header)));
-    ForEachTableIn(tables, carried, [&](auto tag, const auto& table) {
-        if constexpr (decltype(tag)::Form == TableForm::Counted) {
-            const auto count = static_cast<std::int32_t>(table.size());
-            append(std::as_bytes(std::span(&count, 1)));
-        }
-        append(std::as_bytes(RecordsOf(table)));
-    });
-    assert(out.size() == size);
+    out.reserve(pieces.Size());
+    for (const std::span<const std::byte> piece : pieces.Pieces()) {
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
     return out;
 }
 
@@ -128,51 +170,39 @@ std::vector<std::byte> WriteTables(std::uint64_t size, std::string_view header,
 LayoutFormatError::LayoutFormatError(std::string message, std::string table, std::uint64_t offset)
     : std::runtime_error(std::move(message)), Table(std::move(table)), Offset(offset) {}
 
-LayoutReader::LayoutReader(std::span<const std::byte> file, std::uint64_t offset)
-    : File(file), Position(offset) {
-    assert(offset <= file.size());
+template <class Byte> std::uint64_t LayoutPieces<Byte>::Size() const {
+    std::uint64_t size = 0;
+    for (const std::span<Byte> piece : Pieces()) {
+        size += piece.size();
+    }
+    return size;
 }
 
-std::span<const std::byte> LayoutReader::Take(std::uint64_t size, std::string_view table) {
-    if (size > Remaining()) {
-        throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
-                                    " endet vor ihrem Ende (ab Byte " + std::to_string(Position) +
-                                    " braucht sie " + std::to_string(size) +
-                                    " Bytes, es folgen nur " + std::to_string(Remaining()) + ").",
-                                std::string(table), Position);
-    }
-    const auto bytes =
-        File.subspan(static_cast<std::size_t>(Position), static_cast<std::size_t>(size));
-    Position += size;
-    return bytes;
+template <class Byte> ElementCounts LayoutPieces<Byte>::Counts() const {
+    return CountSlots;
 }
 
-std::int32_t LayoutReader::TakeCount(std::string_view table, std::size_t recordSize) {
-    const std::uint64_t at = Position;
-    if (Remaining() < 4) {
-        throw LayoutFormatError("Die Datei ist beschädigt: die Anzahl der Einträge von Tabelle " +
-                                    std::string(table) + " fehlt (Byte " + std::to_string(at) +
-                                    ").",
-                                std::string(table), at);
-    }
-    std::int32_t count = 0;
-    std::memcpy(&count, File.data() + at, sizeof count);
-    Position += 4;
-    if (count < 0) {
-        throw LayoutFormatError("Die Datei ist beschädigt: negative Anzahl " +
-                                    std::to_string(count) + " in Tabelle " + std::string(table) +
-                                    " (Byte " + std::to_string(at) + ").",
-                                std::string(table), at);
-    }
-    if (static_cast<std::uint64_t>(count) * recordSize > Remaining()) {
-        throw LayoutFormatError("Die Datei ist beschädigt: Tabelle " + std::string(table) +
-                                    " soll " + std::to_string(count) +
-                                    " Einträge haben, aber nur " + std::to_string(Remaining()) +
-                                    " Bytes folgen (Byte " + std::to_string(at) + ").",
-                                std::string(table), at);
-    }
-    return count;
+template <class Byte> void LayoutPieces<Byte>::AddHeader(std::string_view header) {
+    assert(header.size() == kHeaderSize);
+    std::memcpy(Header.data(), header.data(), kHeaderSize);
+    Add(Header);
 }
+
+template <class Byte>
+void LayoutPieces<Byte>::AddCount(std::int32_t ElementCounts::*list, std::int32_t value) {
+    assert(CountsUsed < CountOrder.size());
+    CountOrder[CountsUsed++] = list;
+    CountSlots.*list = value;
+    Add(std::as_writable_bytes(std::span(&(CountSlots.*list), 1)));
+}
+
+template <class Byte> void LayoutPieces<Byte>::Add(std::span<Byte> bytes) {
+    assert(Used < Pieces_.size());
+    Pieces_[Used++] = bytes;
+}
+
+template class LayoutPieces<std::byte>;
+template class LayoutPieces<const std::byte>;
 
 std::uint64_t FileSize0707(const ElementCounts& counts) {
     return FileSize(kTables0707, counts);
@@ -188,10 +218,30 @@ bool HasHeader1009(std::span<const std::byte> file) {
     return HasHeader(file, kHeader1009);
 }
 
+ElementCounts CheckCounts0707(std::uint64_t fileSize, const CountReader& countAt) {
+    return CheckCounts(kTables0707, fileSize, countAt);
+}
+ElementCounts CheckCounts1009(std::uint64_t fileSize, const CountReader& countAt) {
+    return CheckCounts(kTables1009, fileSize, countAt);
+}
+
+void PiecesToRead0707(const ElementCounts& counts, TzoltAllg0& old, TzoltAllg& neu,
+                      LayoutPieces<std::byte>& pieces) {
+    CarriedTables<Tab15Record> carried{neu.Tab15};
+    AddTables(pieces, old, carried, counts);
+}
+
+void PiecesToWrite1009(const TzoltAllg& tables, LayoutPieces<const std::byte>& pieces) {
+    pieces.AddHeader(kHeader1009);
+    AddTables(pieces, tables, tables);
+}
+
 ElementCounts ReadLayout0707(std::span<const std::byte> file, TzoltAllg0& old, TzoltAllg& neu) {
-    const FileSlices slices = WalkTables(file, kTables0707);
-    FillTables(slices, old, neu);
-    return CountsOf(kTables0707, slices);
+    const ElementCounts counts = CheckCounts0707(file.size(), CountsIn(file));
+    LayoutPieces<std::byte> pieces;
+    PiecesToRead0707(counts, old, neu, pieces);
+    Fill(pieces, file);
+    return counts;
 }
 
 ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables) {
@@ -200,18 +250,25 @@ ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables)
                                 "(Byte 0).",
                                 "Dateikopf", 0);
     }
-    const FileSlices slices = WalkTables(file, kTables1009);
-    FillTables(slices, tables, tables);
-    return CountsOf(kTables1009, slices);
+    const ElementCounts counts = CheckCounts1009(file.size(), CountsIn(file));
+    LayoutPieces<std::byte> pieces;
+    AddTables(pieces, tables, tables, counts);
+    Fill(pieces, file);
+    return counts;
 }
 
 std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables) {
-    return WriteTables(FileSize1009(ListSizes(tables)), kHeader1009, tables, tables);
+    LayoutPieces<const std::byte> pieces;
+    PiecesToWrite1009(tables, pieces);
+    return Concatenate(pieces);
 }
 
 std::vector<std::byte> WriteLayout0707(const TzoltAllg0& old, const Tab15Record& tab15) {
-    return WriteTables(FileSize0707(ListSizes(old)), kHeader0707, old,
-                       CarriedTables<const Tab15Record>{tab15});
+    LayoutPieces<const std::byte> pieces;
+    pieces.AddHeader(kHeader0707);
+    CarriedTables<const Tab15Record> carried{tab15};
+    AddTables(pieces, old, carried);
+    return Concatenate(pieces);
 }
 
 } // namespace zolt

@@ -7,8 +7,10 @@
 #include "layout/zoltAllg.h"
 #include "layout/zoltAllg0.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -44,24 +46,56 @@ struct LayoutFormatError : std::runtime_error {
     std::uint64_t Offset;
 };
 
-// Sequential, bounds-checked access to the bytes of a layout file. Every failure throws
-// LayoutFormatError naming the table being read and the byte position.
-class LayoutReader {
+// Gives the 32-bit element count stored at a byte offset of a file. Only asked for counts
+// that lie wholly inside the file.
+using CountReader = std::function<std::int32_t(std::uint64_t offset)>;
+
+// Checks the structure of a file of `fileSize` bytes from its element counts alone: every count
+// must be 0 or more and its records must fit in what follows. Throws LayoutFormatError naming
+// the table and the byte position of the first fault. Bytes after Tab16 are allowed.
+ElementCounts CheckCounts0707(std::uint64_t fileSize, const CountReader& countAt);
+ElementCounts CheckCounts1009(std::uint64_t fileSize, const CountReader& countAt);
+
+// The memory a layout file's bytes come from or go to, piece by piece in file order: the header
+// (when included), then each table's records, a counted list's count first. Writing the pieces
+// in order writes the file; reading a file into them in order reads it. The pieces point into
+// the tables and into this object, which therefore neither copies nor moves.
+template <class Byte> class LayoutPieces {
 public:
-    explicit LayoutReader(std::span<const std::byte> file, std::uint64_t offset = 0);
+    static constexpr std::size_t kMaxPieces = 1 + kTableCount + kCountedListCount;
 
-    std::uint64_t Offset() const { return Position; }
-    std::uint64_t Remaining() const { return File.size() - Position; }
+    LayoutPieces() = default;
+    LayoutPieces(const LayoutPieces&) = delete;
+    LayoutPieces& operator=(const LayoutPieces&) = delete;
 
-    // The next `size` bytes of `table`.
-    std::span<const std::byte> Take(std::uint64_t size, std::string_view table);
-    // An element count; it must not be negative and its records must fit in what remains.
-    std::int32_t TakeCount(std::string_view table, std::size_t recordSize);
+    std::span<const std::span<Byte>> Pieces() const { return {Pieces_.data(), Used}; }
+    std::uint64_t Size() const;
+    // The counts as they now stand in the count pieces, in file order.
+    ElementCounts Counts() const;
+
+    void AddHeader(std::string_view header);
+    void AddCount(std::int32_t ElementCounts::*list, std::int32_t value);
+    void Add(std::span<Byte> bytes);
 
 private:
-    std::span<const std::byte> File;
-    std::uint64_t Position;
+    std::array<std::byte, kHeaderSize> Header{};
+    ElementCounts CountSlots;
+    std::array<std::span<Byte>, kMaxPieces> Pieces_{};
+    std::array<std::int32_t ElementCounts::*, kCountedListCount> CountOrder{};
+    std::size_t Used = 0;
+    std::size_t CountsUsed = 0;
 };
+
+// Sizes the counted lists of `old` to `counts` (checked before: CheckCounts0707), leaving their
+// records for the file to fill, and gives the pieces of a file of 07.08.11 after its header;
+// Tab15 goes into `neu`. After reading, Counts() tells what the file held at the count
+// positions, to compare with `counts`.
+void PiecesToRead0707(const ElementCounts& counts, TzoltAllg0& old, TzoltAllg& neu,
+                      LayoutPieces<std::byte>& pieces);
+
+// The pieces of a whole file of 10.09.11, header included, written from `tables`; each list
+// is written with its current size as count.
+void PiecesToWrite1009(const TzoltAllg& tables, LayoutPieces<const std::byte>& pieces);
 
 // Reads the tables of a file of 07.08.11 into `old` (Tab15 into `neu.Tab15`). The caller has
 // checked the header. The whole structure is checked before any table is touched, so on

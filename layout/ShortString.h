@@ -32,19 +32,26 @@ template <std::size_t N> struct ShortString {
     }
 };
 
-// Copies a string of capacity `capacity` by its meaning: the length is cut to the capacity and
-// only that many characters are copied, so the slack of `to` keeps whatever it held before.
-inline void CopyShortString(const std::byte* from, std::byte* to, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(std::to_integer<std::size_t>(from[0]), capacity);
+// Copies a string of capacity N by its meaning: the length is cut to the capacity and only
+// that many characters are copied, so the slack of `to` keeps whatever it held before. The
+// loop over all N characters, each taken from `from` or kept, has no branch and no call.
+template <std::size_t N>
+#if defined(__GNUC__)
+// Called for every string of every record: a call each would cost more than the copy.
+[[gnu::always_inline]]
+#endif
+inline void
+CopyShortString(const std::byte* from, std::byte* to) {
+    const std::size_t n = std::min<std::size_t>(std::to_integer<std::size_t>(from[0]), N);
     to[0] = static_cast<std::byte>(n);
-    if (n > 0) {
-        std::memcpy(to + 1, from + 1, n);
+    for (std::size_t i = 0; i < N; ++i) {
+        to[1 + i] = i < n ? from[1 + i] : to[1 + i];
     }
 }
 
 template <std::size_t N> void CopyShortString(const ShortString<N>& from, ShortString<N>& to) {
-    CopyShortString(reinterpret_cast<const std::byte*>(&from), reinterpret_cast<std::byte*>(&to),
-                    N);
+    CopyShortString<N>(reinterpret_cast<const std::byte*>(&from),
+                       reinterpret_cast<std::byte*>(&to));
 }
 
 } // namespace zolt

@@ -7,18 +7,54 @@
 
 #include "layout/Fields.h"
 #include "layout/OneBasedArray.h"
+#include "layout/RecordMemory.h"
 #include "layout/Records.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zolt {
+
+// Allocates records for a counted list (RecordMemory.h) and leaves default-constructed ones
+// uninitialised: a list sized for reading is filled from the file at once, and zero-filling
+// it first would only cost time and page faults on a large file.
+template <class T> struct UninitialisedAllocator {
+    using value_type = T;
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(AllocateRecords(n * sizeof(T)));
+    }
+    void deallocate(T* records, std::size_t n) noexcept { FreeRecords(records, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const UninitialisedAllocator&, const UninitialisedAllocator<U>&) {
+        return true;
+    }
+
+    template <class U> void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A counted list. resize(n) leaves new records uninitialised; resize(n, Record{}) zeroes them.
+template <class Record> using RecordList = std::vector<Record, UninitialisedAllocator<Record>>;
 
 enum class TableForm : std::uint8_t {
     Fixed,    // a fixed number of records in file order
@@ -38,7 +74,7 @@ template <class Record, std::size_t N> struct Storage<TableForm::Single, Record,
     using Type = Record;
 };
 template <class Record, std::size_t N> struct Storage<TableForm::Counted, Record, N> {
-    using Type = std::vector<Record>;
+    using Type = RecordList<Record>;
 };
 } // namespace detail
 

@@ -95,12 +95,12 @@ void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& f
 
 // A counted list: list form sets records from 0, object form by index; both grow the list.
 template <class Record>
-void ReadCountedList(std::vector<Record>& table, const Json& value,
+void ReadCountedList(RecordList<Record>& table, const Json& value,
                      const RecordFields<Record>& fields, const std::string& where) {
     constexpr std::int64_t kMaxRecords = 65536;
     const auto record = [&](std::int64_t index) -> Record& {
         if (table.size() <= static_cast<std::size_t>(index))
-            table.resize(static_cast<std::size_t>(index) + 1);
+            table.resize(static_cast<std::size_t>(index) + 1, Record{});
         return table[static_cast<std::size_t>(index)];
     };
     if (value.is_array()) {
@@ -265,7 +265,7 @@ void Panel::ClearSelections() {
 
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::vector<std::byte> bytes;
-    if (!files.ReadWholeFile(path, bytes).Ok())
+    if (!vcl::ReadRegularFile(files, path, bytes).Ok())
         throw SceneError(path + ": cannot open the scene file");
     Scene scene;
     scene.Name = path;
@@ -309,7 +309,7 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         ReadInto(file, doc["layout"], name + ": layout");
         const std::filesystem::path layoutPath = scene.Directory / file;
         std::vector<std::byte> bytes;
-        if (!files.ReadWholeFile(layoutPath.string(), bytes).Ok())
+        if (!vcl::ReadRegularFile(files, layoutPath.string(), bytes).Ok())
             throw SceneError(name + ": layout: cannot open " + layoutPath.string());
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());

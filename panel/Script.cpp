@@ -3,6 +3,8 @@
 #include "platform/Exceptions.h"
 #include "platform/RecordingCanvas.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -54,10 +56,8 @@ public:
     ScriptRun(const Scene& scene, Panel& panel, OpsLog* ops)
         : scene_(scene), panel_(panel), ops_(ops), ui_(events_) {
         ui_.DescribeMenu = [this](const vcl::TPopupMenu& menu) { return DescribeMenu(menu); };
-        for (const PanelElement& element : panel_.Elements()) {
+        for (const PanelElement& element : panel_.Elements())
             element.Control->Parent = this;
-            canvases_.push_back(std::make_unique<vcl::RecordingCanvas>());
-        }
         panel_.HostWindow().ViewTable.OnRepaint = [this](int slot) {
             events_.push_back(Json{{"repaintViewTable", slot}});
         };
@@ -135,13 +135,22 @@ private:
         return Json{{"popup", nullptr}};
     }
 
+    // Each paint gets a fresh canvas, as it gets a fresh device context on the platform,
+    // clipped to what the panel shows of the control at that moment.
     void Paint(int index) {
         const PanelElement& element = panel_.Elements()[static_cast<std::size_t>(index)];
-        vcl::RecordingCanvas& canvas = *canvases_[static_cast<std::size_t>(index)];
+        const vcl::TGraphicControl& control = *element.Control;
+        const vcl::TRect bounds =
+            vcl::BoundsOnDevice(control, {0, 0, panel_.Size.cx, panel_.Size.cy});
+        const auto x = [&](std::int32_t v) { return vcl::Wrap32(std::int64_t{v} - control.Left); };
+        const auto y = [&](std::int32_t v) { return vcl::Wrap32(std::int64_t{v} - control.Top); };
+        vcl::RecordingCanvas canvas(
+            bounds == vcl::TRect{}
+                ? bounds
+                : vcl::TRect{x(bounds.Left), y(bounds.Top), x(bounds.Right), y(bounds.Bottom)});
         Guarded([&] { element.Control->PaintOn(canvas); });
         if (ops_)
             ops_->Add(index, element.Class->Name, canvas.Ops());
-        canvas.Clear();
     }
 
     void PaintAll() {
@@ -272,15 +281,33 @@ private:
         ApplyHostItems(panel_.HostWindow(), arg, at);
     }
 
-    // The item under `parent` a user picks by its caption: where several have it (a
-    // signal's two "Andere"), the visible one.
-    static vcl::TMenuItem* ItemCaptioned(const vcl::TMenuItem& parent, const std::string& caption) {
-        vcl::TMenuItem* found = nullptr;
+    // The item under `parent` a user picks by its caption, or null. Where several have the
+    // caption (a signal's two "Andere"), the user sees and picks the visible one; when that
+    // does not decide, the path is ambiguous and the scene must be mended.
+    static vcl::TMenuItem* ItemCaptioned(const vcl::TMenuItem& parent, const std::string& caption,
+                                         const std::string& at) {
+        std::vector<vcl::TMenuItem*> alike;
         for (vcl::TMenuItem* sub : parent.SubItems()) {
-            if (sub->Caption == caption && (found == nullptr || (!found->Visible && sub->Visible)))
-                found = sub;
+            if (sub->Caption == caption)
+                alike.push_back(sub);
         }
-        return found;
+        if (alike.size() <= 1)
+            return alike.empty() ? nullptr : alike.front();
+        std::vector<vcl::TMenuItem*> visible;
+        std::copy_if(alike.begin(), alike.end(), std::back_inserter(visible),
+                     [](const vcl::TMenuItem* item) { return item->Visible; });
+        if (visible.size() == 1)
+            return visible.front();
+        throw SceneError(
+            at + ": the path is ambiguous: " + std::to_string(alike.size()) + " items \"" +
+            caption + "\" under \"" + CaptionOf(parent) + "\", " +
+            (visible.empty() ? std::string("none") : std::to_string(visible.size()) + " of them") +
+            " visible");
+    }
+
+    // The caption a path names a level by; the menu's own level has none.
+    static std::string CaptionOf(const vcl::TMenuItem& item) {
+        return item.Parent() == nullptr ? std::string("(menu)") : item.Caption;
     }
 
     void MenuAction(const Json& arg, const std::string& at) {
@@ -302,11 +329,10 @@ private:
         std::string blocked;
         for (std::size_t i = next; i < arg.size(); ++i) {
             const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
-            vcl::TMenuItem* found = ItemCaptioned(*item, caption);
+            vcl::TMenuItem* found = ItemCaptioned(*item, caption, at);
             if (!found)
                 throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
-                                 (item == &menu.Items() ? std::string("(menu)") : item->Caption) +
-                                 "\"");
+                                 CaptionOf(*item) + "\"");
             // A hidden or disabled item cannot be reached, nor anything below it.
             if (blocked.empty() && !found->Visible)
                 blocked = "hidden";
@@ -331,7 +357,6 @@ private:
     OpsLog* ops_;
     Json events_ = Json::array();
     ScriptUserInterface ui_;
-    std::vector<std::unique_ptr<vcl::RecordingCanvas>> canvases_;
 };
 
 const ScriptRun::Action ScriptRun::kActions[] = {

@@ -53,6 +53,10 @@ public:
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
     virtual void TextOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
+    // The part of the client area drawing can reach (Right and Bottom exclusive), as the
+    // device clips it: the control's bounds within its parent's surface. Drawing outside it
+    // has no effect, so a figure of many repeated parts need only draw those it reaches.
+    virtual TRect ClipRect() const = 0;
 
     std::int32_t TextWidth(const std::string& text) { return TextExtent(text).cx; }
     std::int32_t TextHeight(const std::string& text) { return TextExtent(text).cy; }

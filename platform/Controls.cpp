@@ -144,4 +144,17 @@ TPoint TGraphicControl::ClientToScreen(TPoint client) const {
             Wrap32(std::int64_t{client.Y} + Top + origin.Y)};
 }
 
+TRect BoundsOnDevice(const TGraphicControl& control, TRect device) {
+    const std::int64_t left = std::max<std::int64_t>(control.Left, device.Left);
+    const std::int64_t top = std::max<std::int64_t>(control.Top, device.Top);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{control.Left} + control.Width, device.Right);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{control.Top} + control.Height, device.Bottom);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {Wrap32(left), Wrap32(top), Wrap32(right), Wrap32(bottom)};
+}
+
 } // namespace vcl

@@ -147,4 +147,9 @@ private:
     TFont font_;
 };
 
+// The part of the control's bounds that lies on a device covering `device` (both in device
+// coordinates): what a paint of the control can reach. Empty ({}) when the control has no
+// width or height or lies outside.
+TRect BoundsOnDevice(const TGraphicControl& control, TRect device);
+
 } // namespace vcl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct FileStatus {
     bool Ok() const { return Errno == 0; }
     static FileStatus Success() { return {}; }
     static FileStatus Failure(int error, const std::string& what);
+    // A failure whose reason is a text of its own rather than an errno value's.
+    static FileStatus Failure(int error, const std::string& what, const std::string& reason);
 };
 
 // German text for an errno value ("Datei nicht gefunden", "Kein Speicherplatz ...").
@@ -24,61 +27,116 @@ std::string ErrnoText(int error);
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
-// The file operations a conversion run needs. Each reports what went wrong in its result;
-// the only exceptions are those of allocating memory (std::bad_alloc, std::length_error),
-// which ReadWholeFile throws for a file that does not fit into memory.
-// Tests wrap an implementation to fail any single operation.
+// What a name stands for; a symbolic link is reported as such, not followed.
+enum class FileKind : std::uint8_t { Missing, Regular, Folder, SymbolicLink, Other };
+
+// Where a file lives: two names with the same identity are two names of one file.
+struct FileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct FileInfo {
+    FileKind Kind = FileKind::Missing;
+    std::uint64_t Size = 0;
+    FileIdentity Identity;
+    // For Other: what it is ("benannte Pipe", "Gerätedatei"), for messages.
+    std::string KindText;
+};
+
+// Buffers of one vectored read or write, in file order.
+using ReadBuffers = std::span<const std::span<std::byte>>;
+using WriteBuffers = std::span<const std::span<const std::byte>>;
+
+// The file operations of a conversion run, and of every other reader of users' files. Each
+// reports what went wrong in its result and never throws. Tests wrap an implementation to
+// fail any single operation.
 class FileServices {
 public:
     virtual ~FileServices() = default;
 
-    // Reads the whole existing file into `bytes` (replaced). A missing file fails with ENOENT.
-    virtual FileStatus ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes) = 0;
-    // Renames `from` to `to`; fails with EEXIST when `to` exists, never replacing it.
-    virtual FileStatus RenameNoReplace(const std::string& from, const std::string& to) = 0;
-    // Renames `from` to `to`, replacing an existing `to`.
-    virtual FileStatus RenameReplace(const std::string& from, const std::string& to) = 0;
-    // Creates a new, empty file named `<folder>/<prefix><unique>.tmp` that did not exist
-    // before, opened for writing. `path` receives its name, `handle` the open file.
+    // ---- Looking at names
+
+    // What `path` names, without following a final symbolic link. A missing name is not a
+    // failure: `info.Kind` is Missing.
+    virtual FileStatus Inspect(const std::string& path, FileInfo& info) = 0;
+    // The absolute path that `path` names once every symbolic link in it is followed.
+    virtual FileStatus ResolveLinks(const std::string& path, std::string& resolved) = 0;
+    // The names in a folder, without "." and "..".
+    virtual FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+    // Whether files can be created, renamed and removed in `folder`, as far as the system
+    // tells without trying (access rights, a read-only file system).
+    virtual FileStatus CheckFolderWritable(const std::string& folder) = 0;
+
+    // ---- Reading
+
+    // Opens an existing regular file for reading. Anything else (a folder, a named pipe, a
+    // device) is refused without waiting for it. `info` receives the file's size and identity
+    // at opening: that size is all a reader may read.
+    virtual FileStatus OpenForReading(const std::string& path, FileHandle& handle,
+                                      FileInfo& info) = 0;
+    // Reads the bytes at `offset` into the buffers in order until they are full or the file
+    // ends; `got` receives the number of bytes read.
+    virtual FileStatus ReadAt(FileHandle handle, std::uint64_t offset, ReadBuffers into,
+                              std::uint64_t& got) = 0;
+    // Takes the lock of a conversion run on an open file; fails with EWOULDBLOCK while another
+    // run holds it. Released when the handle is closed.
+    virtual FileStatus LockForConversion(FileHandle handle) = 0;
+
+    // ---- Writing a new file
+
+    // Creates a new, empty file in `folder`, opened for writing. Where the system can, the
+    // file has no name yet (`path` empty) and vanishes with the process unless NameTempFile
+    // gives it one; otherwise it is `<folder>/<prefix><unique>.tmp`, created exclusively.
     virtual FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
                                       std::string& path, FileHandle& handle) = 0;
+    // Gives a nameless temporary file a new name `<folder>/<prefix><unique>.tmp`.
+    virtual FileStatus NameTempFile(FileHandle handle, const std::string& folder,
+                                    const std::string& prefix, std::string& path) = 0;
     // Gives the open file the permission bits of the existing file `like`, changing them
     // only when they differ.
     virtual FileStatus MatchMode(FileHandle handle, const std::string& like) = 0;
-    // Writes all bytes, continuing after short writes.
-    virtual FileStatus WriteAll(FileHandle handle, std::span<const std::byte> bytes) = 0;
+    // Writes all bytes of the buffers in order, continuing after short writes.
+    virtual FileStatus WriteAll(FileHandle handle, WriteBuffers buffers) = 0;
     // Flushes the file's data to the device.
     virtual FileStatus Sync(FileHandle handle) = 0;
     // Closes the handle; it is released even when the result is a failure.
     virtual FileStatus Close(FileHandle handle) = 0;
-    // Makes renames and creations in the folder durable.
-    virtual FileStatus SyncFolder(const std::string& folder) = 0;
+
+    // ---- Names
+
+    // Makes `to` a second name of the file `from` (a hard link). Never replaces: fails with
+    // EEXIST when `to` exists. File systems without hard links fail with an error for which
+    // LinksUnsupported is true.
+    virtual FileStatus Link(const std::string& from, const std::string& to) = 0;
+    // Renames `from` to `to`; fails with EEXIST when `to` exists, never replacing it.
+    virtual FileStatus RenameNoReplace(const std::string& from, const std::string& to) = 0;
+    // Renames `from` to `to`, replacing an existing `to` in one step.
+    virtual FileStatus RenameReplace(const std::string& from, const std::string& to) = 0;
     virtual FileStatus Remove(const std::string& path) = 0;
-    virtual bool Exists(const std::string& path) = 0;
+    // Makes renames, links and creations in the folder durable.
+    virtual FileStatus SyncFolder(const std::string& folder) = 0;
+
+    // Writes one buffer.
+    FileStatus WriteAll(FileHandle handle, std::span<const std::byte> bytes);
+    // True when the name exists (a dangling symbolic link too).
+    bool Exists(const std::string& path);
 };
 
-// The operating system's files through POSIX calls.
-class PosixFileServices : public FileServices {
-public:
-    FileStatus ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes) override;
-    FileStatus RenameNoReplace(const std::string& from, const std::string& to) override;
-    FileStatus RenameReplace(const std::string& from, const std::string& to) override;
-    FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
-                              std::string& path, FileHandle& handle) override;
-    FileStatus MatchMode(FileHandle handle, const std::string& like) override;
-    FileStatus WriteAll(FileHandle handle, std::span<const std::byte> bytes) override;
-    FileStatus Sync(FileHandle handle) override;
-    FileStatus Close(FileHandle handle) override;
-    FileStatus SyncFolder(const std::string& folder) override;
-    FileStatus Remove(const std::string& path) override;
-    bool Exists(const std::string& path) override;
+// True for the errors of a file system that has no hard links (FAT, exFAT, some network
+// shares), as opposed to a link that failed for a reason of its own.
+bool LinksUnsupported(int error);
 
-    // The no-replace rename for file systems that lack one: a hard link, which fails on an
-    // existing target, then removing the old name.
-    static FileStatus RenameByLink(const std::string& from, const std::string& to);
-};
+// Reads the whole regular file `path` into `bytes` (replaced), never more than its size when it
+// was opened; a file larger than `limit` bytes is refused with EFBIG before anything is read.
+// Folders, named pipes and devices are refused as OpenForReading refuses them.
+FileStatus ReadRegularFile(FileServices& files, const std::string& path,
+                           std::vector<std::byte>& bytes, std::uint64_t limit = UINT64_MAX);
+FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::string& text,
+                           std::uint64_t limit = UINT64_MAX);
 
-// The process-wide instance, the POSIX one.
+// The process-wide instance: the system's files.
 FileServices& SystemFiles();
 
 // Folder part of a path without the trailing separator ("." when there is none; "/" for

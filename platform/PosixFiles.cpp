@@ -1,12 +1,16 @@
-#include "Files.h"
+#include "PosixFiles.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,100 +18,332 @@ namespace vcl {
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{4} << 20;
+// Calls `call` again while it fails with EINTR, at most kInterruptedRetries times in a row.
+template <class Call> auto Retrying(Call&& call) {
+    for (int interrupted = 0;; ++interrupted) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR || interrupted == kInterruptedRetries)
+            return result;
+    }
+}
+
+std::string KindText(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "benannte Pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "Gerätedatei";
+    if (S_ISSOCK(mode))
+        return "Socket";
+    return "keine gewöhnliche Datei";
+}
+
+FileInfo InfoOf(const struct stat& status) {
+    FileInfo info;
+    if (S_ISREG(status.st_mode))
+        info.Kind = FileKind::Regular;
+    else if (S_ISDIR(status.st_mode))
+        info.Kind = FileKind::Folder;
+    else if (S_ISLNK(status.st_mode))
+        info.Kind = FileKind::SymbolicLink;
+    else {
+        info.Kind = FileKind::Other;
+        info.KindText = KindText(status.st_mode);
+    }
+    info.Size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    info.Identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+    return info;
+}
+
+// Only regular files are read: a named pipe would block, a device never end.
+FileStatus RefuseUnlessRegular(const FileInfo& info, const std::string& what) {
+    if (info.Kind == FileKind::Regular)
+        return FileStatus::Success();
+    if (info.Kind == FileKind::Folder)
+        return FileStatus::Failure(EISDIR, what);
+    return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
+}
+
+// A fresh name for a temporary file: `<folder>/<prefix><pid>-<counter>-<random>.tmp`.
+std::string TempName(const std::string& folder, const std::string& prefix) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+           "-" + std::to_string(random() % 1000000) + ".tmp";
+}
+
+// Tries fresh names with `create` until one does not exist yet.
+template <class Create>
+FileStatus WithFreshName(const std::string& folder, const std::string& prefix, std::string& path,
+                         const std::string& what, Create&& create) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string candidate = TempName(folder, prefix);
+        if (create(candidate) == 0) {
+            path = candidate;
+            return FileStatus::Success();
+        }
+        error = errno;
+    }
+    return FileStatus::Failure(error, what);
+}
+
+// At most this many buffers go into one vectored call.
+constexpr std::size_t kMaxVector = 64;
+
+// The buffers from byte `done` on, as iovecs.
+template <class Buffer>
+int Vector(std::span<const Buffer> buffers, std::uint64_t done, iovec (&out)[kMaxVector]) {
+    int used = 0;
+    for (const Buffer& buffer : buffers) {
+        if (done >= buffer.size()) {
+            done -= buffer.size();
+            continue;
+        }
+        if (used == static_cast<int>(kMaxVector))
+            break;
+        out[used].iov_base = const_cast<std::byte*>(buffer.data() + done);
+        out[used].iov_len = buffer.size() - done;
+        done = 0;
+        ++used;
+    }
+    return used;
+}
+
+template <class Buffer> std::uint64_t TotalSize(std::span<const Buffer> buffers) {
+    std::uint64_t total = 0;
+    for (const Buffer& buffer : buffers)
+        total += buffer.size();
+    return total;
+}
 
 } // namespace
 
-std::string ErrnoText(int error) {
-    switch (error) {
-    case 0:
-        return "kein Fehler";
-    case ENOENT:
-        return "Datei oder Ordner nicht gefunden";
-    case EEXIST:
-        return "Datei existiert bereits";
-    case EACCES:
-    case EPERM:
-        return "Zugriff verweigert";
-    case ENOSPC:
-        return "Kein Speicherplatz mehr auf dem Datenträger";
-    case EDQUOT:
-        return "Speicherkontingent überschritten";
-    case EROFS:
-        return "Dateisystem ist schreibgeschützt";
-    case EIO:
-        return "Ein-/Ausgabefehler";
-    case EISDIR:
-        return "Ist ein Ordner";
-    case ENOTDIR:
-        return "Ein Teil des Pfades ist kein Ordner";
-    case ENAMETOOLONG:
-        return "Dateiname zu lang";
-    case EBUSY:
-    case ETXTBSY:
-        return "Datei wird gerade benutzt";
-    case EMFILE:
-    case ENFILE:
-        return "Zu viele offene Dateien";
-    case EXDEV:
-        return "Quelle und Ziel liegen auf verschiedenen Dateisystemen";
-    case ENOMEM:
-        return "Nicht genug Arbeitsspeicher";
-    case EFBIG:
-        return "Datei zu groß";
-    default:
-        return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+FileStatus PosixFileServices::Inspect(const std::string& path, FileInfo& info) {
+    info = {};
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return FileStatus::Success();
+        return FileStatus::Failure(error, "Prüfen von " + path);
     }
+    info = InfoOf(status);
+    return FileStatus::Success();
 }
 
-FileStatus FileStatus::Failure(int error, const std::string& what) {
-    return FileStatus{error, what + ": " + ErrnoText(error)};
+FileStatus PosixFileServices::ResolveLinks(const std::string& path, std::string& resolved) {
+    const auto release = [](char* text) { std::free(text); };
+    std::unique_ptr<char, decltype(release)> real(::realpath(path.c_str(), nullptr), release);
+    if (!real) {
+        int error = errno;
+        return FileStatus::Failure(error, "Auflösen der Verknüpfung " + path);
+    }
+    resolved = real.get();
+    return FileStatus::Success();
 }
 
-FileStatus PosixFileServices::ReadWholeFile(const std::string& path,
-                                            std::vector<std::byte>& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+FileStatus PosixFileServices::ListFolder(const std::string& folder,
+                                         std::vector<std::string>& names) {
+    names.clear();
+    const auto closeFolder = [](DIR* dir) { ::closedir(dir); };
+    std::unique_ptr<DIR, decltype(closeFolder)> dir(::opendir(folder.c_str()), closeFolder);
+    if (!dir) {
+        int error = errno;
+        return FileStatus::Failure(error, "Lesen des Ordners " + folder);
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr)
+            break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    if (errno != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, "Lesen des Ordners " + folder);
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::CheckFolderWritable(const std::string& folder) {
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, "Schreiben im Ordner " + folder);
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::OpenForReading(const std::string& path, FileHandle& handle,
+                                             FileInfo& info) {
+    handle = kNoFile;
+    info = {};
+    const std::string what = "Lesen von " + path;
+    // Looked at before opening, so that a device is never opened at all ...
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    if (FileStatus refused = RefuseUnlessRegular(InfoOf(status), what); !refused.Ok())
+        return refused;
+    // ... and again through the open file, which a pipe put in its place meanwhile cannot block.
+    int fd = Retrying(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     if (fd < 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Lesen von " + path);
+        return FileStatus::Failure(error, what);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd, &status) != 0) {
         int error = errno;
         ::close(fd);
-        return FileStatus::Failure(error, "Lesen von " + path);
+        return FileStatus::Failure(error, what);
     }
-    if (S_ISDIR(info.st_mode)) {
+    FileInfo opened = InfoOf(status);
+    if (FileStatus refused = RefuseUnlessRegular(opened, what); !refused.Ok()) {
         ::close(fd);
-        return FileStatus::Failure(EISDIR, "Lesen von " + path);
+        return refused;
     }
-    // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
-    std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    bytes.resize(capacity + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + kChunk);
-        std::size_t want = std::min(bytes.size() - filled, kChunk);
-        ssize_t got = ::read(fd, bytes.data() + filled, want);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    handle = fd;
+    info = opened;
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::ReadAt(FileHandle handle, std::uint64_t offset, ReadBuffers into,
+                                     std::uint64_t& got) {
+    got = 0;
+    const std::uint64_t total = TotalSize(into);
+    while (got < total) {
+        iovec vector[kMaxVector];
+        const int used = Vector(into, got, vector);
+        const ssize_t arrived = Retrying([&] {
+            return Options.ReadVector(handle, vector, used, static_cast<off_t>(offset + got));
+        });
+        if (arrived < 0) {
             int error = errno;
-            ::close(fd);
-            bytes.clear();
-            return FileStatus::Failure(error, "Lesen von " + path);
+            return FileStatus::Failure(error, "Lesen");
         }
-        if (got == 0)
+        if (arrived == 0)
             break;
-        filled += static_cast<std::size_t>(got);
+        got += static_cast<std::uint64_t>(arrived);
     }
-    bytes.resize(filled);
-    if (::close(fd) != 0) {
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::LockForConversion(FileHandle handle) {
+    if (Retrying([&] { return ::flock(handle, LOCK_EX | LOCK_NB); }) == 0)
+        return FileStatus::Success();
+    int error = errno;
+    // Where the file system has no such locks (some network shares), the run goes on unlocked.
+    if (error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+        return FileStatus::Success();
+    return FileStatus::Failure(error, "Sperren");
+}
+
+FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const std::string& prefix,
+                                             std::string& path, FileHandle& handle) {
+    handle = kNoFile;
+    path.clear();
+    const std::string what = "Anlegen einer temporären Datei in " + folder;
+    if (Options.NamelessTempFiles) {
+        int fd = Retrying(
+            [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+        if (fd >= 0) {
+            handle = fd;
+            return FileStatus::Success();
+        }
         int error = errno;
-        bytes.clear();
-        return FileStatus::Failure(error, "Lesen von " + path);
+        // Without nameless files here (EISDIR from kernels that do not know the flag), the
+        // file gets a name from the start.
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL)
+            return FileStatus::Failure(error, what);
+    }
+    int fd = kNoFile;
+    FileStatus status = WithFreshName(folder, prefix, path, what, [&](const std::string& name) {
+        // Exclusive creation: a name that appeared meanwhile is never reused or truncated.
+        fd = Retrying(
+            [&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        return fd < 0 ? -1 : 0;
+    });
+    if (status.Ok())
+        handle = fd;
+    return status;
+}
+
+FileStatus PosixFileServices::NameTempFile(FileHandle handle, const std::string& folder,
+                                           const std::string& prefix, std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    return WithFreshName(folder, prefix, path, "Benennen der temporären Datei in " + folder,
+                         [&](const std::string& name) {
+                             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+                                             AT_SYMLINK_FOLLOW);
+                         });
+}
+
+FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& like) {
+    const std::string what = "Übernehmen der Zugriffsrechte von " + like;
+    struct stat wanted {};
+    struct stat current {};
+    if (::stat(like.c_str(), &wanted) != 0 || ::fstat(handle, &current) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    constexpr mode_t kPermissions = 07777;
+    if ((wanted.st_mode & kPermissions) == (current.st_mode & kPermissions))
+        return FileStatus::Success();
+    if (::fchmod(handle, wanted.st_mode & kPermissions) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) {
+    const std::uint64_t total = TotalSize(buffers);
+    std::uint64_t done = 0;
+    while (done < total) {
+        iovec vector[kMaxVector];
+        const int used = Vector(buffers, done, vector);
+        const ssize_t put = Retrying([&] { return Options.WriteVector(handle, vector, used); });
+        if (put < 0) {
+            int error = errno;
+            return FileStatus::Failure(error, "Schreiben");
+        }
+        if (put == 0)
+            return FileStatus::Failure(EIO, "Schreiben");
+        done += static_cast<std::uint64_t>(put);
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::Sync(FileHandle handle) {
+    if (Retrying([&] { return Options.SyncFile(handle); }) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, "Sichern auf den Datenträger");
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::Close(FileHandle handle) {
+    // On Linux the descriptor is released even when close reports an error, so it is never
+    // retried.
+    if (::close(handle) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, "Schließen");
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::Link(const std::string& from, const std::string& to) {
+    const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
+    if (!Options.HardLinks)
+        return FileStatus::Failure(EPERM, what);
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
     }
     return FileStatus::Success();
 }
@@ -143,98 +379,6 @@ FileStatus PosixFileServices::RenameReplace(const std::string& from, const std::
     return FileStatus::Success();
 }
 
-FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const std::string& prefix,
-                                             std::string& path, FileHandle& handle) {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    handle = kNoFile;
-    path.clear();
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        std::string candidate = folder + "/" + prefix + std::to_string(::getpid()) + "-" +
-                                std::to_string(counter++) + "-" +
-                                std::to_string(random() % 1000000) + ".tmp";
-        // Exclusive creation: a name that appeared meanwhile is never reused or truncated.
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            path = candidate;
-            handle = fd;
-            return FileStatus::Success();
-        }
-        error = errno;
-    }
-    return FileStatus::Failure(error, "Anlegen einer temporären Datei in " + folder);
-}
-
-FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& like) {
-    const std::string what = "Übernehmen der Zugriffsrechte von " + like;
-    struct stat wanted {};
-    struct stat current {};
-    if (::stat(like.c_str(), &wanted) != 0 || ::fstat(handle, &current) != 0) {
-        int error = errno;
-        return FileStatus::Failure(error, what);
-    }
-    constexpr mode_t kPermissions = 07777;
-    if ((wanted.st_mode & kPermissions) == (current.st_mode & kPermissions))
-        return FileStatus::Success();
-    if (::fchmod(handle, wanted.st_mode & kPermissions) != 0) {
-        int error = errno;
-        return FileStatus::Failure(error, what);
-    }
-    return FileStatus::Success();
-}
-
-FileStatus PosixFileServices::WriteAll(FileHandle handle, std::span<const std::byte> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        std::size_t want = std::min(bytes.size() - done, kChunk);
-        ssize_t put = ::write(handle, bytes.data() + done, want);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            return FileStatus::Failure(error, "Schreiben");
-        }
-        if (put == 0)
-            return FileStatus::Failure(EIO, "Schreiben");
-        done += static_cast<std::size_t>(put);
-    }
-    return FileStatus::Success();
-}
-
-FileStatus PosixFileServices::Sync(FileHandle handle) {
-    if (::fsync(handle) != 0) {
-        int error = errno;
-        return FileStatus::Failure(error, "Sichern auf den Datenträger");
-    }
-    return FileStatus::Success();
-}
-
-FileStatus PosixFileServices::Close(FileHandle handle) {
-    // On Linux the descriptor is released even when close reports an error, so it is never
-    // retried.
-    if (::close(handle) != 0) {
-        int error = errno;
-        return FileStatus::Failure(error, "Schließen");
-    }
-    return FileStatus::Success();
-}
-
-FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
-    }
-    int result = ::fsync(fd);
-    int error = errno;
-    ::close(fd);
-    // Some file systems cannot sync a folder; their renames are as durable as they get.
-    if (result != 0 && error != EINVAL)
-        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
-    return FileStatus::Success();
-}
-
 FileStatus PosixFileServices::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
         int error = errno;
@@ -243,28 +387,24 @@ FileStatus PosixFileServices::Remove(const std::string& path) {
     return FileStatus::Success();
 }
 
-bool PosixFileServices::Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
+    int fd = Retrying([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        int error = errno;
+        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
+    }
+    int result = Retrying([&] { return Options.SyncFile(fd); });
+    int error = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; their renames are as durable as they get.
+    if (result != 0 && error != EINVAL)
+        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
+    return FileStatus::Success();
 }
 
 FileServices& SystemFiles() {
     static PosixFileServices files;
     return files;
-}
-
-std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace vcl

@@ -151,4 +151,8 @@ TSize RecordingCanvas::TextExtent(const std::string& text) {
     return {Wrap32(static_cast<std::int64_t>(CharCount(text)) * kCharWidth), kLineHeight};
 }
 
+TRect RecordingCanvas::ClipRect() const {
+    return target_ != nullptr ? target_->ClipRect() : clip_;
+}
+
 } // namespace vcl

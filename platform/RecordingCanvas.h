@@ -122,15 +122,18 @@ void PrintTo(const DrawOp& op, std::ostream* os);
 
 // A canvas that records every primitive with the state in force. On its own it draws
 // nothing and measures text the same way everywhere: every character (UTF-8 code point) is
-// 6 pixels wide and a line is 13 pixels high, whatever the font. Given a target canvas, it
-// draws every primitive there too, with its own pen, brush and font, and records the text
-// extents the target measured.
+// 6 pixels wide and a line is 13 pixels high, whatever the font; its clip is the one it was
+// given, by default kDefaultClip, a surface larger than any panel. Given a target canvas,
+// it draws every primitive there too, with its own pen, brush and font, and records the
+// text extents and the clip the target has.
 class RecordingCanvas : public TCanvas {
 public:
     static constexpr std::int32_t kCharWidth = 6;
     static constexpr std::int32_t kLineHeight = 13;
+    static constexpr TRect kDefaultClip{0, 0, 32768, 32768};
 
     RecordingCanvas() = default;
+    explicit RecordingCanvas(TRect clip) : clip_(clip) {}
     // A pointer, so that a recorder given another recorder never reads as a copy.
     explicit RecordingCanvas(TCanvas* target) : target_(target) {}
     RecordingCanvas(const RecordingCanvas&) = delete;
@@ -143,6 +146,7 @@ public:
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
+    TRect ClipRect() const override;
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     void Clear() { ops_.clear(); }
@@ -153,6 +157,7 @@ private:
 
     std::vector<DrawOp> ops_;
     TCanvas* target_ = nullptr;
+    TRect clip_ = kDefaultClip;
 };
 
 } // namespace vcl

@@ -54,6 +54,15 @@ MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes) {
     const zolt::Scene scene{
         "bench", {}, zolt::Json{{"size", {kPanelWidth, kPanelHeight}}, {"elements", elements}}};
     auto panel = zolt::BuildPanel(scene, zolt::StandardElements());
+    // Classes that leave their size to the host or to their own paint (level crossings,
+    // other elements) start at zero size and would draw nothing: they get a crossing's size.
+    for (const zolt::PanelElement& element : panel->Elements()) {
+        vcl::TGraphicControl& control = *element.Control;
+        if (control.Width == 0 && control.Height == 0) {
+            control.Width = 76;
+            control.Height = 66;
+        }
+    }
     // Every operating-area frame shown.
     zolt::ForEachHostItem(panel->HostWindow(), [](std::string_view, auto& item) {
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, zolt::HostCheckBox>)

@@ -53,8 +53,9 @@ std::string ScriptHelp() {
 const char* const kShowHelp =
     "Usage: zolt-panel show SCENE\n"
     "Opens the scene as a live panel: right click opens an element's menu, left click\n"
-    "clicks it; below the panel the command line, \"Verarbeiten\", \"Abbrechen\", the prompt\n"
-    "and status texts and the \"Bedienflächen anzeigen\" check boxes.\n";
+    "clicks it (on a signal: the start, then the destination of a route); below the panel\n"
+    "the command line, \"Verarbeiten\" and \"Abbrechen\" (both end a command or a route\n"
+    "entry), the prompt and status texts and the \"Bedienflächen anzeigen\" check boxes.\n";
 
 struct Options {
     std::string Command;

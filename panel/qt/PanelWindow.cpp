@@ -85,7 +85,10 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
     try {
-        PaintElements(painter, panel_, rect(), event->rect(), nullptr);
+        const QRect resized = PaintElements(painter, panel_, rect(), event->rect(), nullptr);
+        // A control that sized itself shows at its new size in the next paint.
+        if (!resized.isEmpty())
+            QTimer::singleShot(0, this, [this, resized] { update(resized); });
     } catch (const std::exception& e) {
         // A modal box must not open inside a paint event; show it once painting is over.
         const std::string message = e.what();
@@ -110,6 +113,11 @@ void PanelWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton ? index : -1;
     if (index < 0)
         return;
+    // The panel's window is the host's main form: a level crossing opens its menus from
+    // the form's position.
+    const QPoint form = window()->pos();
+    panel_.HostWindow().FormLeft = form.x();
+    panel_.HostWindow().FormTop = form.y();
     vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
     Gesture([&] {
         control.MouseDown(ToMouseButton(event->button()), ToShiftState(event->modifiers()),

@@ -755,6 +755,19 @@ TSize QtCanvas::TextExtent(const std::string& text) {
     return {font.Metrics.horizontalAdvance(qtext), font.Height};
 }
 
+TRect QtCanvas::ClipRect() const {
+    if (clip_.isEmpty()) {
+        return {};
+    }
+    // A clip that is not empty lies inside the control, so its client coordinates fit.
+    const auto client = [](std::int64_t device, std::int32_t origin) {
+        return Wrap32(device - origin);
+    };
+    return {client(clip_.left(), origin_.X), client(clip_.top(), origin_.Y),
+            client(std::int64_t{clip_.right()} + 1, origin_.X),
+            client(std::int64_t{clip_.bottom()} + 1, origin_.Y)};
+}
+
 void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
     const CachedFont& font = CurrentFont();
     const QString qtext = ToQString(text);
@@ -780,17 +793,12 @@ void QtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) 
 }
 
 QRect ControlClip(const TGraphicControl& control, const QRect& device) {
-    const std::int64_t left = std::max<std::int64_t>(control.Left, device.left());
-    const std::int64_t top = std::max<std::int64_t>(control.Top, device.top());
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{control.Left} + control.Width, device.right() + 1);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{control.Top} + control.Height, device.bottom() + 1);
-    if (right <= left || bottom <= top) {
+    const TRect bounds = BoundsOnDevice(
+        control, {device.left(), device.top(), device.right() + 1, device.bottom() + 1});
+    if (bounds == TRect{}) {
         return {};
     }
-    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                 static_cast<int>(bottom - top));
+    return QRect(QPoint(bounds.Left, bounds.Top), QPoint(bounds.Right - 1, bounds.Bottom - 1));
 }
 
 void PaintControls(QPainter& painter, std::span<TGraphicControl* const> controls) {

@@ -47,6 +47,7 @@ public:
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
+    TRect ClipRect() const override;
 
 private:
     struct DevicePoint {

@@ -168,4 +168,10 @@ TSize GdiCanvas::TextExtent(const std::string& text) {
     return {size.cx, size.cy};
 }
 
+TRect GdiCanvas::ClipRect() const {
+    RECT box{};
+    GetClipBox(dc_, &box);
+    return {box.left, box.top, box.right, box.bottom};
+}
+
 } // namespace vcl

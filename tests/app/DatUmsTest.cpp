@@ -26,11 +26,7 @@ const zolt::ElementCounts kNoCounts{};
 constexpr std::size_t kTab06CountOffset = 23 + 80400 + 4096 + 25088 + 1664 + 75200;
 
 std::vector<std::byte> Converted(const std::vector<std::byte>& file) {
-    auto old = std::make_unique<zolt::TzoltAllg0>();
-    auto neu = std::make_unique<zolt::TzoltAllg>();
-    zolt::ReadLayout0707(file, *old, *neu);
-    zolt::ConvertLayout(*old, *neu);
-    return zolt::WriteLayout1009(*neu);
+    return apptest::ConvertInMemory(file);
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -225,7 +221,9 @@ TEST_F(DatUmsTest, FileNotOfTheOldVersionIsRefusedWithoutTouchingIt) {
 
 TEST_F(DatUmsTest, MissingFileIsAWrongVersion) {
     ClickWith(folder.File("Fehlt.dat"));
-    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion"}}));
+    EXPECT_EQ(ui.Boxes, (std::vector<Box>{{false, "Falsche Dateiversion\nLesen von " +
+                                                      folder.File("Fehlt.dat") +
+                                                      ": Datei oder Ordner nicht gefunden"}}));
     EXPECT_TRUE(folder.Contents().empty());
 }
 

@@ -151,7 +151,7 @@ TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
     for (int error : {EACCES, EIO}) {
         for (const char* command : {"convert", "check", "dump"}) {
             SCOPED_TRACE(std::string(command) + " " + vcl::ErrnoText(error));
-            apptest::FaultInjectingFiles files(vcl::SystemFiles(), "ReadWholeFile", error);
+            apptest::FaultInjectingFiles files(vcl::SystemFiles(), "OpenForReading", error);
             CliRun run = Run({command, path}, &files);
             EXPECT_EQ(run.Code, zolt::kExitFailure);
             const std::string reason = "Lesen von " + path + ": " + vcl::ErrnoText(error);
@@ -159,7 +159,7 @@ TEST_F(LayoutCliTest, UnreadableFilesExitWithTwoInEveryCommand) {
             EXPECT_EQ(folder.Contents().size(), 1u);
         }
     }
-    apptest::FaultInjectingFiles files(vcl::SystemFiles(), "ReadWholeFile", EACCES);
+    apptest::FaultInjectingFiles files(vcl::SystemFiles(), "OpenForReading", EACCES);
     EXPECT_EQ(Run({"convert", path}, &files).Err,
               path + ": Falsche Dateiversion (Lesen von " + path + ": Zugriff verweigert)\n");
 }
@@ -172,12 +172,12 @@ TEST_F(LayoutCliTest, RunStoppedForLackOfMemoryExitsWithTwoAndTouchesNothing) {
     EXPECT_EQ(convert.Code, zolt::kExitFailure);
     EXPECT_EQ(convert.Err, path + ": Kann die Datei nicht prüfen: Nicht genug Arbeitsspeicher. "
                                   "Die Datei wurde nicht verändert.\n");
-    for (const char* command : {"check", "dump"}) {
-        CliRun run = Run({command, path}, &files);
-        EXPECT_EQ(run.Code, zolt::kExitFailure) << command;
-        EXPECT_EQ(run.Err, std::string("zolt-layout ") + command +
-                               ": Abbruch: Nicht genug Arbeitsspeicher\n");
-    }
+    CliRun dump = Run({"dump", path}, &files);
+    EXPECT_EQ(dump.Code, zolt::kExitFailure);
+    EXPECT_EQ(dump.Err, "zolt-layout dump: Abbruch: Nicht genug Arbeitsspeicher\n");
+    // check reads only the header and the counts, whatever the size of the file.
+    CliRun check = Run({"check", path}, &files);
+    EXPECT_EQ(check.Code, zolt::kExitOk) << check.Out;
     EXPECT_EQ(folder.Contents(), (std::map<std::string, std::vector<std::byte>>{{"R.dat", good}}));
 }
 
@@ -227,8 +227,10 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
     std::remove(folder.File("Neu.old").c_str());
     auto before = folder.Contents();
 
+    // A file that is already converted is refused: check says so and exits with 1.
     CliRun valid = Run({"check", oldPath, newPath});
-    EXPECT_EQ(valid.Code, zolt::kExitOk);
+    EXPECT_EQ(valid.Code, zolt::kExitRefused);
+    EXPECT_EQ(Run({"check", oldPath}).Code, zolt::kExitOk);
     const std::string counts =
         "  Anzahlen: Tab06 2, Tab07 1, Tab08 1, BahnUGTab 2, GleisTab 3, Tab12 1, Tab13 2\n";
     EXPECT_EQ(valid.Out, oldPath + ": Version 07.08.11, " + std::to_string(old.size()) +

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zolt::test {
@@ -51,8 +54,12 @@ struct ClassExpectation {
 
 const ClassExpectation kExpected[] = {
     {"THauptgleis", true, {10, 4, 100, 12}}, {"THauptgleisB", true, {10, 4, 100, 12}},
+    {"TSonst", true, {0, 0, 0, 0}},          {"TSonstB", true, {0, 0, 0, 0}},
     {"TStrecke", false, {50, 41, 18, 16}},   {"TStreckeB", false, {50, 41, 18, 16}},
+    {"TBahnUG", true, {0, 0, 0, 0}},         {"TBahnUGB", true, {0, 0, 0, 0}},
     {"TGleis", true, {10, 4, 80, 56}},       {"TGleisB", true, {10, 4, 80, 56}},
+    {"TWeiche", true, {30, 34, 60, 58}},     {"TWeicheB", true, {30, 34, 60, 58}},
+    {"TSignal", true, {30, 42, 60, 34}},     {"TSignalB", true, {30, 42, 60, 34}},
 };
 
 // Every finished class, created as the host's factory would, with what it should be.
@@ -293,10 +300,17 @@ TEST(ElementControlTest, AnyFieldValuesPaintSafely) {
         controls.emplace_back(d->Create(nullptr, host));
     }
     for (int i = 0; i < kIterations; ++i) {
-        for (HostCheckBox* box : {&host.ShowBlock, &host.ShowGleis, &host.ShowWeiche,
-                                  &host.ShowSignal, &host.ShowSonst}) {
-            box->Checked = v.Flag();
-        }
+        // The check boxes and the mode values (route entry stage, shunt mode, ...) that
+        // paints read, too.
+        ForEachHostItem(host, [&](std::string_view, auto& item) {
+            using Item = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Item, HostCheckBox>) {
+                item.Checked = v.Flag();
+            } else if constexpr (std::is_integral_v<Item>) {
+                item = static_cast<Item>(std::clamp<std::int64_t>(
+                    v.Next(), std::numeric_limits<Item>::min(), std::numeric_limits<Item>::max()));
+            }
+        });
         for (std::size_t c = 0; c < controls.size(); ++c) {
             WriteEveryField(*controls[c], *ElementClasses()[c], v);
             vcl::RecordingCanvas canvas;

@@ -32,9 +32,13 @@ void ExpectBuiltAsDescribed(TElementControl& control, const ElementClassDescript
             host.CommandLine.Text = "X";
             host.PromptText.Text.clear();
             actual->OnClick(actual);
-            EXPECT_EQ(host.CommandLine.Text, "X" + item.Word + "," + d.CommandArgument(control))
+            const bool replaces = d.Writing == CommandWriting::Replace;
+            EXPECT_EQ(host.CommandLine.Text,
+                      (replaces ? "" : "X") + item.Word +
+                          (item.WordOnly ? "" : "," + d.CommandArgument(control)))
                 << at;
-            EXPECT_EQ(host.PromptText.Text.empty(), item.PromptMode == Prompt::Keep) << at;
+            EXPECT_EQ(host.PromptText.Text.empty(), !replaces && item.PromptMode == Prompt::Keep)
+                << at;
         }
         ExpectBuiltAsDescribed(control, d, host, *actual, item.Items, at);
     }

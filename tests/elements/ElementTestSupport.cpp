@@ -16,6 +16,14 @@ std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control) {
     return canvas.Ops();
 }
 
+std::vector<vcl::DrawOp> Concat(std::vector<std::vector<vcl::DrawOp>> parts) {
+    std::vector<vcl::DrawOp> all;
+    for (std::vector<vcl::DrawOp>& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
 vcl::DrawOp Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                  vcl::TColor pen, vcl::TColor brush) {
     return vcl::RectangleOp{{x1, y1}, {x2, y2}, {pen, 1}, {brush}};
@@ -39,12 +47,13 @@ std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
                  vcl::TColor brush) {
     const vcl::TFont defaults;
+    return Text(x, y, text, {defaults.Name, defaults.Size, font, defaults.Style}, brush);
+}
+
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text,
+                 const vcl::FontState& font, vcl::TColor brush) {
     vcl::RecordingCanvas measure;
-    return vcl::TextOutOp{{x, y},
-                          text,
-                          {defaults.Name, defaults.Size, font, defaults.Style},
-                          {brush},
-                          measure.TextExtent(text)};
+    return vcl::TextOutOp{{x, y}, text, font, {brush}, measure.TextExtent(text)};
 }
 
 vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path) {

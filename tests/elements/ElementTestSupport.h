@@ -67,6 +67,9 @@ private:
 // Paints the control on a fresh recording canvas and returns what it drew.
 std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control);
 
+// The parts' ops one after another.
+std::vector<vcl::DrawOp> Concat(std::vector<std::vector<vcl::DrawOp>> parts);
+
 // Expected ops, pen width 1 unless given.
 vcl::DrawOp Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                  vcl::TColor pen, vcl::TColor brush);
@@ -79,6 +82,10 @@ std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 // Text in the canvas' default font with the given font and brush colours.
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
                  vcl::TColor brush);
+
+// Text in the given font with the given brush colour.
+vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text,
+                 const vcl::FontState& font, vcl::TColor brush);
 
 // The menu item reached by following captions from a menu's top level.
 vcl::TMenuItem* FindItem(vcl::TPopupMenu& menu, const std::vector<std::string>& path);

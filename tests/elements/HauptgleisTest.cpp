@@ -15,14 +15,6 @@ using vcl::TColor;
 constexpr TColor kWhite = vcl::clWhite;
 constexpr TColor kBlack = vcl::clBlack;
 
-std::vector<DrawOp> Concat(std::vector<std::vector<DrawOp>> parts) {
-    std::vector<DrawOp> all;
-    for (auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 class MainTrackTest : public ::testing::Test {
 protected:
     TestHost host;

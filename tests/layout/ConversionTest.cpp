@@ -172,8 +172,8 @@ void ExpectRecordConverted(const TableRule& rule, const std::byte* o, const std:
 template <typename T> void FillBytes(T* records, std::size_t n, std::byte value) {
     std::memset(static_cast<void*>(records), std::to_integer<int>(value), sizeof(T) * n);
 }
-template <typename T> void FillBytes(std::vector<T>& list, std::size_t n, std::byte value) {
-    list.resize(n);
+template <typename T> void FillBytes(RecordList<T>& list, std::size_t n, std::byte value) {
+    list.resize(n, T{});
     FillBytes(list.data(), n, value);
 }
 
@@ -343,7 +343,7 @@ TEST(ConversionFile, OutputDependsOnlyOnTheInput) {
 TEST(ConversionFile, WithoutClearingSlackOfAnEarlierRunWouldRemain) {
     // Guards the reason for clearing: strings keep the slack the new table held before.
     Modules m;
-    m.Old->GleisTab.resize(1);
+    m.Old->GleisTab.resize(1, {});
     m.Old->GleisTab[0].StringAt36.Assign("ABC");
     ConvertLayout(*m.Old, *m.New);
     m.Old->GleisTab[0].StringAt36.Assign("x");

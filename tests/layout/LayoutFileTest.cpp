@@ -146,8 +146,8 @@ TEST(LayoutRoundTrip, BytesAfterTheLastTableAreIgnored) {
 
 // A damaged file must leave both modules as they were: fill them with a marker first.
 void Mark(Modules& m) {
-    m.Old->Tab06.resize(1);
-    m.Old->GleisTab.resize(2);
+    m.Old->Tab06.resize(1, {});
+    m.Old->GleisTab.resize(2, {});
     m.Old->GleisTab[1].Block = 4711;
     m.Old->HauptgleisTab[7].Block = 815;
     m.New->Tab15.Bytes[3] = 99;

@@ -60,8 +60,8 @@ TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
     const struct {
         const char* Class;
         std::size_t Menus;
-    } expected[] = {{"TGleis", 1},       {"TGleisB", 0},  {"THauptgleis", 1},
-                    {"THauptgleisB", 1}, {"TStrecke", 1}, {"TStreckeB", 0}};
+    } expected[] = {{"TGleis", 1},   {"TGleisB", 0},   {"THauptgleis", 1}, {"THauptgleisB", 1},
+                    {"TStrecke", 1}, {"TStreckeB", 0}, {"TWeiche", 1},     {"TWeicheB", 1}};
     const ElementRegistry& registry = StandardElements();
     for (const auto& e : expected) {
         const ElementClassDescription* c = registry.Find(e.Class);
@@ -70,7 +70,7 @@ TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
         for (const char* geometry : {"Left", "Top", "Width", "Height"})
             EXPECT_NE(c->FindField(geometry), nullptr) << e.Class << "." << geometry;
     }
-    EXPECT_EQ(registry.Find("TWeiche"), nullptr);
+    EXPECT_EQ(registry.Find("TUnbekannt"), nullptr);
 }
 
 } // namespace

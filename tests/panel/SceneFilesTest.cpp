@@ -1,79 +1,77 @@
 #include "layout/LayoutFile.h"
 #include "layout/zoltAllg.h"
 #include "panel/Panel.h"
+#include "platform/PosixFiles.h"
 
-#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <map>
+#include <unistd.h>
 
 namespace zolt::test {
 namespace {
 
-// Files held in memory; every other operation fails, as a scene only reads.
-class MemoryFiles : public vcl::FileServices {
+namespace fs = std::filesystem;
+
+// The system's files, noting every file opened for reading.
+class RecordingFiles : public vcl::PosixFileServices {
 public:
-    std::map<std::string, std::vector<std::byte>> files;
-    std::vector<std::string> read;
+    std::vector<std::string> opened;
 
-    vcl::FileStatus ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes) override {
-        read.push_back(path);
-        const auto it = files.find(path);
-        if (it == files.end())
-            return vcl::FileStatus::Failure(ENOENT, path);
-        bytes = it->second;
-        return vcl::FileStatus::Success();
+    vcl::FileStatus OpenForReading(const std::string& path, vcl::FileHandle& handle,
+                                   vcl::FileInfo& info) override {
+        opened.push_back(path);
+        return PosixFileServices::OpenForReading(path, handle, info);
     }
-    vcl::FileStatus RenameNoReplace(const std::string&, const std::string&) override {
-        return No();
-    }
-    vcl::FileStatus RenameReplace(const std::string&, const std::string&) override { return No(); }
-    vcl::FileStatus CreateTempFile(const std::string&, const std::string&, std::string&,
-                                   vcl::FileHandle&) override {
-        return No();
-    }
-    vcl::FileStatus MatchMode(vcl::FileHandle, const std::string&) override { return No(); }
-    vcl::FileStatus WriteAll(vcl::FileHandle, std::span<const std::byte>) override { return No(); }
-    vcl::FileStatus Sync(vcl::FileHandle) override { return No(); }
-    vcl::FileStatus Close(vcl::FileHandle) override { return No(); }
-    vcl::FileStatus SyncFolder(const std::string&) override { return No(); }
-    vcl::FileStatus Remove(const std::string&) override { return No(); }
-    bool Exists(const std::string& path) override { return files.contains(path); }
-
-private:
-    static vcl::FileStatus No() { return vcl::FileStatus::Failure(EROFS, "read-only"); }
 };
 
-std::vector<std::byte> Bytes(const std::string& text) {
-    const auto* data = reinterpret_cast<const std::byte*>(text.data());
-    return {data, data + text.size()};
-}
+class SceneFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zolt-scene-files-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
 
-TEST(SceneFilesTest, SceneAndLayoutAreReadThroughTheFileServices) {
-    MemoryFiles files;
+    std::string Put(const std::string& name, const std::string& content) const {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SceneFilesTest, SceneAndLayoutAreReadThroughTheFileServices) {
     auto tables = std::make_unique<TzoltAllg>();
     tables->GleisTab.resize(1);
     tables->GleisTab[0].Melder = 77;
-    files.files["anlage/scene.json"] =
-        Bytes(R"({"layout": "data.dat", "elements": [{"class": "TGleis"}]})");
-    files.files["anlage/data.dat"] = WriteLayout1009(*tables);
+    const std::vector<std::byte> layout = WriteLayout1009(*tables);
+    Put("data.dat", std::string(reinterpret_cast<const char*>(layout.data()), layout.size()));
+    const std::string scenePath =
+        Put("scene.json", R"({"layout": "data.dat", "elements": [{"class": "TGleis"}]})");
 
-    const Scene scene = LoadScene("anlage/scene.json", files);
+    RecordingFiles files;
+    const Scene scene = LoadScene(scenePath, files);
     const auto panel = BuildPanel(scene, StandardElements(), files);
-    EXPECT_EQ(files.read, (std::vector<std::string>{"anlage/scene.json", "anlage/data.dat"}));
+    EXPECT_EQ(files.opened, (std::vector<std::string>{scenePath, (dir_ / "data.dat").string()}));
     EXPECT_EQ(panel->HostWindow().Tables().GleisTab.at(0).Melder, 77);
     ASSERT_EQ(panel->Elements().size(), 1u);
 }
 
-TEST(SceneFilesTest, UnreadableFilesAreSceneErrors) {
-    MemoryFiles files;
-    files.files["scene.json"] = Bytes(R"({"layout": "gone.dat"})");
-    EXPECT_THROW(LoadScene("other.json", files), SceneError);
-    const Scene scene = LoadScene("scene.json", files);
+TEST_F(SceneFilesTest, UnreadableFilesAreSceneErrors) {
+    const std::string scenePath = Put("scene.json", R"({"layout": "gone.dat"})");
+    RecordingFiles files;
+    EXPECT_THROW(LoadScene((dir_ / "other.json").string(), files), SceneError);
+    const Scene scene = LoadScene(scenePath, files);
     try {
         BuildPanel(scene, StandardElements(), files);
         ADD_FAILURE() << "a missing layout was taken";
     } catch (const SceneError& e) {
-        EXPECT_STREQ(e.what(), "scene.json: layout: cannot open gone.dat");
+        EXPECT_EQ(std::string(e.what()),
+                  scenePath + ": layout: cannot open " + (dir_ / "gone.dat").string());
     }
 }
 

@@ -22,13 +22,15 @@ public:
     vcl::TMenuItem* RouteAndereItem = nullptr;
     vcl::TMenuItem* FItem = nullptr;
     std::int32_t Openings = 0;
+    // 0 hides both "Andere", 2 shows both; any other value shows the one of the stage.
+    std::int32_t AndereShown = 1;
     std::string ElementName = "P";
 
     void PreparePopup() {
         ++Openings;
         const bool route = host.Globals.RouteEntryStage != 0;
-        AndereItem->Visible = !route;
-        RouteAndereItem->Visible = route;
+        AndereItem->Visible = AndereShown == 2 || (AndereShown != 0 && !route);
+        RouteAndereItem->Visible = AndereShown == 2 || (AndereShown != 0 && route);
     }
     void RepaintView() { host.ViewTable.Repaint(1); }
 
@@ -36,6 +38,7 @@ public:
         static const ElementClassDescription description =
             DescribeElement<PopupProbe>("PopupProbe")
                 .Fields({{"Openings", &PopupProbe::Openings},
+                         {"AndereShown", &PopupProbe::AndereShown},
                          {"ElementName", &PopupProbe::ElementName}})
                 .CommandArgument(&PopupProbe::ElementName)
                 .Menu("Menu", &PopupProbe::Menu,
@@ -71,6 +74,29 @@ TEST(ScriptRunnerTest, MenusRunTheirOnPopupBeforeTheyOpenAndBeforeAnItemIsPicked
     ASSERT_EQ(popup["popup"], 0);
     EXPECT_EQ(popup["items"][1]["visible"], false);
     EXPECT_EQ(popup["items"][2]["visible"], true);
+}
+
+TEST(ScriptRunnerTest, ACaptionPathThatVisibilityDoesNotDecideIsAnError) {
+    const struct {
+        int AndereShown;
+        const char* Message;
+    } cases[] = {
+        {2, "scene.json: actions[0].menu: the path is ambiguous: 2 items \"Andere\" under "
+            "\"(menu)\", 2 of them visible"},
+        {0, "scene.json: actions[0].menu: the path is ambiguous: 2 items \"Andere\" under "
+            "\"(menu)\", none visible"},
+    };
+    for (const auto& c : cases) {
+        Json scene = Json::parse(R"({"elements": [{"class": "PopupProbe"}],
+                                     "actions": [{"menu": [0, "Andere", "FA"]}]})");
+        scene["elements"][0]["AndereShown"] = c.AndereShown;
+        try {
+            RunProbeScene(scene.dump().c_str());
+            ADD_FAILURE() << "an ambiguous path was taken";
+        } catch (const SceneError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+    }
 }
 
 TEST(ScriptRunnerTest, ViewTableRepaintsAreEventsAndAMissingSlotIsAnError) {

@@ -340,4 +340,16 @@ TEST(GraphicControlTest, ClientToScreenWithoutParentIsRelativeToPosition) {
     EXPECT_EQ(control.ClientToScreen({1, 1}), (TPoint{8, 9}));
 }
 
+TEST(GraphicControlTest, BoundsOnDeviceAreTheBoundsTheDeviceCovers) {
+    vcl::TGraphicControl control(nullptr);
+    control.Left = -5;
+    control.Top = 10;
+    control.Width = 30;
+    control.Height = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(vcl::BoundsOnDevice(control, {0, 0, 100, 50}), (vcl::TRect{0, 10, 25, 50}));
+    EXPECT_EQ(vcl::BoundsOnDevice(control, {20, 0, 40, 5}), vcl::TRect{});
+    control.Width = 0;
+    EXPECT_EQ(vcl::BoundsOnDevice(control, {0, 0, 100, 50}), vcl::TRect{});
+}
+
 } // namespace

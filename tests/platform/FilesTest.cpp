@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/PosixFiles.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,27 +67,131 @@ protected:
     vcl::PosixFileServices files;
 };
 
-TEST_F(FilesTest, ReadsWholeFilesOfEverySizeAroundTheChunkSize) {
+TEST_F(FilesTest, ReadsWholeRegularFilesOfEverySize) {
     const std::size_t chunk = std::size_t{4} << 20;
     for (std::size_t size :
          {std::size_t{0}, std::size_t{1}, std::size_t{23}, chunk - 1, chunk, chunk + 1}) {
         auto bytes = Pattern(size);
         Write("f.dat", bytes);
         std::vector<std::byte> got{std::byte{1}, std::byte{2}};
-        vcl::FileStatus status = files.ReadWholeFile(Path("f.dat"), got);
+        vcl::FileStatus status = vcl::ReadRegularFile(files, Path("f.dat"), got);
         ASSERT_TRUE(status.Ok()) << status.Message;
         EXPECT_EQ(got, bytes) << size;
     }
+    std::string text;
+    Write("t.json", Pattern(5));
+    ASSERT_TRUE(vcl::ReadRegularFile(files, Path("t.json"), text).Ok());
+    EXPECT_EQ(text.size(), 5u);
 }
 
-TEST_F(FilesTest, ReadingAMissingFileOrAFolderFailsDistinguishably) {
-    std::vector<std::byte> got{std::byte{9}};
-    vcl::FileStatus missing = files.ReadWholeFile(Path("fehlt.dat"), got);
-    EXPECT_EQ(missing.Errno, ENOENT);
-    EXPECT_EQ(missing.Message,
-              "Lesen von " + Path("fehlt.dat") + ": Datei oder Ordner nicht gefunden");
-    EXPECT_TRUE(got.empty());
-    EXPECT_EQ(files.ReadWholeFile(folder_.string(), got).Errno, EISDIR);
+TEST_F(FilesTest, ReadingStopsAtTheSizeFoundWhenTheFileWasOpened) {
+    Write("f.dat", Pattern(100));
+    vcl::FileHandle handle = vcl::kNoFile;
+    vcl::FileInfo info;
+    ASSERT_TRUE(files.OpenForReading(Path("f.dat"), handle, info).Ok());
+    EXPECT_EQ(info.Size, 100u);
+    std::vector<std::byte> first(60);
+    std::vector<std::byte> second(60);
+    const std::span<std::byte> buffers[] = {first, second};
+    std::uint64_t got = 0;
+    ASSERT_TRUE(files.ReadAt(handle, 0, buffers, got).Ok());
+    EXPECT_EQ(got, 100u) << "a file that ends early fills what it can";
+    const auto pattern = Pattern(100);
+    EXPECT_EQ(first, std::vector<std::byte>(pattern.begin(), pattern.begin() + 60));
+    EXPECT_EQ(std::vector<std::byte>(second.begin(), second.begin() + 40),
+              std::vector<std::byte>(pattern.begin() + 60, pattern.end()));
+    files.Close(handle);
+
+    std::vector<std::byte> bytes;
+    vcl::FileStatus tooLarge = vcl::ReadRegularFile(files, Path("f.dat"), bytes, 99);
+    EXPECT_EQ(tooLarge.Errno, EFBIG);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    fs::create_directory(Path("ordner.dat"));
+    fs::create_symlink(Path("pipe.dat"), Path("link.dat"));
+    const std::pair<std::string, std::string> cases[] = {
+        {Path("pipe.dat"), "keine reguläre Datei (benannte Pipe)"},
+        {Path("link.dat"), "keine reguläre Datei (benannte Pipe)"},
+        {"/dev/zero", "keine reguläre Datei (Gerätedatei)"},
+        {Path("ordner.dat"), "Ist ein Ordner"},
+        {Path("fehlt.dat"), "Datei oder Ordner nicht gefunden"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::vector<std::byte> bytes;
+        vcl::FileStatus status = vcl::ReadRegularFile(files, path, bytes);
+        EXPECT_FALSE(status.Ok()) << path;
+        EXPECT_EQ(status.Message, "Lesen von " + path + ": " + reason);
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+TEST_F(FilesTest, InspectTellsKindsAndIdentitiesWithoutFollowingLinks) {
+    Write("a.dat", Pattern(7));
+    ASSERT_EQ(::link(Path("a.dat").c_str(), Path("b.dat").c_str()), 0);
+    Write("c.dat", Pattern(7));
+    fs::create_symlink("a.dat", Path("l.dat"));
+    ASSERT_EQ(::mkfifo(Path("p").c_str(), 0600), 0);
+    vcl::FileInfo a, b, c, link, pipe, folder, missing;
+    ASSERT_TRUE(files.Inspect(Path("a.dat"), a).Ok());
+    ASSERT_TRUE(files.Inspect(Path("b.dat"), b).Ok());
+    ASSERT_TRUE(files.Inspect(Path("c.dat"), c).Ok());
+    ASSERT_TRUE(files.Inspect(Path("l.dat"), link).Ok());
+    ASSERT_TRUE(files.Inspect(Path("p"), pipe).Ok());
+    ASSERT_TRUE(files.Inspect(folder_.string(), folder).Ok());
+    ASSERT_TRUE(files.Inspect(Path("fehlt/x.dat"), missing).Ok());
+    EXPECT_EQ(a.Kind, vcl::FileKind::Regular);
+    EXPECT_EQ(a.Size, 7u);
+    EXPECT_EQ(a.Identity, b.Identity) << "two names of one file";
+    EXPECT_NE(a.Identity, c.Identity);
+    EXPECT_EQ(link.Kind, vcl::FileKind::SymbolicLink);
+    EXPECT_EQ(pipe.Kind, vcl::FileKind::Other);
+    EXPECT_EQ(folder.Kind, vcl::FileKind::Folder);
+    EXPECT_EQ(missing.Kind, vcl::FileKind::Missing);
+
+    std::string resolved;
+    ASSERT_TRUE(files.ResolveLinks(Path("l.dat"), resolved).Ok());
+    EXPECT_EQ(resolved, fs::canonical(Path("a.dat")).string());
+    fs::create_symlink("fehlt.dat", Path("tot.dat"));
+    EXPECT_EQ(files.ResolveLinks(Path("tot.dat"), resolved).Errno, ENOENT);
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.ListFolder(folder_.string(), names).Ok());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, Names());
+    EXPECT_EQ(files.ListFolder(Path("fehlt"), names).Errno, ENOENT);
+}
+
+TEST_F(FilesTest, LinkGivesASecondNameAndNeverReplaces) {
+    Write("a.dat", Pattern(10));
+    Write("a.old", Pattern(20));
+    EXPECT_EQ(files.Link(Path("a.dat"), Path("a.old")).Errno, EEXIST);
+    EXPECT_EQ(Read("a.old"), Pattern(20));
+    ASSERT_TRUE(files.Link(Path("a.dat"), Path("b.dat")).Ok());
+    EXPECT_EQ(Read("b.dat"), Pattern(10));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.dat", "a.old", "b.dat"}));
+
+    vcl::PosixFileServices fat({.HardLinks = false});
+    vcl::FileStatus refused = fat.Link(Path("a.dat"), Path("c.dat"));
+    EXPECT_TRUE(vcl::LinksUnsupported(refused.Errno)) << refused.Message;
+    EXPECT_FALSE(vcl::LinksUnsupported(EEXIST));
+    EXPECT_FALSE(fs::exists(Path("c.dat")));
+}
+
+TEST_F(FilesTest, OneConversionRunLocksAFileAtATime) {
+    Write("a.dat", Pattern(10));
+    vcl::FileHandle first = vcl::kNoFile;
+    vcl::FileHandle second = vcl::kNoFile;
+    vcl::FileInfo info;
+    ASSERT_TRUE(files.OpenForReading(Path("a.dat"), first, info).Ok());
+    ASSERT_TRUE(files.OpenForReading(Path("a.dat"), second, info).Ok());
+    EXPECT_TRUE(files.LockForConversion(first).Ok());
+    EXPECT_EQ(files.LockForConversion(second).Errno, EWOULDBLOCK);
+    files.Close(first);
+    EXPECT_TRUE(files.LockForConversion(second).Ok());
+    files.Close(second);
 }
 
 TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
@@ -122,38 +229,65 @@ TEST_F(FilesTest, RenameReplaceOverwritesTheTarget) {
     EXPECT_EQ(Read("b.dat"), Pattern(10));
 }
 
-TEST_F(FilesTest, TemporaryFilesAreNewUniqueAndWrittenCompletely) {
+TEST_F(FilesTest, NamedTemporaryFilesAreNewUniqueAndWrittenCompletely) {
+    vcl::PosixFileServices named({.NamelessTempFiles = false});
     std::string first;
     std::string second;
     vcl::FileHandle a = vcl::kNoFile;
     vcl::FileHandle b = vcl::kNoFile;
-    ASSERT_TRUE(files.CreateTempFile(folder_.string(), ".x.", first, a).Ok());
-    ASSERT_TRUE(files.CreateTempFile(folder_.string(), ".x.", second, b).Ok());
+    ASSERT_TRUE(named.CreateTempFile(folder_.string(), ".x.", first, a).Ok());
+    ASSERT_TRUE(named.CreateTempFile(folder_.string(), ".x.", second, b).Ok());
     EXPECT_NE(first, second);
     EXPECT_EQ(fs::path(first).parent_path(), folder_);
     EXPECT_TRUE(fs::path(first).filename().string().starts_with(".x."));
     EXPECT_TRUE(first.ends_with(".tmp"));
 
     auto bytes = Pattern((std::size_t{4} << 20) + 3);
-    EXPECT_TRUE(files.WriteAll(a, bytes).Ok());
-    EXPECT_TRUE(files.Sync(a).Ok());
-    EXPECT_TRUE(files.Close(a).Ok());
-    EXPECT_TRUE(files.Close(b).Ok());
+    EXPECT_TRUE(named.WriteAll(a, bytes).Ok());
+    EXPECT_TRUE(named.Sync(a).Ok());
+    EXPECT_TRUE(named.Close(a).Ok());
+    EXPECT_TRUE(named.Close(b).Ok());
     EXPECT_EQ(Read(fs::path(first).filename().string()), bytes);
     EXPECT_TRUE(fs::is_empty(second));
 }
 
-TEST_F(FilesTest, TemporaryFilesHonourTheUmaskLikeAnyNewFile) {
-    mode_t previous = ::umask(022);
+// A nameless temporary file leaves nothing behind unless it is given a name; then it holds
+// everything written to it.
+TEST_F(FilesTest, NamelessTemporaryFilesAppearOnlyWhenNamed) {
     std::string path;
     vcl::FileHandle handle = vcl::kNoFile;
-    vcl::FileStatus status = files.CreateTempFile(folder_.string(), "m", path, handle);
-    ::umask(previous);
-    ASSERT_TRUE(status.Ok());
+    ASSERT_TRUE(files.CreateTempFile(folder_.string(), ".x.", path, handle).Ok());
+    EXPECT_TRUE(path.empty()) << "this file system has nameless files";
+    EXPECT_TRUE(Names().empty());
+    const std::vector<std::byte> parts[] = {Pattern(5), {}, Pattern(70000)};
+    const std::span<const std::byte> buffers[] = {parts[0], parts[1], parts[2]};
+    ASSERT_TRUE(files.WriteAll(handle, buffers).Ok());
+    ASSERT_TRUE(files.NameTempFile(handle, folder_.string(), ".x.", path).Ok());
     files.Close(handle);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(Names(), std::vector<std::string>{fs::path(path).filename().string()});
+    auto expected = Pattern(5);
+    expected.insert(expected.end(), parts[2].begin(), parts[2].end());
+    EXPECT_EQ(Read(fs::path(path).filename().string()), expected);
+
+    ASSERT_TRUE(files.CreateTempFile(folder_.string(), ".y.", path, handle).Ok());
+    files.Close(handle);
+    EXPECT_EQ(Names().size(), 1u) << "closed without a name, it is gone";
+}
+
+TEST_F(FilesTest, TemporaryFilesHonourTheUmaskLikeAnyNewFile) {
+    for (const bool nameless : {true, false}) {
+        vcl::PosixFileServices system({.NamelessTempFiles = nameless});
+        mode_t previous = ::umask(022);
+        std::string path;
+        vcl::FileHandle handle = vcl::kNoFile;
+        vcl::FileStatus status = system.CreateTempFile(folder_.string(), "m", path, handle);
+        ::umask(previous);
+        ASSERT_TRUE(status.Ok());
+        struct stat info {};
+        ASSERT_EQ(::fstat(handle, &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << nameless;
+        system.Close(handle);
+    }
 }
 
 TEST_F(FilesTest, MatchModeGivesTheNewFileThePermissionsOfTheOldOne) {
@@ -166,12 +300,11 @@ TEST_F(FilesTest, MatchModeGivesTheNewFileThePermissionsOfTheOldOne) {
         vcl::FileHandle handle = vcl::kNoFile;
         ASSERT_TRUE(files.CreateTempFile(folder_.string(), "m", path, handle).Ok());
         vcl::FileStatus status = files.MatchMode(handle, Path("alt.dat"));
-        files.Close(handle);
         EXPECT_TRUE(status.Ok()) << status.Message;
         struct stat info {};
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        ASSERT_EQ(::fstat(handle, &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
-        files.Remove(path);
+        files.Close(handle);
     }
     ::umask(previous);
 }
@@ -185,7 +318,69 @@ TEST_F(FilesTest, MatchModeFailsWhenTheOldFileIsGone) {
     EXPECT_EQ(missing.Errno, ENOENT);
     EXPECT_EQ(missing.Message, "Übernehmen der Zugriffsrechte von " + Path("fehlt.dat") +
                                    ": Datei oder Ordner nicht gefunden");
-    EXPECT_EQ(files.MatchMode(-1, path).Errno, EBADF);
+    EXPECT_EQ(files.MatchMode(-1, folder_.string()).Errno, EBADF);
+}
+
+// Calls that a signal interrupts every time.
+int interruptedCalls = 0;
+ssize_t InterruptedRead(int, const iovec*, int, off_t) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+ssize_t InterruptedWrite(int, const iovec*, int) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+int InterruptedSync(int) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+// Interrupted twice, then works.
+ssize_t SometimesInterruptedWrite(int fd, const iovec* vector, int count) {
+    if (++interruptedCalls % 3 != 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::writev(fd, vector, count);
+}
+
+TEST_F(FilesTest, CallsInterruptedAgainAndAgainFailAfterBoundedRetries) {
+    vcl::PosixFileServices interrupted({.ReadVector = InterruptedRead,
+                                        .WriteVector = InterruptedWrite,
+                                        .SyncFile = InterruptedSync});
+    Write("a.dat", Pattern(10));
+    vcl::FileHandle handle = vcl::kNoFile;
+    vcl::FileInfo info;
+    ASSERT_TRUE(interrupted.OpenForReading(Path("a.dat"), handle, info).Ok());
+    std::vector<std::byte> into(10);
+    const std::span<std::byte> buffer(into);
+    std::uint64_t got = 0;
+    interruptedCalls = 0;
+    EXPECT_EQ(interrupted.ReadAt(handle, 0, std::span(&buffer, 1), got).Errno, EINTR);
+    EXPECT_EQ(interruptedCalls, vcl::kInterruptedRetries + 1);
+    interrupted.Close(handle);
+
+    std::string path;
+    ASSERT_TRUE(interrupted.CreateTempFile(folder_.string(), "i", path, handle).Ok());
+    interruptedCalls = 0;
+    vcl::FileStatus write = interrupted.WriteAll(handle, Pattern(10));
+    EXPECT_EQ(write.Errno, EINTR);
+    EXPECT_EQ(write.Message, "Schreiben: Vorgang wurde immer wieder unterbrochen");
+    EXPECT_EQ(interruptedCalls, vcl::kInterruptedRetries + 1);
+    EXPECT_EQ(interrupted.Sync(handle).Errno, EINTR);
+    EXPECT_EQ(interrupted.SyncFolder(folder_.string()).Errno, EINTR);
+    interrupted.Close(handle);
+
+    vcl::PosixFileServices sometimes(
+        {.NamelessTempFiles = false, .WriteVector = SometimesInterruptedWrite});
+    ASSERT_TRUE(sometimes.CreateTempFile(folder_.string(), "s", path, handle).Ok());
+    interruptedCalls = 0;
+    EXPECT_TRUE(sometimes.WriteAll(handle, Pattern(1000)).Ok());
+    sometimes.Close(handle);
+    EXPECT_EQ(Read(fs::path(path).filename().string()), Pattern(1000));
 }
 
 TEST_F(FilesTest, FailuresReportTheirErrno) {
@@ -199,6 +394,8 @@ TEST_F(FilesTest, FailuresReportTheirErrno) {
     EXPECT_EQ(files.SyncFolder(Path("fehlt")).Errno, ENOENT);
     EXPECT_TRUE(files.SyncFolder(folder_.string()).Ok());
     EXPECT_EQ(files.Remove(Path("fehlt")).Errno, ENOENT);
+    EXPECT_EQ(files.CheckFolderWritable(Path("fehlt")).Errno, ENOENT);
+    EXPECT_TRUE(files.CheckFolderWritable(folder_.string()).Ok());
     EXPECT_FALSE(files.Exists(Path("fehlt")));
     EXPECT_TRUE(files.Exists(folder_.string()));
 }

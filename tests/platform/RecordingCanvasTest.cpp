@@ -122,6 +122,13 @@ TEST(RecordingCanvasTest, ExtremeCoordinatesAreRecordedAsGiven) {
     EXPECT_EQ(canvas.PenPos(), (TPoint{kMin + 17, 0}));
 }
 
+TEST(RecordingCanvasTest, ClipIsTheOneGivenOrTheTargets) {
+    EXPECT_EQ(RecordingCanvas().ClipRect(), RecordingCanvas::kDefaultClip);
+    RecordingCanvas clipped(vcl::TRect{-20, 0, 100, 16});
+    EXPECT_EQ(clipped.ClipRect(), (vcl::TRect{-20, 0, 100, 16}));
+    EXPECT_EQ(RecordingCanvas(&clipped).ClipRect(), (vcl::TRect{-20, 0, 100, 16}));
+}
+
 TEST(CanvasLockTest, BalancedAlsoWhenTheScopeThrows) {
     RecordingCanvas canvas;
     {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -119,6 +120,91 @@ TEST(PanelWindowTest, SurfacePaintsTheControlsAndFollowsTheFrameCheckBox) {
     window.findChildren<QCheckBox*>()[1]->setChecked(true);
     QImage after = window.Surface().grab().toImage();
     EXPECT_EQ(after.pixelColor(20, 30), QColor(128, 128, 0));
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+std::unique_ptr<Panel> TwoSignals() {
+    Scene scene{"scene.json", {}, Json::parse(R"({"size": [200, 50], "elements": [
+        {"class": "TSignal", "Left": 0, "Top": 0},
+        {"class": "TSignal", "Left": 100, "Top": 0, "AreaPrefix": "12", "ElementName": "B"}]})")};
+    return BuildPanel(scene, StandardElements());
+}
+
+// Green where the selection frame's top edge runs above signal 0 (layout other: (29,1)-(59,33)).
+bool FrameShown(PanelWindow& window) {
+    return window.Surface().grab().toImage().pixelColor(45, 1) == QColor(0, 128, 0);
+}
+
+TEST(PanelWindowTest, AnOperatorEntersOneRouteAfterAnother) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.resize(window.sizeHint());
+    const PanelHost& host = panel->HostWindow();
+    // The operator sees the panel before clicking: its first paint captions the signals.
+    EXPECT_FALSE(FrameShown(window));
+
+    LeftClick(window.Surface(), {40, 20});
+    EXPECT_EQ(window.CommandLineEdit().text(), "10A.");
+    EXPECT_TRUE(window.CancelButton().isEnabled());
+    EXPECT_FALSE(window.ProcessButton().isEnabled());
+    EXPECT_TRUE(FrameShown(window));
+    LeftClick(window.Surface(), {140, 20});
+    EXPECT_EQ(window.CommandLineEdit().text(), "10A.12B");
+    EXPECT_TRUE(window.ProcessButton().isEnabled());
+    window.ProcessButton().click();
+    EXPECT_EQ(host.Globals.RouteEntryStage, 0);
+    EXPECT_FALSE(FrameShown(window)) << "the selections are cleared and the panel repainted";
+
+    LeftClick(window.Surface(), {140, 20});
+    LeftClick(window.Surface(), {40, 20});
+    EXPECT_EQ(window.CommandLineEdit().text(), "12B.10A");
+    EXPECT_TRUE(FrameShown(window));
+    window.ProcessButton().click();
+    EXPECT_EQ(window.Log().toPlainText(), "10A.12B\n12B.10A");
+
+    // "Abbrechen" ends a half-entered route the same way.
+    LeftClick(window.Surface(), {40, 20});
+    window.CancelButton().click();
+    EXPECT_EQ(host.Globals.RouteEntryStage, 0);
+    EXPECT_EQ(host.Globals.ShuntRouteEntry, 0);
+    EXPECT_EQ(host.CommandLine.Text, "");
+    EXPECT_FALSE(FrameShown(window));
+    EXPECT_EQ(window.Log().toPlainText(), "10A.12B\n12B.10A");
+}
+
+TEST(PanelWindowTest, RightClickOpensTheMenuPreparedForTheRouteStage) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.resize(window.sizeHint());
+    Json events = Json::array();
+    ScriptUserInterface ui(events);
+    vcl::ScopedUserInterface scoped(ui);
+    window.Surface().grab();
+    const auto rightClick = [&](QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.Surface().mapToGlobal(at));
+        QCoreApplication::sendEvent(&window.Surface(), &event);
+    };
+    rightClick({140, 20});
+    LeftClick(window.Surface(), {40, 20});
+    rightClick({140, 20});
+    ASSERT_EQ(events.size(), 2u);
+    const auto visible = [](const Json& items) {
+        std::vector<std::string> captions;
+        for (const Json& item : items) {
+            if (item["visible"] == true)
+                captions.push_back(item["caption"]);
+        }
+        return captions;
+    };
+    EXPECT_EQ(visible(events[0]["items"]),
+              (std::vector<std::string>{"12B", "-", "HaGT", "R", "FPÜ", "Stellen", "Andere"}));
+    EXPECT_EQ(visible(events[1]["items"]),
+              (std::vector<std::string>{"12B", "-", "FP", "D-Weg", "U-Weg", "MW", "Andere"}));
 }
 
 } // namespace

@@ -122,6 +122,26 @@ TEST_F(ScriptTest, LineCommandsWriteThePromptAndElSetsBothFlags) {
     EXPECT_EQ(state["host"]["LineElFlagB"], 1);
 }
 
+TEST_F(ScriptTest, TurnoutCommandsPromptExceptWhuAndTheStatusLineIsRangeChecked) {
+    const Json state = Script(
+        Scene(Json::parse(R"([{"class": "TWeiche", "TableIndex": 5, "ElementName": "12"},
+                              {"class": "TWeicheB"}])"),
+              Json::parse(R"([{"menu": [0, "WU"]}, {"host": {"PromptText": ""}},
+                              {"menu": [0, "Andere", "WHU"]}, {"menu": [0, "30W12"]},
+                              {"set": [0, {"TableIndex": 257}]}, {"menu": [0, "30W12"]},
+                              {"menu": [0, "FPÜ", "THU"]}, {"menu": [1, "30W1"]}])"),
+              Json::parse(R"({"tables": {"WeicheTab": {"5": {"Block": 12, "Melder": 3}}}})")));
+    EXPECT_EQ(state["host"]["CommandLine"], "WU,30W12WHU,30W12");
+    EXPECT_EQ(state["host"]["PromptText"], "");
+    EXPECT_EQ(state["host"]["StatusText"], "Weiche Nr.5 Block 12 Melder 3");
+    EXPECT_EQ(state["events"][4],
+              (Json{{"error", "Weiche Index 257 liegt außerhalb von WeicheTab (1..256)"}}));
+    EXPECT_EQ(state["events"][5]["reason"], "disabled");
+    // The slim turnout's only item shows its identity and does nothing.
+    EXPECT_EQ(state["events"][6], Json::parse(R"({"menu": [1, "30W1"], "clicked": true})"));
+    EXPECT_EQ(state["host"]["StatusText"], "Weiche Nr.5 Block 12 Melder 3");
+}
+
 TEST_F(ScriptTest, OpsCoverEveryPaintOfTheRun) {
     const std::string scene = WriteScene(
         Scene(Json::parse(R"([{"class": "TStreckeB"}, {"class": "TGleisB", "Width": 0}])"),

@@ -475,6 +475,13 @@ TEST(ClipTest, EmptyClipDrawsNothingButStillMovesThePen) {
     EXPECT_EQ(DrawnBox(surface.Read()), (vcl::TRect{kMax, kMax, kMin, kMin}));
 }
 
+TEST(ClipTest, ClipRectIsTheClipInClientCoordinates) {
+    // The control at -2,2 shows its client columns 2..8 on the 9x7 surface.
+    EXPECT_EQ(Surface(9, 7, {-2, 2}, QRect(0, 2, 7, 3)).Canvas().ClipRect(),
+              (vcl::TRect{2, 0, 9, 3}));
+    EXPECT_EQ(Surface(9, 7, {kMin, 0}, QRect()).Canvas().ClipRect(), vcl::TRect{});
+}
+
 TEST(ExtremeCoordinatesTest, NeitherCrashNorHangAndStayInTheClip) {
     const std::vector<std::int32_t> values{kMin, kMin + 1,  -1'000'001, -1,  0,
                                            3,    1'000'001, kMax - 1,   kMax};

@@ -47,6 +47,16 @@ TEST_F(GdiCanvasTest, EachPrimitiveUsesThePenAndBrushInForceAtTheCall) {
     EXPECT_EQ(canvas.PenPos(), (vcl::TPoint{30, 2}));
 }
 
+TEST_F(GdiCanvasTest, ClipRectIsTheContextsClipBox) {
+    vcl::GdiCanvas canvas(dc_);
+    EXPECT_EQ(canvas.ClipRect(), (vcl::TRect{0, 0, 64, 24}));
+    HRGN region = CreateRectRgn(5, 2, 20, 10);
+    SelectClipRgn(dc_, region);
+    DeleteObject(region);
+    EXPECT_EQ(canvas.ClipRect(), (vcl::TRect{5, 2, 20, 10}));
+    SelectClipRgn(dc_, nullptr);
+}
+
 TEST_F(GdiCanvasTest, TextIsOpaqueOnTheBrushAndMovesThePenBehindIt) {
     vcl::GdiCanvas canvas(dc_);
     canvas.Brush.Color = vcl::clYellow;

@@ -1,0 +1,147 @@
+#include "Files.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace vcl {
+
+namespace {
+
+template <class Container>
+FileStatus ReadRegularFileInto(FileServices& files, const std::string& path, Container& out,
+                               std::uint64_t limit) {
+    out.clear();
+    FileHandle handle = kNoFile;
+    FileInfo info;
+    FileStatus status = files.OpenForReading(path, handle, info);
+    if (!status.Ok())
+        return status;
+    if (info.Size > limit || info.Size > out.max_size()) {
+        files.Close(handle);
+        return FileStatus::Failure(EFBIG, "Lesen von " + path);
+    }
+    out.resize(static_cast<std::size_t>(info.Size));
+    const std::span<std::byte> buffer = std::as_writable_bytes(std::span(out));
+    std::uint64_t got = 0;
+    status = files.ReadAt(handle, 0, std::span(&buffer, 1), got);
+    FileStatus closed = files.Close(handle);
+    if (status.Ok())
+        status = closed;
+    if (!status.Ok()) {
+        out.clear();
+        return status;
+    }
+    // A file that shrank since it was opened is read to its new end; one that grew is read
+    // only up to its size at opening.
+    out.resize(static_cast<std::size_t>(got));
+    return FileStatus::Success();
+}
+
+} // namespace
+
+std::string ErrnoText(int error) {
+    switch (error) {
+    case 0:
+        return "kein Fehler";
+    case ENOENT:
+        return "Datei oder Ordner nicht gefunden";
+    case EEXIST:
+        return "Datei existiert bereits";
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case ENOSPC:
+        return "Kein Speicherplatz mehr auf dem Datenträger";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "Speicherkontingent überschritten";
+#endif
+    case EROFS:
+        return "Dateisystem ist schreibgeschützt";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case EISDIR:
+        return "Ist ein Ordner";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Ordner";
+    case ENAMETOOLONG:
+        return "Dateiname zu lang";
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return "Datei wird gerade benutzt";
+    case EWOULDBLOCK:
+        return "Datei wird gerade von einem anderen Lauf bearbeitet";
+    case EINTR:
+        return "Vorgang wurde immer wieder unterbrochen";
+    case EMFILE:
+    case ENFILE:
+        return "Zu viele offene Dateien";
+    case EXDEV:
+        return "Quelle und Ziel liegen auf verschiedenen Dateisystemen";
+    case EMLINK:
+        return "Zu viele Namen für eine Datei";
+    case ENOMEM:
+        return "Nicht genug Arbeitsspeicher";
+    case EFBIG:
+        return "Datei zu groß";
+    case EOPNOTSUPP:
+        return "Vom Dateisystem nicht unterstützt";
+    case ELOOP:
+        return "Zu viele Verknüpfungen hintereinander";
+    default:
+        return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+FileStatus FileStatus::Failure(int error, const std::string& what) {
+    return Failure(error, what, ErrnoText(error));
+}
+
+FileStatus FileStatus::Failure(int error, const std::string& what, const std::string& reason) {
+    return FileStatus{error, what + ": " + reason};
+}
+
+FileStatus FileServices::WriteAll(FileHandle handle, std::span<const std::byte> bytes) {
+    return WriteAll(handle, std::span(&bytes, 1));
+}
+
+bool FileServices::Exists(const std::string& path) {
+    FileInfo info;
+    return Inspect(path, info).Ok() && info.Kind != FileKind::Missing;
+}
+
+bool LinksUnsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+           || error == ENOTSUP
+#endif
+        ;
+}
+
+FileStatus ReadRegularFile(FileServices& files, const std::string& path,
+                           std::vector<std::byte>& bytes, std::uint64_t limit) {
+    return ReadRegularFileInto(files, path, bytes, limit);
+}
+
+FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::string& text,
+                           std::uint64_t limit) {
+    return ReadRegularFileInto(files, path, text, limit);
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace vcl

@@ -1,0 +1,65 @@
+#pragma once
+
+// The system's files through POSIX calls (not built for Windows).
+
+#include "platform/Files.h"
+
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace vcl {
+
+struct PosixFileOptions {
+    // Nameless temporary files (O_TMPFILE) where the file system has them; off, every
+    // temporary file is named from the start, as on systems without them.
+    bool NamelessTempFiles = true;
+    // Off, Link fails as on a file system without hard links.
+    bool HardLinks = true;
+    // The calls that move bytes, replaceable so that tests can make them misbehave.
+    ssize_t (*ReadVector)(int, const iovec*, int, off_t) = ::preadv;
+    ssize_t (*WriteVector)(int, const iovec*, int) = ::writev;
+    int (*SyncFile)(int) = ::fsync;
+};
+
+// A call interrupted by a signal (EINTR) is retried this many times in a row, then the
+// operation fails rather than spinning forever.
+inline constexpr int kInterruptedRetries = 100;
+
+class PosixFileServices : public FileServices {
+public:
+    PosixFileServices() = default;
+    explicit PosixFileServices(const PosixFileOptions& options) : Options(options) {}
+
+    FileStatus Inspect(const std::string& path, FileInfo& info) override;
+    FileStatus ResolveLinks(const std::string& path, std::string& resolved) override;
+    FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) override;
+    FileStatus CheckFolderWritable(const std::string& folder) override;
+    FileStatus OpenForReading(const std::string& path, FileHandle& handle, FileInfo& info) override;
+    FileStatus ReadAt(FileHandle handle, std::uint64_t offset, ReadBuffers into,
+                      std::uint64_t& got) override;
+    FileStatus LockForConversion(FileHandle handle) override;
+    FileStatus CreateTempFile(const std::string& folder, const std::string& prefix,
+                              std::string& path, FileHandle& handle) override;
+    FileStatus NameTempFile(FileHandle handle, const std::string& folder, const std::string& prefix,
+                            std::string& path) override;
+    FileStatus MatchMode(FileHandle handle, const std::string& like) override;
+    FileStatus WriteAll(FileHandle handle, WriteBuffers buffers) override;
+    using FileServices::WriteAll;
+    FileStatus Sync(FileHandle handle) override;
+    FileStatus Close(FileHandle handle) override;
+    FileStatus Link(const std::string& from, const std::string& to) override;
+    FileStatus RenameNoReplace(const std::string& from, const std::string& to) override;
+    FileStatus RenameReplace(const std::string& from, const std::string& to) override;
+    FileStatus Remove(const std::string& path) override;
+    FileStatus SyncFolder(const std::string& folder) override;
+
+    // The no-replace rename for file systems that lack one: a hard link, which fails on an
+    // existing target, then removing the old name.
+    static FileStatus RenameByLink(const std::string& from, const std::string& to);
+
+private:
+    PosixFileOptions Options;
+};
+
+} // namespace vcl

@@ -1,0 +1,147 @@
+// zolt-layout converting a large file is killed (SIGKILL) at moments spread over its run.
+// After each kill the name holds the complete old or the complete new file and no temporary
+// file is left, and the next run either finishes the conversion or refuses with a message
+// that says where the data is.
+
+#include "TestSupport.h"
+#include "app/ConversionRun.h"
+#include "layout/Conversion.h"
+#include "layout/LayoutFile.h"
+#include "layout/Sample.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using apptest::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+// About 21 MB, most of it in the counted lists.
+const zolt::ElementCounts kLarge{24000, 24000, 24000, 24000, 80000, 24000, 24000};
+constexpr int kKills = 24;
+
+// A kill leaves the system's view of the folder as it was at that moment, on any file system;
+// in memory, flushing is free and the kills spread over the run's own work.
+std::filesystem::path Base() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error)
+               ? std::filesystem::path("/dev/shm")
+               : std::filesystem::temp_directory_path();
+}
+
+struct Child {
+    pid_t Pid = -1;
+    int Output = -1; // read end of its stdout and stderr
+};
+
+Child Start(const std::string& file) {
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string program = ZOLT_LAYOUT_PROGRAM;
+    std::string command = "convert";
+    std::string argument = file;
+    char* argv[] = {program.data(), command.data(), argument.data(), nullptr};
+    Child child;
+    EXPECT_EQ(::posix_spawn(&child.Pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    child.Output = pipeEnds[0];
+    return child;
+}
+
+// Waits for the child; its exit status (or -signal) and what it printed.
+std::pair<int, std::string> Finish(Child& child) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(child.Output, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(child.Output);
+    int status = 0;
+    ::waitpid(child.Pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text};
+}
+
+TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {
+    const auto original = zolt::MakeSample0707(41, kLarge);
+    const auto converted = apptest::ConvertInMemory(original);
+
+    // How long a whole run takes here, to spread the kills over it.
+    Clock::duration whole{};
+    {
+        TempFolder folder(Base());
+        apptest::WriteBytes(folder.File("Gross.dat"), original);
+        const auto start = Clock::now();
+        Child child = Start(folder.File("Gross.dat"));
+        auto [code, text] = Finish(child);
+        whole = Clock::now() - start;
+        ASSERT_EQ(code, 0) << text;
+        ASSERT_EQ(apptest::ReadBytes(folder.File("Gross.dat")), converted);
+    }
+
+    int killedAsOld = 0;
+    int killedAsNew = 0;
+    for (int k = 0; k < kKills; ++k) {
+        TempFolder folder(Base());
+        const std::string path = folder.File("Gross.dat");
+        apptest::WriteBytes(path, original);
+        // Spread over the run, a little beyond its end too.
+        const auto delay = whole * (k + 1) / (kKills - 2);
+        Child child = Start(path);
+        std::this_thread::sleep_for(delay);
+        ::kill(child.Pid, SIGKILL);
+        auto [code, text] = Finish(child);
+        SCOPED_TRACE(
+            "killed after " +
+            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(delay).count()) +
+            " µs of " +
+            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(whole).count()) +
+            " (exit " + std::to_string(code) + ")");
+
+        const auto after = folder.Contents();
+        ASSERT_TRUE(after.count("Gross.dat")) << "the name must never be empty";
+        const auto& named = after.at("Gross.dat");
+        const bool isOld = named == original;
+        ASSERT_TRUE(isOld || named == converted) << "the name holds a complete file";
+        (isOld ? killedAsOld : killedAsNew)++;
+        if (after.count("Gross.old")) {
+            EXPECT_EQ(after.at("Gross.old"), original);
+        }
+        for (const auto& [name, bytes] : after)
+            if (name.ends_with(".tmp")) {
+                // Nameless until the last moment: only between naming the finished file and
+                // the rename can a temporary file be seen, and then it is complete.
+                EXPECT_EQ(bytes, converted) << name << " left behind";
+            }
+
+        // The next run finishes the conversion, or refuses the new file saying so.
+        Child next = Start(path);
+        auto [nextCode, nextText] = Finish(next);
+        const auto end = folder.Contents();
+        if (isOld) {
+            EXPECT_EQ(nextCode, 0) << nextText;
+        } else {
+            EXPECT_EQ(nextCode, 1) << nextText;
+            EXPECT_EQ(nextText, path + ": " + zolt::kWrongVersionText + "\n");
+        }
+        EXPECT_EQ(end.at("Gross.dat"), converted);
+        EXPECT_EQ(end.at("Gross.old"), original);
+        EXPECT_EQ(end.size(), 2u) << "nothing else is left";
+    }
+    // Not asserted (timing decides), but shown: kills hit both sides of the rename.
+    std::cout << "killed " << kKills << " runs: " << killedAsOld << " left the old file, "
+              << killedAsNew << " the new one\n";
+}
+
+} // namespace
