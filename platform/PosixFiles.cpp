@@ -220,7 +220,7 @@ FileStatus PosixFileServices::ReadAt(FileHandle handle, std::uint64_t offset, Re
         iovec vector[kMaxVector];
         const int used = Vector(into, got, vector);
         const ssize_t arrived = Retrying([&] {
-            return Options.ReadVector(handle, vector, used, static_cast<off_t>(offset + got));
+            return options_.ReadVector(handle, vector, used, static_cast<off_t>(offset + got));
         });
         if (arrived < 0) {
             int error = errno;
@@ -248,7 +248,7 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
     handle = kNoFile;
     path.clear();
     const std::string what = "Anlegen einer temporären Datei in " + folder;
-    if (Options.NamelessTempFiles) {
+    if (options_.NamelessTempFiles) {
         int fd = Retrying(
             [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
         if (fd >= 0) {
@@ -307,7 +307,7 @@ FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
     while (done < total) {
         iovec vector[kMaxVector];
         const int used = Vector(buffers, done, vector);
-        const ssize_t put = Retrying([&] { return Options.WriteVector(handle, vector, used); });
+        const ssize_t put = Retrying([&] { return options_.WriteVector(handle, vector, used); });
         if (put < 0) {
             int error = errno;
             return FileStatus::Failure(error, "Schreiben");
@@ -320,7 +320,7 @@ FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
 }
 
 FileStatus PosixFileServices::Sync(FileHandle handle) {
-    if (Retrying([&] { return Options.SyncFile(handle); }) != 0) {
+    if (Retrying([&] { return options_.SyncFile(handle); }) != 0) {
         int error = errno;
         return FileStatus::Failure(error, "Sichern auf den Datenträger");
     }
@@ -339,7 +339,7 @@ FileStatus PosixFileServices::Close(FileHandle handle) {
 
 FileStatus PosixFileServices::Link(const std::string& from, const std::string& to) {
     const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
-    if (!Options.HardLinks)
+    if (!options_.HardLinks)
         return FileStatus::Failure(EPERM, what);
     if (::link(from.c_str(), to.c_str()) != 0) {
         int error = errno;
@@ -393,7 +393,7 @@ FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
         int error = errno;
         return FileStatus::Failure(error, "Sichern des Ordners " + folder);
     }
-    int result = Retrying([&] { return Options.SyncFile(fd); });
+    int result = Retrying([&] { return options_.SyncFile(fd); });
     int error = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; their renames are as durable as they get.
