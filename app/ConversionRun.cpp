@@ -81,10 +81,10 @@ std::string Shrunk(const std::string& path) {
 // it in its folder.
 class Run {
 public:
-    Run(const std::string& path, vcl::FileServices& files) : Chosen(path), Files(files) {}
+    Run(const std::string& path, vcl::FileServices& files) : Chosen(path), files_(files) {}
     ~Run() {
         if (Handle != vcl::kNoFile)
-            Files.Close(Handle);
+            files_.Close(Handle);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -131,17 +131,17 @@ private:
     ConversionOutcome UndoAfterRename(const vcl::FileStatus& failed);
     ConversionOutcome WriteFailed(const vcl::FileStatus& failed, const std::string& state) const;
 
-    vcl::FileServices& Files;
+    vcl::FileServices& files_;
 };
 
 // The new file on its way to the name: a temporary file in the same folder until it takes it.
 class Run::TempFile {
 public:
     TempFile(vcl::FileServices& files, const std::string& folder, const std::string& prefix)
-        : Files(files), Folder(folder), Prefix(prefix) {}
+        : files_(files), folder_(folder), prefix_(prefix) {}
     ~TempFile() {
-        if (Handle != vcl::kNoFile)
-            Files.Close(Handle);
+        if (handle_ != vcl::kNoFile)
+            files_.Close(handle_);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -150,14 +150,14 @@ public:
     // may not read is never readable to them), writes all pieces and flushes them. `created`
     // tells whether the file could be created at all.
     vcl::FileStatus Write(const std::string& modeLike, vcl::WriteBuffers pieces, bool& created) {
-        vcl::FileStatus status = Files.CreateTempFile(Folder, Prefix, Path, Handle);
+        vcl::FileStatus status = files_.CreateTempFile(folder_, prefix_, Path, handle_);
         created = status.Ok();
         if (status.Ok())
-            status = Files.MatchMode(Handle, modeLike);
+            status = files_.MatchMode(handle_, modeLike);
         if (status.Ok())
-            status = Files.WriteAll(Handle, pieces);
+            status = files_.WriteAll(handle_, pieces);
         if (status.Ok())
-            status = Files.Sync(Handle);
+            status = files_.Sync(handle_);
         return status;
     }
 
@@ -165,20 +165,20 @@ public:
     vcl::FileStatus Name() {
         vcl::FileStatus status;
         if (Path.empty())
-            status = Files.NameTempFile(Handle, Folder, Prefix, Path);
-        vcl::FileStatus closed = Files.Close(Handle);
-        Handle = vcl::kNoFile;
+            status = files_.NameTempFile(handle_, folder_, prefix_, Path);
+        vcl::FileStatus closed = files_.Close(handle_);
+        handle_ = vcl::kNoFile;
         return status.Ok() ? closed : status;
     }
 
     // Closes and removes it; a name that cannot be removed is reported in `notes`.
     void Discard(std::vector<std::string>& notes) {
-        if (Handle != vcl::kNoFile)
-            Files.Close(Handle);
-        Handle = vcl::kNoFile;
+        if (handle_ != vcl::kNoFile)
+            files_.Close(handle_);
+        handle_ = vcl::kNoFile;
         if (Path.empty())
             return;
-        if (vcl::FileStatus removed = Files.Remove(Path); !removed.Ok())
+        if (vcl::FileStatus removed = files_.Remove(Path); !removed.Ok())
             notes.push_back("Die temporäre Datei " + Path + " ist geblieben (" + removed.Message +
                             "); der nächste Lauf entfernt sie.");
         Path.clear();
@@ -187,18 +187,18 @@ public:
     std::string Path;
 
 private:
-    vcl::FileServices& Files;
-    std::string Folder;
-    std::string Prefix;
-    vcl::FileHandle Handle = vcl::kNoFile;
+    vcl::FileServices& files_;
+    std::string folder_;
+    std::string prefix_;
+    vcl::FileHandle handle_ = vcl::kNoFile;
 };
 
 std::optional<ConversionOutcome> Run::Open() {
     Target = Chosen;
     vcl::FileInfo named;
-    vcl::FileStatus status = Files.Inspect(Chosen, named);
+    vcl::FileStatus status = files_.Inspect(Chosen, named);
     if (status.Ok() && named.Kind == vcl::FileKind::SymbolicLink) {
-        status = Files.ResolveLinks(Chosen, Target);
+        status = files_.ResolveLinks(Chosen, Target);
         if (status.Ok())
             Notes.push_back(Chosen + " ist eine Verknüpfung; umgesetzt wird " + Target +
                             ", die Verknüpfung bleibt.");
@@ -206,12 +206,12 @@ std::optional<ConversionOutcome> Run::Open() {
     Folder = vcl::FolderOf(Target);
     Backup = BackupName(Target);
     if (status.Ok())
-        status = Files.OpenForReading(Target, Handle, Info);
+        status = files_.OpenForReading(Target, Handle, Info);
     if (status.Ok())
         return std::nullopt;
     if (status.Errno == ENOENT) {
         vcl::FileInfo backup;
-        if (Files.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular)
+        if (files_.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular)
             Notes.push_back("Die Daten liegen unter " + Backup + ". Zum Wiederherstellen " +
                             Backup + " in " + vcl::NameOf(Target) + " umbenennen.");
     }
@@ -222,7 +222,7 @@ FileVersion Run::ReadVersion() {
     std::array<std::byte, kHeaderSize> header{};
     const std::span<std::byte> into(header);
     std::uint64_t got = 0;
-    vcl::FileStatus status = Files.ReadAt(Handle, 0, std::span(&into, 1), got);
+    vcl::FileStatus status = files_.ReadAt(Handle, 0, std::span(&into, 1), got);
     if (!status.Ok())
         throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
     const std::span<const std::byte> bytes(header.data(), static_cast<std::size_t>(got));
@@ -250,7 +250,7 @@ ElementCounts Run::CheckCounts(FileVersion version) {
         std::int32_t count = 0;
         const std::span<std::byte> into = std::as_writable_bytes(std::span(&count, 1));
         std::uint64_t got = 0;
-        vcl::FileStatus status = Files.ReadAt(Handle, offset, std::span(&into, 1), got);
+        vcl::FileStatus status = files_.ReadAt(Handle, offset, std::span(&into, 1), got);
         if (!status.Ok())
             throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
         if (got < sizeof count)
@@ -265,7 +265,7 @@ ElementCounts Run::CheckCounts(FileVersion version) {
 std::optional<ConversionOutcome> Run::Survey() {
     // A folder that cannot be listed only hides leftovers; the run does not need them gone.
     std::vector<std::string> names;
-    const bool listed = Files.ListFolder(Folder, names).Ok();
+    const bool listed = files_.ListFolder(Folder, names).Ok();
     bool backupListed = false;
     bool targetListed = false;
     for (const std::string& name : names) {
@@ -286,7 +286,7 @@ std::optional<ConversionOutcome> Run::Survey() {
     if (Backup == Target)
         return Finish(self);
     vcl::FileInfo backup;
-    vcl::FileStatus status = Files.Inspect(Backup, backup);
+    vcl::FileStatus status = files_.Inspect(Backup, backup);
     if (!status.Ok())
         return Finish(Refusal(RunResult::BackupFailed, kBackupFailedText,
                               "Die Sicherung " + Backup +
@@ -307,13 +307,13 @@ std::optional<ConversionOutcome> Run::Survey() {
 
 void Run::RemoveLeftovers() {
     for (const std::string& temp : LeftoverTemps) {
-        vcl::FileStatus removed = Files.Remove(temp);
+        vcl::FileStatus removed = files_.Remove(temp);
         Notes.push_back(removed.Ok()
                             ? "Überbleibsel eines abgebrochenen Laufs entfernt: " + temp
                             : "Überbleibsel eines abgebrochenen Laufs: " + removed.Message);
     }
     if (LeftoverLink) {
-        vcl::FileStatus removed = Files.Remove(Backup);
+        vcl::FileStatus removed = files_.Remove(Backup);
         Notes.push_back(removed.Ok()
                             ? "Überbleibsel eines abgebrochenen Laufs entfernt: " + Backup +
                                   " (ein zweiter Name der Datei)"
@@ -328,7 +328,7 @@ std::optional<ConversionOutcome> Run::ReadTables(const ElementCounts& counts, Tz
         LayoutPieces<std::byte> pieces;
         PiecesToRead0707(counts, old, neu, pieces);
         std::uint64_t got = 0;
-        vcl::FileStatus status = Files.ReadAt(Handle, kHeaderSize, pieces.Pieces(), got);
+        vcl::FileStatus status = files_.ReadAt(Handle, kHeaderSize, pieces.Pieces(), got);
         if (!status.Ok())
             status = vcl::FileStatus::Failure(status.Errno, Shrunk(Target));
         else if (got < pieces.Size())
@@ -354,7 +354,7 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
     LayoutPieces<const std::byte> pieces;
     PiecesToWrite1009(neu, pieces);
     Report(progress, RunStage::Writing, pieces.Size());
-    TempFile temp(Files, Folder, TempPrefix(Target));
+    TempFile temp(files_, Folder, TempPrefix(Target));
     bool created = false;
     vcl::FileStatus status = temp.Write(Target, pieces.Pieces(), created);
     if (!status.Ok()) {
@@ -367,7 +367,7 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
     Report(progress, RunStage::Backup, Info.Size);
     // The backup as a second name of the old file: the name keeps the complete old file until
     // the complete new one replaces it in one rename.
-    status = Files.Link(Target, Backup);
+    status = files_.Link(Target, Backup);
     if (status.Ok())
         return KeepingLink(temp);
     if (vcl::LinksUnsupported(status.Errno))
@@ -389,17 +389,17 @@ ConversionOutcome Run::BackupTaken() const {
 ConversionOutcome Run::KeepingLink(TempFile& temp) {
     vcl::FileStatus status = temp.Name();
     if (status.Ok())
-        status = Files.RenameReplace(temp.Path, Target);
+        status = files_.RenameReplace(temp.Path, Target);
     if (!status.Ok()) {
         temp.Discard(Notes);
         std::string state = " Die Datei wurde nicht verändert.";
-        if (vcl::FileStatus unlinked = Files.Remove(Backup); !unlinked.Ok())
+        if (vcl::FileStatus unlinked = files_.Remove(Backup); !unlinked.Ok())
             state += " " + Backup + " ist ein zweiter Name der alten Datei geblieben (" +
                      unlinked.Message + "); der nächste Lauf entfernt ihn.";
         return WriteFailed(status, state);
     }
     temp.Path.clear();
-    status = Files.SyncFolder(Folder);
+    status = files_.SyncFolder(Folder);
     if (!status.Ok())
         return UndoAfterRename(status);
     return Finish(Outcome(RunResult::Converted, kSuccessText));
@@ -410,16 +410,16 @@ ConversionOutcome Run::KeepingLink(TempFile& temp) {
 ConversionOutcome Run::ByRenames(TempFile& temp) {
     vcl::FileStatus status = temp.Name();
     if (status.Ok())
-        status = Files.RenameNoReplace(Target, Backup);
+        status = files_.RenameNoReplace(Target, Backup);
     if (!status.Ok()) {
         temp.Discard(Notes);
         if (status.Errno == EEXIST)
             return BackupTaken();
         return WriteFailed(status, " Die Datei wurde nicht verändert.");
     }
-    status = Files.RenameNoReplace(temp.Path, Target);
+    status = files_.RenameNoReplace(temp.Path, Target);
     if (!status.Ok()) {
-        vcl::FileStatus restored = Files.RenameNoReplace(Backup, Target);
+        vcl::FileStatus restored = files_.RenameNoReplace(Backup, Target);
         if (restored.Ok()) {
             temp.Discard(Notes);
             return WriteFailed(status, " Die Datei wurde nicht verändert.");
@@ -434,7 +434,7 @@ ConversionOutcome Run::ByRenames(TempFile& temp) {
         return outcome;
     }
     temp.Path.clear();
-    status = Files.SyncFolder(Folder);
+    status = files_.SyncFolder(Folder);
     if (!status.Ok())
         return UndoAfterRename(status);
     return Finish(Outcome(RunResult::Converted, kSuccessText));
@@ -443,7 +443,7 @@ ConversionOutcome Run::ByRenames(TempFile& temp) {
 // The new file has the name and the old bytes the backup name, but the folder could not be
 // made durable: the old file takes its name back, so that the user can trust what they see.
 ConversionOutcome Run::UndoAfterRename(const vcl::FileStatus& failed) {
-    vcl::FileStatus restored = Files.RenameReplace(Backup, Target);
+    vcl::FileStatus restored = files_.RenameReplace(Backup, Target);
     if (restored.Ok())
         return WriteFailed(failed, " Die Datei wurde nicht verändert.");
     ConversionOutcome outcome =

@@ -41,35 +41,35 @@ constexpr std::string_view kDamaged = "Die Datei ist unvollständig oder beschä
 class StructureWalk {
 public:
     StructureWalk(std::uint64_t size, const CountReader& countAt)
-        : Size(size), CountAt(countAt), Position(kHeaderSize) {}
+        : size_(size), countAt_(countAt), position_(kHeaderSize) {}
 
-    std::uint64_t Remaining() const { return Size - Position; }
+    std::uint64_t Remaining() const { return size_ - position_; }
 
     void Skip(std::uint64_t bytes, std::string_view table) {
         if (bytes > Remaining()) {
             throw LayoutFormatError(std::string(kDamaged) + "sie endet nach " +
-                                        std::to_string(Size) + " Bytes mitten in der Tabelle " +
+                                        std::to_string(size_) + " Bytes mitten in der Tabelle " +
                                         std::string(table) + ", die bei Byte " +
-                                        std::to_string(Position) + " beginnt und " +
+                                        std::to_string(position_) + " beginnt und " +
                                         std::to_string(bytes) + " Bytes lang ist.",
-                                    std::string(table), Position);
+                                    std::string(table), position_);
         }
-        Position += bytes;
+        position_ += bytes;
     }
 
     // An element count; it must not be negative and its records must fit in what remains.
     std::int32_t TakeCount(std::string_view table, std::size_t recordSize) {
-        const std::uint64_t at = Position;
+        const std::uint64_t at = position_;
         if (Remaining() < 4) {
             throw LayoutFormatError(std::string(kDamaged) + "sie endet nach " +
-                                        std::to_string(Size) + " Bytes, wo bei Byte " +
+                                        std::to_string(size_) + " Bytes, wo bei Byte " +
                                         std::to_string(at) +
                                         " die Anzahl der Einträge der Tabelle " +
                                         std::string(table) + " stehen müsste.",
                                     std::string(table), at);
         }
-        const std::int32_t count = CountAt(at);
-        Position += 4;
+        const std::int32_t count = countAt_(at);
+        position_ += 4;
         if (count < 0) {
             throw LayoutFormatError(std::string(kDamaged) + "bei Byte " + std::to_string(at) +
                                         " steht die negative Anzahl " + std::to_string(count) +
@@ -78,21 +78,21 @@ public:
         }
         if (static_cast<std::uint64_t>(count) * recordSize > Remaining()) {
             throw LayoutFormatError(
-                std::string(kDamaged) + "sie endet nach " + std::to_string(Size) +
+                std::string(kDamaged) + "sie endet nach " + std::to_string(size_) +
                     " Bytes mitten in der Tabelle " + std::string(table) + ": deren " +
                     std::to_string(count) + " Einträge (Anzahl bei Byte " + std::to_string(at) +
                     ") brauchen " + std::to_string(static_cast<std::uint64_t>(count) * recordSize) +
                     " Bytes, es folgen nur " + std::to_string(Remaining()) + ".",
                 std::string(table), at);
         }
-        Position += static_cast<std::uint64_t>(count) * recordSize;
+        position_ += static_cast<std::uint64_t>(count) * recordSize;
         return count;
     }
 
 private:
-    std::uint64_t Size;
-    const CountReader& CountAt;
-    std::uint64_t Position;
+    std::uint64_t size_;
+    const CountReader& countAt_;
+    std::uint64_t position_;
 };
 
 ElementCounts CheckCounts(const FileFormat& format, std::uint64_t fileSize,
@@ -186,26 +186,26 @@ template <class Byte> std::uint64_t LayoutPieces<Byte>::Size() const {
 }
 
 template <class Byte> ElementCounts LayoutPieces<Byte>::Counts() const {
-    return CountSlots;
+    return countSlots_;
 }
 
 template <class Byte> void LayoutPieces<Byte>::AddHeader(std::string_view header) {
     assert(header.size() == kHeaderSize);
-    std::memcpy(Header.data(), header.data(), kHeaderSize);
-    Add(Header);
+    std::memcpy(header_.data(), header.data(), kHeaderSize);
+    Add(header_);
 }
 
 template <class Byte>
 void LayoutPieces<Byte>::AddCount(std::int32_t ElementCounts::*list, std::int32_t value) {
-    assert(CountsUsed < CountOrder.size());
-    CountOrder[CountsUsed++] = list;
-    CountSlots.*list = value;
-    Add(std::as_writable_bytes(std::span(&(CountSlots.*list), 1)));
+    assert(countsUsed_ < countOrder_.size());
+    countOrder_[countsUsed_++] = list;
+    countSlots_.*list = value;
+    Add(std::as_writable_bytes(std::span(&(countSlots_.*list), 1)));
 }
 
 template <class Byte> void LayoutPieces<Byte>::Add(std::span<Byte> bytes) {
-    assert(Used < Pieces_.size());
-    Pieces_[Used++] = bytes;
+    assert(used_ < pieces_.size());
+    pieces_[used_++] = bytes;
 }
 
 template class LayoutPieces<std::byte>;

@@ -68,7 +68,7 @@ public:
     LayoutPieces(const LayoutPieces&) = delete;
     LayoutPieces& operator=(const LayoutPieces&) = delete;
 
-    std::span<const std::span<Byte>> Pieces() const { return {Pieces_.data(), Used}; }
+    std::span<const std::span<Byte>> Pieces() const { return {pieces_.data(), used_}; }
     std::uint64_t Size() const;
     // The counts as they now stand in the count pieces, in file order.
     ElementCounts Counts() const;
@@ -78,12 +78,12 @@ public:
     void Add(std::span<Byte> bytes);
 
 private:
-    std::array<std::byte, kHeaderSize> Header{};
-    ElementCounts CountSlots;
-    std::array<std::span<Byte>, kMaxPieces> Pieces_{};
-    std::array<std::int32_t ElementCounts::*, kCountedListCount> CountOrder{};
-    std::size_t Used = 0;
-    std::size_t CountsUsed = 0;
+    std::array<std::byte, kHeaderSize> header_{};
+    ElementCounts countSlots_;
+    std::array<std::span<Byte>, kMaxPieces> pieces_{};
+    std::array<std::int32_t ElementCounts::*, kCountedListCount> countOrder_{};
+    std::size_t used_ = 0;
+    std::size_t countsUsed_ = 0;
 };
 
 // Sizes the counted lists of `old` to `counts` (checked before: CheckCounts0707), leaving their

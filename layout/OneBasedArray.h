@@ -15,11 +15,11 @@ public:
 
     T& operator[](std::size_t n) {
         assert(n >= 1 && n <= N);
-        return Items[n - 1];
+        return items_[n - 1];
     }
     const T& operator[](std::size_t n) const {
         assert(n >= 1 && n <= N);
-        return Items[n - 1];
+        return items_[n - 1];
     }
 
     static constexpr bool Contains(std::int64_t n) {
@@ -27,19 +27,19 @@ public:
     }
     static constexpr std::size_t size() { return N; }
 
-    T* begin() { return Items.data(); }
-    T* end() { return Items.data() + N; }
-    const T* begin() const { return Items.data(); }
-    const T* end() const { return Items.data() + N; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + N; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + N; }
 
     // The records in file order, for reading and writing the whole table at once.
-    T* Data() { return Items.data(); }
-    const T* Data() const { return Items.data(); }
+    T* Data() { return items_.data(); }
+    const T* Data() const { return items_.data(); }
 
-    void Fill(const T& value) { Items.fill(value); }
+    void Fill(const T& value) { items_.fill(value); }
 
 private:
-    std::array<T, N> Items{};
+    std::array<T, N> items_{};
 };
 
 } // namespace zolt

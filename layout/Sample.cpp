@@ -13,10 +13,10 @@ namespace {
 // splitmix64: tiny, fast and the same on every platform, so samples are reproducible.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : State(seed) {}
+    explicit Random(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t Next() {
-        std::uint64_t z = (State += 0x9E3779B97F4A7C15ULL);
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
@@ -24,7 +24,7 @@ public:
     std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
 
 private:
-    std::uint64_t State;
+    std::uint64_t state_;
 };
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"

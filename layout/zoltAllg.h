@@ -11,8 +11,11 @@
 namespace zolt {
 
 struct TzoltAllg {
+// A member name cannot be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)                                    \
     TableStorage<TableForm::Form, Record1009, Records> Name{};
+// NOLINTEND(bugprone-macro-parentheses)
 #include "layout/Tables.def"
 
     // Declared by the module but never filled by the conversion tool.

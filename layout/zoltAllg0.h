@@ -14,8 +14,11 @@ using TzoltZNummer0 = TzoltZNummer;
 
 // The old tables. Tab15 is not held here: the reader puts it straight into the new module.
 struct TzoltAllg0 {
+// A member name cannot be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)                                    \
     TableStorage<TableForm::Form, Record0707, Records> Name{};
+// NOLINTEND(bugprone-macro-parentheses)
 #define ZOLT_CARRIED_TABLE(Name, Form, Records, Record)
 #include "layout/Tables.def"
 

@@ -86,7 +86,9 @@ template <class Record>
 void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& fields,
                 const std::string& where) {
     RequireObject(value, where);
-    for (const auto& [key, item] : value.items()) {
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
+        const Json& item = entry.value();
         const auto it = std::find_if(fields.begin(), fields.end(),
                                      [&](const auto& f) { return key == f.first; });
         if (it == fields.end())
@@ -163,7 +165,9 @@ PanelHost::~PanelHost() = default;
 
 void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
     RequireObject(items, where);
-    for (const auto& [key, value] : items.items()) {
+    for (const auto& entry : items.items()) {
+        const std::string& key = entry.key();
+        const Json& value = entry.value();
         bool known = false;
         ForEachHostItem(host, [&](std::string_view name, auto& item) {
             if (name == key) {

@@ -221,7 +221,7 @@ FileStatus PosixFileServices::ReadAt(FileHandle handle, std::uint64_t offset, Re
         iovec vector[kMaxVector];
         const int used = Vector(into, got, vector);
         const ssize_t arrived = Retrying([&] {
-            return Options.ReadVector(handle, vector, used, static_cast<off_t>(offset + got));
+            return options_.ReadVector(handle, vector, used, static_cast<off_t>(offset + got));
         });
         if (arrived < 0) {
             int error = errno;
@@ -249,7 +249,7 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
     handle = kNoFile;
     path.clear();
     const std::string what = "Anlegen einer temporären Datei in " + folder;
-    if (Options.NamelessTempFiles) {
+    if (options_.NamelessTempFiles) {
         int fd = Retrying(
             [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
         if (fd >= 0) {
@@ -308,7 +308,7 @@ FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
     while (done < total) {
         iovec vector[kMaxVector];
         const int used = Vector(buffers, done, vector);
-        const ssize_t put = Retrying([&] { return Options.WriteVector(handle, vector, used); });
+        const ssize_t put = Retrying([&] { return options_.WriteVector(handle, vector, used); });
         if (put < 0) {
             int error = errno;
             return FileStatus::Failure(error, "Schreiben");
@@ -321,7 +321,7 @@ FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
 }
 
 FileStatus PosixFileServices::Sync(FileHandle handle) {
-    if (Retrying([&] { return Options.SyncFile(handle); }) != 0) {
+    if (Retrying([&] { return options_.SyncFile(handle); }) != 0) {
         int error = errno;
         return FileStatus::Failure(error, "Sichern auf den Datenträger");
     }
@@ -340,7 +340,7 @@ FileStatus PosixFileServices::Close(FileHandle handle) {
 
 FileStatus PosixFileServices::Link(const std::string& from, const std::string& to) {
     const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
-    if (!Options.HardLinks)
+    if (!options_.HardLinks)
         return FileStatus::Failure(EPERM, what);
     if (::link(from.c_str(), to.c_str()) != 0) {
         int error = errno;
@@ -394,7 +394,7 @@ FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
         int error = errno;
         return FileStatus::Failure(error, "Sichern des Ordners " + folder);
     }
-    int result = Retrying([&] { return Options.SyncFile(fd); });
+    int result = Retrying([&] { return options_.SyncFile(fd); });
     int error = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; their renames are as durable as they get.

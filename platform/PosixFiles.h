@@ -29,7 +29,7 @@ inline constexpr int kInterruptedRetries = 100;
 class PosixFileServices : public FileServices {
 public:
     PosixFileServices() = default;
-    explicit PosixFileServices(const PosixFileOptions& options) : Options(options) {}
+    explicit PosixFileServices(const PosixFileOptions& options) : options_(options) {}
 
     FileStatus Inspect(const std::string& path, FileInfo& info) override;
     FileStatus ResolveLinks(const std::string& path, std::string& resolved) override;
@@ -59,7 +59,7 @@ public:
     static FileStatus RenameByLink(const std::string& from, const std::string& to);
 
 private:
-    PosixFileOptions Options;
+    PosixFileOptions options_;
 };
 
 } // namespace vcl

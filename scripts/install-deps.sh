@@ -10,6 +10,8 @@ packages=(
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-liberation xvfb xauth
+    # CI's format check and static analysis.
+    clang-format clang-tidy
     # The Windows build: cross compiler, GoogleTest source, and wine to run the programs.
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )

@@ -3,20 +3,14 @@
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Strecke.h"
-#include "layout/zoltAllg.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/TestHost.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
-class BenchHost : public zolt::Host {
-public:
-    const zolt::TzoltAllg& Tables() const override { return *tables; }
-
-    std::unique_ptr<zolt::TzoltAllg> tables = std::make_unique<zolt::TzoltAllg>();
-};
+using zolt::test::TestHost;
 
 template <class Control> void PaintLoop(benchmark::State& state, Control& control) {
     vcl::RecordingCanvas canvas;
@@ -28,7 +22,7 @@ template <class Control> void PaintLoop(benchmark::State& state, Control& contro
 }
 
 void BM_TrackBend(benchmark::State& state) {
-    BenchHost host;
+    TestHost host;
     host.ShowGleis.Checked = true;
     zolt::TGleis track(nullptr, host);
     track.ShapeCode = 7;
@@ -40,7 +34,7 @@ void BM_TrackBend(benchmark::State& state) {
 BENCHMARK(BM_TrackBend);
 
 void BM_MainTrackFull(benchmark::State& state) {
-    BenchHost host;
+    TestHost host;
     host.ShowBlock.Checked = true;
     zolt::THauptgleis block(nullptr, host);
     block.CircleLeft = block.CircleRight = block.ArrowLeft = block.ArrowRight = true;
@@ -51,7 +45,7 @@ BENCHMARK(BM_MainTrackFull);
 
 // A dashed bar across a wide panel: one rectangle per 15 pixels.
 void BM_MainTrackDashed(benchmark::State& state) {
-    BenchHost host;
+    TestHost host;
     zolt::THauptgleis block(nullptr, host);
     block.FigureMode = 2;
     block.Width = static_cast<std::int32_t>(state.range(0));
@@ -60,7 +54,7 @@ void BM_MainTrackDashed(benchmark::State& state) {
 BENCHMARK(BM_MainTrackDashed)->Arg(100)->Arg(2000);
 
 void BM_Line(benchmark::State& state) {
-    BenchHost host;
+    TestHost host;
     zolt::TStrecke line(nullptr, host);
     line.LineState = 3;
     PaintLoop(state, line);

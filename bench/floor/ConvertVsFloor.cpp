@@ -71,11 +71,13 @@ Measure RunOnce(const std::vector<std::string>& command) {
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(command[0] + " failed");
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     Measure m;
     m.CpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     m.WallMs = std::chrono::duration<double, std::milli>(end - start).count();
-    m.PeakMB = usage.ru_maxrss / 1024.0;
+    m.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return m;
 }
 
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Sample& sample : kSamples) {
         const auto bytes = zolt::MakeRandomSample0707(1, sample.Counts);
-        const double sizeMB = bytes.size() / 1048576.0;
+        const double sizeMB = static_cast<double>(bytes.size()) / 1048576.0;
         const std::vector<std::string> commands[] = {
             {tool, "convert", file.string()},
             {floor, file.string()},

@@ -2,7 +2,6 @@
 // through one painter, so per-control and per-primitive overhead matters.
 #include "platform/qt/QtCanvas.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -112,14 +111,3 @@ void BM_HugeLine(benchmark::State& state) {
 BENCHMARK(BM_HugeLine);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -29,7 +29,7 @@ constexpr std::size_t kProcessFontCacheSize = 64;
 constexpr std::size_t kTextsPerFont = 4096;
 constexpr std::size_t kMaxCachedTextBytes = 256;
 constexpr qint64 kMaxGlyphPicturePixels = 1 << 22;
-constexpr std::int32_t kDefaultFontPoints = TFont{}.Size;
+const std::int32_t kDefaultFontPoints = TFont{}.Size;
 
 std::int64_t ClampCoordinate(std::int64_t value) {
     return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
@@ -662,8 +662,10 @@ void QtCanvas::WideEllipseOutline(DevicePoint topLeft, DevicePoint bottomRight, 
     auto coversClip = [&](DevicePoint p) {
         const double half = static_cast<double>(width) / 2.0;
         const double radius = half - 0.1;
-        const double centreX = static_cast<double>(p.X - width / 2) + half;
-        const double centreY = static_cast<double>(p.Y - width / 2) + half;
+        const auto dotLeft = p.X - width / 2;
+        const auto dotTop = p.Y - width / 2;
+        const double centreX = static_cast<double>(dotLeft) + half;
+        const double centreY = static_cast<double>(dotTop) + half;
         const double dx = std::max(std::abs(clip_.left() + 0.5 - centreX),
                                    std::abs(clip_.right() + 0.5 - centreX));
         const double dy = std::max(std::abs(clip_.top() + 0.5 - centreY),

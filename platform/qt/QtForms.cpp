@@ -26,7 +26,7 @@ QFont MapFont(const TFormFont& font) {
     return result;
 }
 
-QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
     setWindowTitle(ToQString(form.Caption));
     setFont(MapFont(form.Font));
     QPalette palette = this->palette();

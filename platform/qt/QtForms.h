@@ -24,9 +24,6 @@ public:
 
     QPushButton* ButtonFor(const TBitBtn& button) const;
     QLabel* LabelFor(const TLabel& label) const;
-
-private:
-    TForm& form_;
 };
 
 } // namespace vcl

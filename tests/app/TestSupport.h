@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
+#include "tests/support/ScriptedUserInterface.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Files.h"
 #else
@@ -10,12 +11,9 @@
 
 #include <cctype>
 #include <cstddef>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <new>
-#include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,47 +29,8 @@ using SystemFileServices = vcl::PosixFileServices;
 using SystemFileOptions = vcl::PosixFileOptions;
 #endif
 
-// A user interface that answers dialogs from a queue and records what the user would see.
-class ScriptedUserInterface : public vcl::UserInterface {
-public:
-    struct Box {
-        bool Error = false;
-        std::string Text;
-        // The information box with the warning icon.
-        bool Warning = false;
-        friend bool operator==(const Box&, const Box&) = default;
-        friend void PrintTo(const Box& box, std::ostream* os) {
-            *os << (box.Error ? "error: " : box.Warning ? "warning: " : "info: ") << box.Text;
-        }
-    };
-
-    std::deque<std::optional<std::string>> OpenDialogAnswers;
-    std::vector<vcl::OpenDialogRequest> OpenDialogs;
-    std::vector<Box> Boxes;
-    std::vector<vcl::TCursor> Cursors;
-    // When set, the open dialog fails with this error instead of answering.
-    std::optional<std::string> OpenDialogError;
-
-    void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
-    void ShowWarning(const std::string& text) override { Boxes.push_back({false, text, true}); }
-    void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
-    std::optional<std::string> InputQuery(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest& request) override {
-        OpenDialogs.push_back(request);
-        if (OpenDialogError)
-            throw std::runtime_error(*OpenDialogError);
-        if (OpenDialogAnswers.empty())
-            return std::nullopt;
-        auto answer = OpenDialogAnswers.front();
-        OpenDialogAnswers.pop_front();
-        return answer;
-    }
-    void SetCursor(vcl::TCursor cursor) override { Cursors.push_back(cursor); }
-    void PresentPopup(vcl::TPopupMenu&, vcl::TPoint) override {}
-};
+// The shared test user interface, by the name these tests know.
+using zolt::test::ScriptedUserInterface;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

@@ -341,19 +341,6 @@ TEST_F(CrossingTest, IndexOutsideBahnUGTabIsARangeErrorBeforeAnythingIsWritten) 
     EXPECT_EQ(host.Globals.StatusTextState, 0);
 }
 
-// Remembers which menu opened where.
-class PopupRecorder : public ScriptedUserInterface {
-public:
-    struct Opened {
-        const vcl::TPopupMenu* menu;
-        vcl::TPoint at;
-    };
-    void PresentPopup(vcl::TPopupMenu& menu, vcl::TPoint screen) override {
-        opened.push_back({&menu, screen});
-    }
-    std::vector<Opened> opened;
-};
-
 TEST_F(CrossingTest, PressOpensTheMenuOfItsZoneAtTheOffsetPoint) {
     host.FormLeft = 100;
     host.FormTop = 200;
@@ -384,33 +371,33 @@ TEST_F(CrossingTest, PressOpensTheMenuOfItsZoneAtTheOffsetPoint) {
         {0, 0, 0, none},
     };
     for (const auto& c : cases) {
-        PopupRecorder ui;
+        ScriptedUserInterface ui;
         const vcl::ScopedUserInterface scoped(ui);
         crossing.ShapeFlags = c.shapeFlags;
         crossing.MouseDown(vcl::TMouseButton::mbRight, {}, c.x, c.y);
         if (c.menu == nullptr) {
-            EXPECT_TRUE(ui.opened.empty()) << c.x << "," << c.y;
+            EXPECT_TRUE(ui.Popups.empty()) << c.x << "," << c.y;
             continue;
         }
-        ASSERT_EQ(ui.opened.size(), 1u) << c.x << "," << c.y;
-        EXPECT_EQ(ui.opened[0].menu, c.menu) << c.x << "," << c.y;
-        EXPECT_EQ(ui.opened[0].at, (vcl::TPoint{100 + 7 + c.x, 200 - 3 + c.y}));
+        ASSERT_EQ(ui.Popups.size(), 1u) << c.x << "," << c.y;
+        EXPECT_EQ(ui.Popups[0].Menu, c.menu) << c.x << "," << c.y;
+        EXPECT_EQ(ui.Popups[0].Screen, (vcl::TPoint{100 + 7 + c.x, 200 - 3 + c.y}));
     }
 }
 
 TEST_F(CrossingTest, ExtremeOffsetsWrapLikeThePlatform) {
-    PopupRecorder ui;
+    ScriptedUserInterface ui;
     const vcl::ScopedUserInterface scoped(ui);
     host.FormLeft = INT_MAX;
     crossing.PopupOffsetX = 1;
     crossing.CrossingX = INT_MAX;
     crossing.MouseDown(vcl::TMouseButton::mbLeft, {}, 40, 40); // X0 < X fails: nothing
-    EXPECT_TRUE(ui.opened.empty());
+    EXPECT_TRUE(ui.Popups.empty());
     crossing.CrossingX = INT_MIN;
     crossing.MouseDown(vcl::TMouseButton::mbLeft, {}, INT_MIN + 1, 40);
-    ASSERT_EQ(ui.opened.size(), 1u);
+    ASSERT_EQ(ui.Popups.size(), 1u);
     // INT_MAX + 1 + (INT_MIN + 1) wraps to 1; FormTop 0 + 50 + 40.
-    EXPECT_EQ(ui.opened[0].at, (vcl::TPoint{1, 90}));
+    EXPECT_EQ(ui.Popups[0].Screen, (vcl::TPoint{1, 90}));
 }
 
 class SlimCrossingTest : public ::testing::Test {

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "elements/Host.h"
-#include "layout/zoltAllg.h"
 #include "platform/Controls.h"
 #include "platform/RecordingCanvas.h"
-#include "platform/UserInterface.h"
+#include "tests/support/ScriptedUserInterface.h"
+#include "tests/support/TestHost.h"
 
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -22,50 +18,6 @@ void PrintTo(const DrawOp& op, std::ostream* os);
 } // namespace vcl
 
 namespace zolt::test {
-
-// A host whose tables are its own, so tests never touch the process-wide data module.
-class TestHost : public Host {
-public:
-    TestHost() : tables(std::make_unique<TzoltAllg>()) {
-        ViewTable.OnRepaint = [this](int slot) { repaintedSlots.push_back(slot); };
-    }
-    TestHost(const TestHost&) = delete;
-    TestHost& operator=(const TestHost&) = delete;
-
-    const TzoltAllg& Tables() const override { return *tables; }
-
-    std::unique_ptr<TzoltAllg> tables;
-    std::vector<int> repaintedSlots;
-};
-
-// Answers the modal text-input box from a script; nullopt is a cancel.
-class ScriptedUserInterface : public vcl::UserInterface {
-public:
-    struct Query {
-        std::string caption, prompt, defaultText;
-    };
-
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                          const std::string& defaultText) override {
-        queries.push_back({caption, prompt, defaultText});
-        if (answers.empty()) {
-            throw std::logic_error("input box opened but no answer scripted");
-        }
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    void SetCursor(vcl::TCursor) override {}
-    void PresentPopup(vcl::TPopupMenu&, vcl::TPoint) override {}
-
-    std::deque<std::optional<std::string>> answers;
-    std::vector<Query> queries;
-};
 
 // Records the lock count at every primitive, to show whether painting holds the lock.
 class LockProbeCanvas : public vcl::RecordingCanvas {

@@ -318,7 +318,7 @@ TEST_F(TrainNumberEntryTest, OnlyOccupiedBlockAsks) {
         block.StateBits = bits;
         block.EINItem->Click();
     }
-    EXPECT_TRUE(ui.queries.empty());
+    EXPECT_TRUE(ui.Queries.empty());
     EXPECT_EQ(host.CommandLine.Text, "");
     EXPECT_FALSE(host.ProcessButton.Enabled || host.CancelButton.Enabled);
 }
@@ -326,12 +326,12 @@ TEST_F(TrainNumberEntryTest, OnlyOccupiedBlockAsks) {
 TEST_F(TrainNumberEntryTest, EnteredNumberIsAppended) {
     block.StateBits = 1;
     host.CommandLine.Text = "AZG,30B1";
-    ui.answers = {std::string("4711")};
+    ui.InputAnswers = {std::string("4711")};
     block.EINItem->Click();
-    ASSERT_EQ(ui.queries.size(), 1U);
-    EXPECT_EQ(ui.queries[0].caption, "Zugnummer eingeben");
-    EXPECT_EQ(ui.queries[0].prompt, "");
-    EXPECT_EQ(ui.queries[0].defaultText, "");
+    ASSERT_EQ(ui.Queries.size(), 1U);
+    EXPECT_EQ(ui.Queries[0].Caption, "Zugnummer eingeben");
+    EXPECT_EQ(ui.Queries[0].Prompt, "");
+    EXPECT_EQ(ui.Queries[0].DefaultText, "");
     EXPECT_EQ(host.CommandLine.Text, "AZG,30B1ZN 4711,30B1 ZNS");
     EXPECT_TRUE(host.ProcessButton.Enabled && host.CancelButton.Enabled);
     EXPECT_EQ(host.PromptText.Text, "");
@@ -342,7 +342,7 @@ TEST_F(TrainNumberEntryTest, CancelOrEmptyStillEnablesButtons) {
     for (const std::optional<std::string>& answer :
          {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         host.ProcessButton.Enabled = host.CancelButton.Enabled = false;
-        ui.answers = {answer};
+        ui.InputAnswers = {answer};
         block.EINItem->Click();
         EXPECT_EQ(host.CommandLine.Text, "");
         EXPECT_TRUE(host.ProcessButton.Enabled && host.CancelButton.Enabled);
@@ -352,10 +352,10 @@ TEST_F(TrainNumberEntryTest, CancelOrEmptyStillEnablesButtons) {
 TEST_F(TrainNumberEntryTest, SlimControlAlwaysAsks) {
     slim.StateBits = 3;
     slim.ElementName = "12";
-    ui.answers = {std::string("815"), std::nullopt};
+    ui.InputAnswers = {std::string("815"), std::nullopt};
     slim.EINItem->Click();
     slim.EINItem->Click();
-    EXPECT_EQ(ui.queries.size(), 2U);
+    EXPECT_EQ(ui.Queries.size(), 2U);
     EXPECT_EQ(host.CommandLine.Text, "ZN 815,30B12 ZNS");
 }
 

@@ -3,7 +3,9 @@
 #include "platform/Exceptions.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/UserInterface.h"
+#include "tests/support/ScriptedUserInterface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -19,6 +21,8 @@ using vcl::TGraphicControl;
 using vcl::TMenuItem;
 using vcl::TPoint;
 using vcl::TPopupMenu;
+using zolt::test::ScriptedUserInterface;
+using Popup = ScriptedUserInterface::Popup;
 
 // Writes its name into a shared log when destroyed, to observe destruction order.
 class Tracked : public TComponent {
@@ -145,41 +149,23 @@ INSTANTIATE_TEST_SUITE_P(States, MenuClickTest,
                                          ClickCase{true, false, false},
                                          ClickCase{false, false, false}));
 
-// Records what the user interface was asked to do, in order, with what the menu saw.
-class PopupRecorder : public vcl::UserInterface {
-public:
-    std::vector<std::string> log;
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    std::optional<std::string> InputQuery(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    void SetCursor(vcl::TCursor) override {}
-    void PresentPopup(TPopupMenu& menu, TPoint screen) override {
-        log.push_back("present " + menu.Items().Items(0)->Caption + " at " +
-                      std::to_string(screen.X) + "," + std::to_string(screen.Y));
-    }
-};
-
 TEST(PopupMenuTest, PopupRunsOnPopupThenPresentsAtThePoint) {
-    PopupRecorder ui;
+    ScriptedUserInterface ui;
     vcl::ScopedUserInterface scope(ui);
     TComponent owner(nullptr);
     TPopupMenu menu(&owner);
     auto* item = new TMenuItem(&owner);
     menu.Items().Add(item);
+    std::vector<std::size_t> presentedAtOnPopup;
     menu.OnPopup = [&](vcl::TObject* sender) {
         EXPECT_EQ(sender, &menu);
         // A caption changed in OnPopup is what the user sees.
         item->Caption = "10G1";
-        ui.log.push_back("OnPopup");
+        presentedAtOnPopup.push_back(ui.Popups.size());
     };
     menu.Popup(120, -7);
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"OnPopup", "present 10G1 at 120,-7"}));
+    EXPECT_EQ(presentedAtOnPopup, std::vector<std::size_t>{0});
+    EXPECT_EQ(ui.Popups, (std::vector<Popup>{{&menu, {"10G1"}, {120, -7}}}));
 }
 
 class RecordingParent : public vcl::TControlParent {
@@ -278,7 +264,7 @@ TEST(GraphicControlTest, ClickAndMouseDownRunTheirEventsWithTheControlAsSender) 
 }
 
 TEST(GraphicControlTest, ContextPopupOpensTheMenuAtTheScreenPoint) {
-    PopupRecorder ui;
+    ScriptedUserInterface ui;
     vcl::ScopedUserInterface scope(ui);
     RecordingParent parent;
     parent.origin = {100, 200};
@@ -290,13 +276,13 @@ TEST(GraphicControlTest, ContextPopupOpensTheMenuAtTheScreenPoint) {
     control.PopupMenu = new TPopupMenu(&control);
     control.PopupMenu->Items().Add(new TMenuItem(&control));
     EXPECT_TRUE(control.ContextPopup(1, 2));
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"present  at 111,222"}));
+    EXPECT_EQ(ui.Popups, (std::vector<Popup>{{control.PopupMenu, {""}, {111, 222}}}));
 }
 
 // The event runs before every opening: a right click on the control, Popup, and DoPopup,
 // which runs it without showing the menu (as a scripted click into the menu does).
 TEST(PopupMenuTest, OnPopupRunsBeforeEveryOpening) {
-    PopupRecorder ui;
+    ScriptedUserInterface ui;
     vcl::ScopedUserInterface scope(ui);
     TGraphicControl control(nullptr);
     control.PopupMenu = new TPopupMenu(&control);
@@ -309,7 +295,8 @@ TEST(PopupMenuTest, OnPopupRunsBeforeEveryOpening) {
     control.ContextPopup(0, 0);
     control.PopupMenu->Popup(0, 0);
     control.PopupMenu->DoPopup();
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"present open 1 at 0,0", "present open 2 at 0,0"}));
+    EXPECT_EQ(ui.Popups, (std::vector<Popup>{{control.PopupMenu, {"open 1"}, {0, 0}},
+                                             {control.PopupMenu, {"open 2"}, {0, 0}}}));
     EXPECT_EQ(item->Caption, "open 3");
 }
 

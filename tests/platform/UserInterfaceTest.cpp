@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Types.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -41,27 +42,7 @@ TEST(ColorTest, HexIsLowerCaseRrggbb) {
     EXPECT_EQ(vcl::Rgb(0x0A, 0xBC, 0xFF).Hex(), "#0abcff");
 }
 
-// Answers the input box with a fixed reply and counts the questions.
-class ScriptedUserInterface : public vcl::UserInterface {
-public:
-    explicit ScriptedUserInterface(std::optional<std::string> reply) : reply_(std::move(reply)) {}
-    int questions = 0;
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    std::optional<std::string> InputQuery(const std::string&, const std::string&,
-                                          const std::string&) override {
-        ++questions;
-        return reply_;
-    }
-    std::optional<std::string> ExecuteOpenDialog(const vcl::OpenDialogRequest&) override {
-        return reply_;
-    }
-    void SetCursor(vcl::TCursor) override {}
-    void PresentPopup(vcl::TPopupMenu&, vcl::TPoint) override {}
-
-private:
-    std::optional<std::string> reply_;
-};
+using zolt::test::ScriptedUserInterface;
 
 TEST(UserInterfaceTest, HeadlessDefaultCancelsEveryDialog) {
     vcl::UserInterface& ui = vcl::UI();
@@ -72,8 +53,10 @@ TEST(UserInterfaceTest, HeadlessDefaultCancelsEveryDialog) {
 
 TEST(UserInterfaceTest, ScopedInterfacesNestAndRestore) {
     vcl::UserInterface& headless = vcl::UI();
-    ScriptedUserInterface outer("aussen");
-    ScriptedUserInterface inner(std::nullopt);
+    ScriptedUserInterface outer;
+    outer.InputAnswers = {"aussen"};
+    ScriptedUserInterface inner;
+    inner.InputAnswers = {std::nullopt};
     {
         vcl::ScopedUserInterface outerScope(outer);
         EXPECT_EQ(&vcl::UI(), &outer);
@@ -85,12 +68,13 @@ TEST(UserInterfaceTest, ScopedInterfacesNestAndRestore) {
         EXPECT_EQ(&vcl::UI(), &outer);
     }
     EXPECT_EQ(&vcl::UI(), &headless);
-    EXPECT_EQ(outer.questions, 1);
-    EXPECT_EQ(inner.questions, 1);
+    EXPECT_EQ(outer.Queries.size(), 1U);
+    EXPECT_EQ(inner.Queries.size(), 1U);
 }
 
 TEST(UserInterfaceTest, InputBoxReturnsAnEmptyAnswerAsGiven) {
-    ScriptedUserInterface ui(std::string{});
+    ScriptedUserInterface ui;
+    ui.InputAnswers = {std::string{}};
     vcl::ScopedUserInterface scope(ui);
     EXPECT_EQ(vcl::InputBox("c", "p", "vorgabe"), "");
 }
