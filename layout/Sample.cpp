@@ -67,24 +67,11 @@ void FillRecord(std::byte* record, const RecordInfo& info, Random& random) {
     }
 }
 
-// Words for the texts of a plausible layout, in code page 1252.
-constexpr std::string_view kWords[] = {"Bahnhof",
-                                       "Einfahrt",
-                                       "Ausfahrt",
-                                       "Stellwerk",
-                                       "Nord",
-                                       "S\xFC"
-                                       "d",
-                                       "Ost",
-                                       "West",
-                                       "Ladestra\xDF"
-                                       "e",
-                                       "Lokschuppen",
-                                       "Abstellgleis",
-                                       "Hafen",
-                                       "Werk",
-                                       "Br\xFC"
-                                       "cke"};
+// Words for the texts of a plausible layout, in code page 1252 (octal escapes, which end
+// after three digits: \374 is ü, \337 is ß).
+constexpr std::string_view kWords[] = {
+    "Bahnhof", "Einfahrt",      "Ausfahrt",    "Stellwerk",    "Nord",  "S\374d", "Ost",
+    "West",    "Ladestra\337e", "Lokschuppen", "Abstellgleis", "Hafen", "Werk",   "Br\374cke"};
 
 // The letter of an element's kind in its name, for the tables of the element controls.
 std::string_view KindLetter(std::string_view table) {
