@@ -16,8 +16,9 @@ namespace zolt {
 namespace {
 
 void Report(const ProgressCallback& progress, RunStage stage, std::uint64_t bytes) {
-    if (progress)
+    if (progress) {
         progress(stage, bytes);
+    }
 }
 
 ConversionOutcome Outcome(RunResult result, std::string message, std::string detail = {}) {
@@ -83,8 +84,9 @@ class Run {
 public:
     Run(const std::string& path, vcl::FileServices& files) : Chosen(path), files_(files) {}
     ~Run() {
-        if (Handle != vcl::kNoFile)
+        if (Handle != vcl::kNoFile) {
             files_.Close(Handle);
+        }
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -140,8 +142,9 @@ public:
     TempFile(vcl::FileServices& files, const std::string& folder, const std::string& prefix)
         : files_(files), folder_(folder), prefix_(prefix) {}
     ~TempFile() {
-        if (handle_ != vcl::kNoFile)
+        if (handle_ != vcl::kNoFile) {
             files_.Close(handle_);
+        }
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -152,20 +155,24 @@ public:
     vcl::FileStatus Write(const std::string& modeLike, vcl::WriteBuffers pieces, bool& created) {
         vcl::FileStatus status = files_.CreateTempFile(folder_, prefix_, Path, handle_);
         created = status.Ok();
-        if (status.Ok())
+        if (status.Ok()) {
             status = files_.MatchMode(handle_, modeLike);
-        if (status.Ok())
+        }
+        if (status.Ok()) {
             status = files_.WriteAll(handle_, pieces);
-        if (status.Ok())
+        }
+        if (status.Ok()) {
             status = files_.Sync(handle_);
+        }
         return status;
     }
 
     // Gives a nameless file its temporary name and closes it, ready to be renamed.
     vcl::FileStatus Name() {
         vcl::FileStatus status;
-        if (Path.empty())
+        if (Path.empty()) {
             status = files_.NameTempFile(handle_, folder_, prefix_, Path);
+        }
         vcl::FileStatus closed = files_.Close(handle_);
         handle_ = vcl::kNoFile;
         return status.Ok() ? closed : status;
@@ -173,14 +180,17 @@ public:
 
     // Closes and removes it; a name that cannot be removed is reported in `notes`.
     void Discard(std::vector<std::string>& notes) {
-        if (handle_ != vcl::kNoFile)
+        if (handle_ != vcl::kNoFile) {
             files_.Close(handle_);
+        }
         handle_ = vcl::kNoFile;
-        if (Path.empty())
+        if (Path.empty()) {
             return;
-        if (vcl::FileStatus removed = files_.Remove(Path); !removed.Ok())
+        }
+        if (vcl::FileStatus removed = files_.Remove(Path); !removed.Ok()) {
             notes.push_back("Die temporäre Datei " + Path + " ist geblieben (" + removed.Message +
                             "); der nächste Lauf entfernt sie.");
+        }
         Path.clear();
     }
 
@@ -199,21 +209,25 @@ std::optional<ConversionOutcome> Run::Open() {
     vcl::FileStatus status = files_.Inspect(Chosen, named);
     if (status.Ok() && named.Kind == vcl::FileKind::SymbolicLink) {
         status = files_.ResolveLinks(Chosen, Target);
-        if (status.Ok())
+        if (status.Ok()) {
             Notes.push_back(Chosen + " ist eine Verknüpfung; umgesetzt wird " + Target +
                             ", die Verknüpfung bleibt.");
+        }
     }
     Folder = vcl::FolderOf(Target);
     Backup = BackupName(Target);
-    if (status.Ok())
+    if (status.Ok()) {
         status = files_.OpenForReading(Target, Handle, Info);
-    if (status.Ok())
+    }
+    if (status.Ok()) {
         return std::nullopt;
+    }
     if (status.Errno == ENOENT) {
         vcl::FileInfo backup;
-        if (files_.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular)
+        if (files_.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular) {
             Notes.push_back("Die Daten liegen unter " + Backup + ". Zum Wiederherstellen " +
                             Backup + " in " + vcl::NameOf(Target) + " umbenennen.");
+        }
     }
     return Finish(Unreadable(status));
 }
@@ -223,23 +237,28 @@ FileVersion Run::ReadVersion() {
     const std::span<std::byte> into(header);
     std::uint64_t got = 0;
     vcl::FileStatus status = files_.ReadAt(Handle, 0, std::span(&into, 1), got);
-    if (!status.Ok())
+    if (!status.Ok()) {
         throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
+    }
     const std::span<const std::byte> bytes(header.data(), static_cast<std::size_t>(got));
-    if (HasHeader0707(bytes))
+    if (HasHeader0707(bytes)) {
         return FileVersion::V0707;
-    if (HasHeader1009(bytes))
+    }
+    if (HasHeader1009(bytes)) {
         return FileVersion::V1009;
+    }
     return FileVersion::Unknown;
 }
 
 ConversionOutcome Run::WrongVersion(FileVersion version) const {
-    if (version == FileVersion::V1009)
+    if (version == FileVersion::V1009) {
         return Refusal(RunResult::WrongVersion, kWrongVersionText, kAlreadyConvertedText);
-    if (Info.Size < kHeaderSize)
+    }
+    if (Info.Size < kHeaderSize) {
         return Refusal(RunResult::WrongVersion, kWrongVersionText,
                        "Sie ist mit " + std::to_string(Info.Size) +
                            " Bytes kürzer als die Kennung einer Anlagendatei.");
+    }
     return Refusal(RunResult::WrongVersion, kWrongVersionText,
                    "Umgesetzt werden nur Anlagendateien der Version 1.2 vom 07.08.11; diese Datei "
                    "beginnt nicht mit deren Kennung.");
@@ -251,11 +270,13 @@ ElementCounts Run::CheckCounts(FileVersion version) {
         const std::span<std::byte> into = std::as_writable_bytes(std::span(&count, 1));
         std::uint64_t got = 0;
         vcl::FileStatus status = files_.ReadAt(Handle, offset, std::span(&into, 1), got);
-        if (!status.Ok())
+        if (!status.Ok()) {
             throw FileFailure{vcl::FileStatus::Failure(status.Errno, Shrunk(Target))};
-        if (got < sizeof count)
+        }
+        if (got < sizeof count) {
             throw FileFailure{vcl::FileStatus::Failure(
                 EIO, Shrunk(Target), "die Datei wurde während des Lesens kürzer")};
+        }
         return count;
     };
     return version == FileVersion::V0707 ? CheckCounts0707(Info.Size, countAt)
@@ -269,8 +290,9 @@ std::optional<ConversionOutcome> Run::Survey() {
     bool backupListed = false;
     bool targetListed = false;
     for (const std::string& name : names) {
-        if (IsTempFileOf(Target, name))
+        if (IsTempFileOf(Target, name)) {
             LeftoverTemps.push_back(Folder + "/" + name);
+        }
         backupListed = backupListed || name == vcl::NameOf(Backup);
         targetListed = targetListed || name == vcl::NameOf(Target);
     }
@@ -283,22 +305,26 @@ std::optional<ConversionOutcome> Run::Survey() {
             "umbenennen (etwa in " +
             vcl::NameOf(Backup).substr(0, vcl::NameOf(Backup).size() - 4) +
             ".dat) und dann umsetzen.");
-    if (Backup == Target)
+    if (Backup == Target) {
         return Finish(self);
+    }
     vcl::FileInfo backup;
     vcl::FileStatus status = files_.Inspect(Backup, backup);
-    if (!status.Ok())
+    if (!status.Ok()) {
         return Finish(Refusal(RunResult::BackupFailed, kBackupFailedText,
                               "Die Sicherung " + Backup +
                                   " kann nicht angelegt werden: " + status.Message + "."));
-    if (backup.Kind == vcl::FileKind::Missing)
+    }
+    if (backup.Kind == vcl::FileKind::Missing) {
         return std::nullopt;
+    }
     if (backup.Kind == vcl::FileKind::Regular && backup.Identity == Info.Identity) {
         // Two entries of the folder for one file: a second name made by a run that was stopped
         // before the new file took the name; it holds nothing the name does not. One entry
         // found under both names is the file itself.
-        if (!listed || !backupListed || !targetListed)
+        if (!listed || !backupListed || !targetListed) {
             return Finish(self);
+        }
         LeftoverLink = true;
         return std::nullopt;
     }
@@ -329,22 +355,25 @@ std::optional<ConversionOutcome> Run::ReadTables(const ElementCounts& counts, Tz
         PiecesToRead0707(counts, old, neu, pieces);
         std::uint64_t got = 0;
         vcl::FileStatus status = files_.ReadAt(Handle, kHeaderSize, pieces.Pieces(), got);
-        if (!status.Ok())
+        if (!status.Ok()) {
             status = vcl::FileStatus::Failure(status.Errno, Shrunk(Target));
-        else if (got < pieces.Size())
+        } else if (got < pieces.Size()) {
             status = vcl::FileStatus::Failure(EIO, Shrunk(Target),
                                               "die Datei wurde während des Lesens kürzer");
-        else if (!(pieces.Counts() == counts))
+        } else if (!(pieces.Counts() == counts)) {
             status = vcl::FileStatus::Failure(EIO, Shrunk(Target),
                                               "die Datei wurde während des Lesens verändert");
-        if (!status.Ok())
+        }
+        if (!status.Ok()) {
             failed = Unreadable(status);
+        }
     } catch (const std::exception& e) {
         failed = Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(e) +
                                                       ". Die Datei wurde nicht verändert.");
     }
-    if (!failed)
+    if (!failed) {
         return std::nullopt;
+    }
     neu.Clear();
     old.Clear();
     return Finish(*failed);
@@ -359,8 +388,9 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
     vcl::FileStatus status = temp.Write(Target, pieces.Pieces(), created);
     if (!status.Ok()) {
         temp.Discard(Notes);
-        if (!created && FolderRefusesNewFiles(status.Errno))
+        if (!created && FolderRefusesNewFiles(status.Errno)) {
             return Finish(FolderNotWritable(Folder, Backup, status.Errno));
+        }
         return WriteFailed(status, " Die Datei wurde nicht verändert.");
     }
 
@@ -368,13 +398,16 @@ ConversionOutcome Run::Replace(const TzoltAllg& neu, const ProgressCallback& pro
     // The backup as a second name of the old file: the name keeps the complete old file until
     // the complete new one replaces it in one rename.
     status = files_.Link(Target, Backup);
-    if (status.Ok())
+    if (status.Ok()) {
         return KeepingLink(temp);
-    if (vcl::LinksUnsupported(status.Errno))
+    }
+    if (vcl::LinksUnsupported(status.Errno)) {
         return ByRenames(temp);
+    }
     temp.Discard(Notes);
-    if (status.Errno == EEXIST)
+    if (status.Errno == EEXIST) {
         return BackupTaken();
+    }
     return WriteFailed(status, " Die Datei wurde nicht verändert.");
 }
 
@@ -388,20 +421,23 @@ ConversionOutcome Run::BackupTaken() const {
 
 ConversionOutcome Run::KeepingLink(TempFile& temp) {
     vcl::FileStatus status = temp.Name();
-    if (status.Ok())
+    if (status.Ok()) {
         status = files_.RenameReplace(temp.Path, Target);
+    }
     if (!status.Ok()) {
         temp.Discard(Notes);
         std::string state = " Die Datei wurde nicht verändert.";
-        if (vcl::FileStatus unlinked = files_.Remove(Backup); !unlinked.Ok())
+        if (vcl::FileStatus unlinked = files_.Remove(Backup); !unlinked.Ok()) {
             state += " " + Backup + " ist ein zweiter Name der alten Datei geblieben (" +
                      unlinked.Message + "); der nächste Lauf entfernt ihn.";
+        }
         return WriteFailed(status, state);
     }
     temp.Path.clear();
     status = files_.SyncFolder(Folder);
-    if (!status.Ok())
+    if (!status.Ok()) {
         return UndoAfterRename(status);
+    }
     return Finish(Outcome(RunResult::Converted, kSuccessText));
 }
 
@@ -409,12 +445,14 @@ ConversionOutcome Run::KeepingLink(TempFile& temp) {
 // and moves back when the new file cannot take the name.
 ConversionOutcome Run::ByRenames(TempFile& temp) {
     vcl::FileStatus status = temp.Name();
-    if (status.Ok())
+    if (status.Ok()) {
         status = files_.RenameNoReplace(Target, Backup);
+    }
     if (!status.Ok()) {
         temp.Discard(Notes);
-        if (status.Errno == EEXIST)
+        if (status.Errno == EEXIST) {
             return BackupTaken();
+        }
         return WriteFailed(status, " Die Datei wurde nicht verändert.");
     }
     status = files_.RenameNoReplace(temp.Path, Target);
@@ -435,8 +473,9 @@ ConversionOutcome Run::ByRenames(TempFile& temp) {
     }
     temp.Path.clear();
     status = files_.SyncFolder(Folder);
-    if (!status.Ok())
+    if (!status.Ok()) {
         return UndoAfterRename(status);
+    }
     return Finish(Outcome(RunResult::Converted, kSuccessText));
 }
 
@@ -444,8 +483,9 @@ ConversionOutcome Run::ByRenames(TempFile& temp) {
 // made durable: the old file takes its name back, so that the user can trust what they see.
 ConversionOutcome Run::UndoAfterRename(const vcl::FileStatus& failed) {
     vcl::FileStatus restored = files_.RenameReplace(Backup, Target);
-    if (restored.Ok())
+    if (restored.Ok()) {
         return WriteFailed(failed, " Die Datei wurde nicht verändert.");
+    }
     ConversionOutcome outcome =
         Outcome(RunResult::ConvertedUnconfirmed,
                 "Die neue Datei " + Target + " ist vollständig geschrieben, aber " +
@@ -489,39 +529,46 @@ OutcomeBox BoxFor(RunResult result) {
 std::string ConversionOutcome::FullText() const {
     std::string text = Message;
     std::string detail = Detail;
-    if (Unchanged)
+    if (Unchanged) {
         detail += (detail.empty() ? "" : " ") + std::string(kUnchangedText);
-    if (!detail.empty())
+    }
+    if (!detail.empty()) {
         text += "\n" + detail;
-    for (const std::string& note : Notes)
+    }
+    for (const std::string& note : Notes) {
         text += "\n" + note;
+    }
     return text;
 }
 
 std::string ConversionOutcome::UserText() const {
     ConversionOutcome shown = *this;
-    if (BoxFor(Result) == OutcomeBox::Error)
+    if (BoxFor(Result) == OutcomeBox::Error) {
         shown.Message = vcl::StandardErrorText(Message);
+    }
     return shown.FullText();
 }
 
 std::string TempPrefix(const std::string& path) {
     std::string name = vcl::NameOf(path);
-    if (name.size() <= kTempNameBytes)
+    if (name.size() <= kTempNameBytes) {
         return "." + name + ".";
+    }
     char hash[16];
     std::snprintf(hash, sizeof hash, "~%08x", NameHash(name));
     std::size_t cut = kTempNameBytes;
     // Continuation bytes of UTF-8 look like 10xxxxxx; cut before the character they belong to.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
         --cut;
+    }
     return "." + name.substr(0, cut) + hash + ".";
 }
 
 bool IsTempFileOf(const std::string& path, const std::string& name) {
     const std::string prefix = TempPrefix(path);
-    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix))
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) {
         return false;
+    }
     // The unique part: digits and dashes only, as the file services make it.
     const std::string_view unique = std::string_view(name).substr(
         prefix.size(), name.size() - prefix.size() - std::string_view(kTempSuffix).size());
@@ -529,10 +576,12 @@ bool IsTempFileOf(const std::string& path, const std::string& name) {
 }
 
 std::string FailureText(const std::exception& error) {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return vcl::ErrnoText(ENOMEM);
-    if (dynamic_cast<const std::length_error*>(&error) != nullptr)
+    }
+    if (dynamic_cast<const std::length_error*>(&error) != nullptr) {
         return vcl::ErrnoText(EFBIG);
+    }
     return error.what();
 }
 
@@ -544,21 +593,27 @@ vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
     std::string temp;
     vcl::FileHandle handle = vcl::kNoFile;
     vcl::FileStatus status = files.CreateTempFile(folder, prefix, temp, handle);
-    if (!status.Ok())
-        return status;
-    status = files.WriteAll(handle, content);
-    if (status.Ok())
-        status = files.Sync(handle);
-    if (status.Ok() && temp.empty())
-        status = files.NameTempFile(handle, folder, prefix, temp);
-    vcl::FileStatus closed = files.Close(handle);
-    if (status.Ok())
-        status = closed;
-    if (status.Ok())
-        status = replace ? files.RenameReplace(temp, path) : files.RenameNoReplace(temp, path);
     if (!status.Ok()) {
-        if (!temp.empty() && !files.Remove(temp).Ok())
+        return status;
+    }
+    status = files.WriteAll(handle, content);
+    if (status.Ok()) {
+        status = files.Sync(handle);
+    }
+    if (status.Ok() && temp.empty()) {
+        status = files.NameTempFile(handle, folder, prefix, temp);
+    }
+    vcl::FileStatus closed = files.Close(handle);
+    if (status.Ok()) {
+        status = closed;
+    }
+    if (status.Ok()) {
+        status = replace ? files.RenameReplace(temp, path) : files.RenameNoReplace(temp, path);
+    }
+    if (!status.Ok()) {
+        if (!temp.empty() && !files.Remove(temp).Ok()) {
             leftover = temp;
+        }
         return status;
     }
     pathTaken = true;
@@ -569,8 +624,9 @@ std::string BackupName(const std::string& path) {
     auto slash = path.find_last_of(vcl::kPathSeparators);
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart)
+    if (dot == std::string::npos || dot < nameStart) {
         return path + ".old";
+    }
     return path.substr(0, dot) + ".old";
 }
 
@@ -581,15 +637,17 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
 
     Run run(path, files);
     Report(progress, RunStage::Reading, 0);
-    if (auto failed = run.Open())
+    if (auto failed = run.Open()) {
         return *failed;
+    }
 
     // Nothing has been renamed or written yet, so any failure leaves the file as it was.
     ElementCounts counts;
     try {
         Report(progress, RunStage::Checking, run.Info.Size);
-        if (const FileVersion version = run.ReadVersion(); version != FileVersion::V0707)
+        if (const FileVersion version = run.ReadVersion(); version != FileVersion::V0707) {
             return run.Finish(run.WrongVersion(version));
+        }
         counts = run.CheckCounts(FileVersion::V0707);
     } catch (const LayoutFormatError& e) {
         return run.Finish(Refusal(RunResult::Damaged, e.what()));
@@ -601,16 +659,19 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
                                                  ". Die Datei wurde nicht verändert."));
     }
     if (vcl::FileStatus locked = files.LockForConversion(run.Handle); !locked.Ok()) {
-        if (locked.Errno == EWOULDBLOCK)
+        if (locked.Errno == EWOULDBLOCK) {
             return run.Finish(Outcome(RunResult::Busy, "Die Datei wird gerade von einem anderen "
                                                        "Lauf umgesetzt und bleibt, wie sie ist."));
+        }
         return run.Finish(Unreadable(locked));
     }
-    if (auto refused = run.Survey())
+    if (auto refused = run.Survey()) {
         return *refused;
+    }
     run.RemoveLeftovers();
-    if (auto failed = run.ReadTables(counts, old, neu))
+    if (auto failed = run.ReadTables(counts, old, neu)) {
         return *failed;
+    }
 
     ConversionOutcome outcome;
     try {
@@ -623,15 +684,19 @@ ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& file
                                          ". Die Datei wurde nicht verändert."));
     }
     outcome.Counts = counts;
-    if (outcome.Result == RunResult::Converted || outcome.Result == RunResult::ConvertedUnconfirmed)
-        if (const std::uint64_t size = FileSize0707(counts); run.Info.Size > size)
+    if (outcome.Result == RunResult::Converted ||
+        outcome.Result == RunResult::ConvertedUnconfirmed) {
+        if (const std::uint64_t size = FileSize0707(counts); run.Info.Size > size) {
             outcome.Notes.push_back(
                 "Die letzten " + std::to_string(run.Info.Size - size) +
                 " Bytes der alten Datei folgen auf die letzte Tabelle (Tab16), gehören zu "
                 "keiner Tabelle und stehen nicht in der neuen Datei; erhalten sind sie nur in " +
                 run.Backup + ".");
-    if (outcome.Result == RunResult::Converted)
+        }
+    }
+    if (outcome.Result == RunResult::Converted) {
         Report(progress, RunStage::Done, run.Info.Size);
+    }
     return outcome;
 }
 
@@ -644,12 +709,14 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
         check.Size = run.Info.Size;
         return check;
     };
-    if (auto failed = run.Open())
+    if (auto failed = run.Open()) {
         return done(*failed);
+    }
     try {
         check.Version = run.ReadVersion();
-        if (check.Version == FileVersion::Unknown)
+        if (check.Version == FileVersion::Unknown) {
             return done(run.Finish(run.WrongVersion(check.Version)));
+        }
         check.Counts = run.CheckCounts(check.Version);
         check.CountsKnown = true;
     } catch (const LayoutFormatError& e) {
@@ -657,16 +724,20 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
     } catch (const FileFailure& e) {
         return done(run.Finish(Unreadable(e.Status)));
     }
-    if (check.Version == FileVersion::V1009)
+    if (check.Version == FileVersion::V1009) {
         return done(run.Finish(run.WrongVersion(check.Version)));
-    if (auto refused = run.Survey())
+    }
+    if (auto refused = run.Survey()) {
         return done(*refused);
+    }
     check.Leftovers = run.LeftoverTemps;
-    if (run.LeftoverLink)
+    if (run.LeftoverLink) {
         check.Leftovers.push_back(run.Backup);
+    }
     if (vcl::FileStatus writable = files.CheckFolderWritable(run.Folder); !writable.Ok()) {
-        if (FolderRefusesNewFiles(writable.Errno))
+        if (FolderRefusesNewFiles(writable.Errno)) {
             return done(run.Finish(FolderNotWritable(run.Folder, run.Backup, writable.Errno)));
+        }
         return done(
             run.Finish(Outcome(RunResult::WriteFailed,
                                "Kann die neue Datei nicht schreiben: " + writable.Message + ".")));

@@ -72,8 +72,9 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
         // Whatever ends the dialog or the run, the user gets the normal cursor back before
         // any message appears.
         WaitCursor wait;
-        if (!dlgOpen->Execute())
+        if (!dlgOpen->Execute()) {
             return;
+        }
         outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
     }
     // The first line is the fixed text of the outcome; the lines below say why and what

@@ -103,8 +103,9 @@ bool IsHelp(const Argument& arg) {
 std::vector<std::string> FileArguments(const std::vector<Argument>& args) {
     std::vector<std::string> files;
     for (const Argument& arg : args) {
-        if (arg.Option)
+        if (arg.Option) {
             throw UsageError("unbekannte Option " + arg.Text);
+        }
         files.push_back(arg.Text);
     }
     return files;
@@ -179,36 +180,42 @@ void PrintLines(std::ostream& out, const std::string& first, const std::string& 
         const std::size_t end = text.find('\n', start);
         out << (start == 0 ? first : std::string("  "))
             << std::string_view(text).substr(start, end - start) << "\n";
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             return;
+        }
         start = end + 1;
     }
 }
 
 void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
-    for (const std::string& note : outcome.Notes)
+    for (const std::string& note : outcome.Notes) {
         out << "  " << note << "\n";
+    }
 }
 
 ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
                    const CliEnvironment& env) {
     const std::vector<std::string> files = FileArguments(args);
-    if (files.empty())
+    if (files.empty()) {
         throw UsageError("convert braucht mindestens eine DATEI");
+    }
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
     ExitStatus exitCode = ExitStatus::Ok;
     for (const auto& file : files) {
         bool large = false;
         ProgressCallback progress;
-        if (env.ErrIsTerminal)
+        if (env.ErrIsTerminal) {
             progress = [&](RunStage stage, std::uint64_t bytes) {
-                if (stage == RunStage::Checking)
+                if (stage == RunStage::Checking) {
                     large = bytes > env.ProgressThreshold;
-                if (large)
+                }
+                if (large) {
                     err << file << ": " << StageText(stage) << " (" << bytes / 1000000 << " MB)\n"
                         << std::flush;
+                }
             };
+        }
         const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
         // The lines the window shows, the first after the file's name, the others indented.
         std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
@@ -232,8 +239,9 @@ const char* VersionText(FileVersion version) {
 
 ExitStatus Check(const std::vector<Argument>& args, std::ostream& out, const CliEnvironment& env) {
     const std::vector<std::string> files = FileArguments(args);
-    if (files.empty())
+    if (files.empty()) {
         throw UsageError("check braucht mindestens eine DATEI");
+    }
     ExitStatus exitCode = ExitStatus::Ok;
     for (const auto& file : files) {
         const ConversionCheck check = CheckConversion(file, *env.Files);
@@ -253,21 +261,24 @@ ExitStatus Check(const std::vector<Argument>& args, std::ostream& out, const Cli
             const std::uint64_t expected = check.Version == FileVersion::V0707
                                                ? FileSize0707(check.Counts)
                                                : FileSize1009(check.Counts);
-            if (check.Size > expected)
+            if (check.Size > expected) {
                 out << "  " << check.Size - expected << " Bytes nach Tab16 werden ignoriert\n";
+            }
         }
         if (!check.Leftovers.empty()) {
             out << "  Überbleibsel eines abgebrochenen Laufs, die convert entfernt:";
-            for (const std::string& leftover : check.Leftovers)
+            for (const std::string& leftover : check.Leftovers) {
                 out << " " << vcl::NameOf(leftover);
+            }
             out << "\n";
         }
-        if (verdict.Result == RunResult::Converted)
+        if (verdict.Result == RunResult::Converted) {
             out << "  umsetzbar: ja, neue Größe " << FileSize1009(check.Counts) << " Bytes\n";
-        else {
+        } else {
             out << "  umsetzbar: nein (" << verdict.Message << ")\n";
-            if (!verdict.Detail.empty())
+            if (!verdict.Detail.empty()) {
                 out << "  " << verdict.Detail << "\n";
+            }
         }
     }
     return exitCode;
@@ -279,8 +290,9 @@ ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostre
     std::optional<std::string> table;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].Option && args[i].Text == "--table") {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size()) {
                 throw UsageError("--table braucht einen NAMEN");
+            }
             table = args[++i].Text;
         } else if (args[i].Option) {
             throw UsageError("unbekannte Option " + args[i].Text);
@@ -290,8 +302,9 @@ ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostre
             file = args[i].Text;
         }
     }
-    if (!file)
+    if (!file) {
         throw UsageError("dump braucht eine DATEI");
+    }
     std::vector<std::byte> content;
     vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content);
     if (!read.Ok()) {
@@ -325,8 +338,9 @@ ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostre
 std::uint64_t ParseUnsigned(const std::string& text, const char* what) {
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
         throw UsageError(std::string(what) + " muss eine Zahl ab 0 sein, nicht \"" + text + "\"");
+    }
     return value;
 }
 
@@ -336,12 +350,14 @@ ElementCounts ParseCounts(const std::string& text) {
     for (std::size_t i = 0; i < kCountedLists.size(); ++i) {
         std::size_t comma = text.find(',', start);
         bool last = i + 1 == kCountedLists.size();
-        if (last != (comma == std::string::npos))
+        if (last != (comma == std::string::npos)) {
             throw UsageError("--counts braucht genau sieben Zahlen, durch Kommas getrennt");
+        }
         std::string part = text.substr(start, last ? std::string::npos : comma - start);
         std::uint64_t value = ParseUnsigned(part, "jede Anzahl");
-        if (value > 0x7FFFFFFF)
+        if (value > 0x7FFFFFFF) {
             throw UsageError("die Anzahl " + part + " ist größer als 2147483647");
+        }
         counts.*kCountedLists[i].Count = static_cast<std::int32_t>(value);
         start = comma + 1;
     }
@@ -353,20 +369,23 @@ ExitStatus Sample(const std::vector<Argument>& args, std::ostream& out, std::ost
     std::optional<std::string> file;
     std::uint64_t seed = 1;
     ElementCounts counts;
-    for (const CountedList& list : kCountedLists)
+    for (const CountedList& list : kCountedLists) {
         counts.*list.Count = 2;
+    }
     bool force = false;
     bool random = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i].Text;
         if (args[i].Option && (arg == "--seed" || arg == "--counts")) {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size()) {
                 throw UsageError(arg + " braucht einen Wert");
+            }
             const std::string& value = args[++i].Text;
-            if (arg == "--seed")
+            if (arg == "--seed") {
                 seed = ParseUnsigned(value, "--seed");
-            else
+            } else {
                 counts = ParseCounts(value);
+            }
         } else if (args[i].Option && arg == "--force") {
             force = true;
         } else if (args[i].Option && arg == "--random") {
@@ -379,8 +398,9 @@ ExitStatus Sample(const std::vector<Argument>& args, std::ostream& out, std::ost
             file = arg;
         }
     }
-    if (!file)
+    if (!file) {
         throw UsageError("sample braucht den Namen der neuen Datei (NEU.dat)");
+    }
     if (!force && env.Files->Exists(*file)) {
         err << *file << ": Datei existiert bereits (--force ersetzt sie)\n";
         return ExitStatus::Refused;
@@ -407,12 +427,14 @@ int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, s
         err << vcl::UsageErrorText(kProgram, message);
         return ExitCode(ExitStatus::Failure);
     };
-    if (args.empty())
+    if (args.empty()) {
         return usageError("ein BEFEHL fehlt (convert, check, dump oder sample)");
+    }
     const std::string& command = args[0].Text;
     if (IsHelp(args[0]) || command == "help") {
-        if (command == "help" && args.size() > 1)
+        if (command == "help" && args.size() > 1) {
             return RunLayoutCli({args[1].Text, "--help"}, out, err, environment);
+        }
         out << kMainHelp << vcl::kExitStatusHelp;
         return ExitCode(ExitStatus::Ok);
     }
@@ -429,24 +451,30 @@ int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, s
                                        {"dump", kDumpHelp},
                                        {"sample", kSampleHelp}};
     const Command* chosen = nullptr;
-    for (const auto& c : commands)
-        if (command == c.Name)
+    for (const auto& c : commands) {
+        if (command == c.Name) {
             chosen = &c;
-    if (chosen == nullptr)
+        }
+    }
+    if (chosen == nullptr) {
         return usageError("unbekannter Befehl \"" + command +
                           "\" (convert, check, dump oder sample)");
+    }
     const std::vector<Argument> rest(args.begin() + 1, args.end());
     if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
         out << chosen->Help << vcl::kExitStatusHelp;
         return ExitCode(ExitStatus::Ok);
     }
     try {
-        if (command == "convert")
+        if (command == "convert") {
             return ExitCode(Convert(rest, out, err, environment));
-        if (command == "check")
+        }
+        if (command == "check") {
             return ExitCode(Check(rest, out, environment));
-        if (command == "dump")
+        }
+        if (command == "dump") {
             return ExitCode(Dump(rest, out, err, environment));
+        }
         return ExitCode(Sample(rest, out, err, environment));
     } catch (const UsageError& e) {
         err << vcl::UsageErrorText(std::string(kProgram) + " " + command, e.what());

@@ -30,8 +30,9 @@ void* Populated(void* records, std::size_t bytes) {
     const auto start = (reinterpret_cast<std::uintptr_t>(records) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(records) + bytes) & ~(kPage - 1);
 #ifdef MADV_POPULATE_WRITE
-    if (end > start)
+    if (end > start) {
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    }
 #endif
     return records;
 }
@@ -41,12 +42,14 @@ void* Populated(void* records, std::size_t bytes) {
 
 void* AllocateRecords(std::size_t bytes) {
 #ifdef __linux__
-    if (bytes >= kPopulateFrom && !Huge(bytes))
+    if (bytes >= kPopulateFrom && !Huge(bytes)) {
         return Populated(::operator new(bytes), bytes);
+    }
     if (Huge(bytes)) {
         void* records = nullptr;
-        if (::posix_memalign(&records, kHugePage, bytes) != 0)
+        if (::posix_memalign(&records, kHugePage, bytes) != 0) {
             throw std::bad_alloc();
+        }
         // Only the whole huge pages: the tail keeps small pages, so that no memory is taken
         // beyond the list. Only advice: without huge pages the memory works as any other.
         ::madvise(records, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);

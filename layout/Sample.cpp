@@ -75,14 +75,18 @@ constexpr std::string_view kWords[] = {
 
 // The letter of an element's kind in its name, for the tables of the element controls.
 std::string_view KindLetter(std::string_view table) {
-    if (table == "HauptgleisTab")
+    if (table == "HauptgleisTab") {
         return "B";
-    if (table == "WeicheTab")
+    }
+    if (table == "WeicheTab") {
         return "W";
-    if (table == "BahnUGTab")
+    }
+    if (table == "BahnUGTab") {
         return "U";
-    if (table == "GleisTab")
+    }
+    if (table == "GleisTab") {
         return "G";
+    }
     return "";
 }
 
@@ -106,12 +110,13 @@ void FillPlausibleRecord(std::byte* record, const RecordInfo& info, std::string_
             switch (field.Kind) {
             case FieldKind::Int16: {
                 std::uint32_t value = random.Below(4) == 0 ? 0 : 1 + random.Below(30);
-                if (name == "Block")
+                if (name == "Block") {
                     value = firstBlock + number - 1;
-                else if (name == "Hauptblock")
+                } else if (name == "Hauptblock") {
                     value = firstBlock + (number - 1) / 2;
-                else if (name == "Melder")
+                } else if (name == "Melder") {
                     value = 100 + firstBlock + number - 1;
+                }
                 const auto int16 = static_cast<std::int16_t>(value);
                 std::memcpy(at, &int16, sizeof int16);
                 break;
@@ -165,8 +170,9 @@ template <class Fill> std::vector<std::byte> MakeFile0707(const ElementCounts& c
 std::vector<std::byte> MakeRandomSample0707(std::uint64_t seed, const ElementCounts& counts) {
     Random random(seed);
     return MakeFile0707(counts, [&](std::byte* at, const TableInfo& table, std::size_t records) {
-        for (std::size_t r = 0; r < records; ++r)
+        for (std::size_t r = 0; r < records; ++r) {
             FillRecord(at + r * table.Record.Size, table.Record, random);
+        }
     });
 }
 
@@ -177,9 +183,10 @@ std::vector<std::byte> MakeSample0707(std::uint64_t seed, const ElementCounts& c
         // A layout uses the first few records of its fixed tables and leaves the rest empty.
         const std::size_t used =
             table.Form == TableForm::Counted ? records : std::min<std::size_t>(records, 8);
-        for (std::size_t r = 0; r < used; ++r)
+        for (std::size_t r = 0; r < used; ++r) {
             FillPlausibleRecord(at + r * table.Record.Size, table.Record, table.Name,
                                 static_cast<std::uint32_t>(r + 1), firstBlock, random);
+        }
     });
 }
 

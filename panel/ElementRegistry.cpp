@@ -8,8 +8,9 @@
 namespace zolt {
 
 ElementRegistry::ElementRegistry(std::span<const ElementClassDescription* const> classes) {
-    for (const ElementClassDescription* elementClass : classes)
+    for (const ElementClassDescription* elementClass : classes) {
         Add(*elementClass);
+    }
 }
 
 void ElementRegistry::Add(const ElementClassDescription& elementClass) {

@@ -8,15 +8,18 @@
 namespace zolt {
 
 FieldValue FieldValueFromJson(const Json& value, const ValueKind& kind) {
-    if (value.is_boolean())
+    if (value.is_boolean()) {
         return value.get<bool>();
-    if (value.is_string())
+    }
+    if (value.is_string()) {
         return value.get<std::string>();
+    }
     if (value.is_number_integer() &&
         (!value.is_number_unsigned() ||
          value.get<std::uint64_t>() <=
-             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
         return value.get<std::int64_t>();
+    }
     throw FieldValueError(kind);
 }
 
@@ -72,8 +75,9 @@ private:
     };
 
     bool Value() {
-        if (!frames_.empty() && frames_.back().Array)
+        if (!frames_.empty() && frames_.back().Array) {
             ++frames_.back().Index;
+        }
         return true;
     }
 
@@ -99,12 +103,14 @@ private:
         std::string path;
         for (std::size_t level = 0; level < frames_.size(); ++level) {
             const Frame& frame = frames_[level];
-            if (level == kShownLevels)
+            if (level == kShownLevels) {
                 return path + "...";
-            if (frame.Array)
+            }
+            if (frame.Array) {
                 path += "[" + std::to_string(frame.Index) + "]";
-            else
+            } else {
                 path += (path.empty() ? "" : ".") + frame.Key;
+            }
         }
         return path;
     }

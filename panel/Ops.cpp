@@ -15,8 +15,9 @@ public:
     void LineStart(vcl::TPoint) {}
     void Points(std::span<const vcl::TPoint> points) {
         Json list = Json::array();
-        for (vcl::TPoint p : points)
+        for (vcl::TPoint p : points) {
             list.push_back(Json::array({p.X, p.Y}));
+        }
         line_["points"] = std::move(list);
     }
     void Pen(const vcl::PenState& pen) {
@@ -50,15 +51,18 @@ OpsLogFull::OpsLogFull(std::size_t maxLines)
                         " ops lines, the most an ops file holds") {}
 
 void OpsLog::Add(int element, const std::string& className, const std::vector<vcl::DrawOp>& ops) {
-    if (ops.size() > maxLines_ - lines_.size())
+    if (ops.size() > maxLines_ - lines_.size()) {
         throw OpsLogFull(maxLines_);
-    for (const vcl::DrawOp& op : ops)
+    }
+    for (const vcl::DrawOp& op : ops) {
         lines_.push_back(OpToJson(element, className, op).dump());
+    }
 }
 
 void OpsLog::Write(std::ostream& out) const {
-    for (const std::string& line : lines_)
+    for (const std::string& line : lines_) {
         out << line << '\n';
+    }
 }
 
 } // namespace zolt

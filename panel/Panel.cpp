@@ -29,8 +29,9 @@ template <class V> void ReadInto(V& target, const Json& value, const std::string
 }
 
 void RequireObject(const Json& value, const std::string& where) {
-    if (!value.is_object())
+    if (!value.is_object()) {
         throw SceneError(where + ": expected an object");
+    }
 }
 
 // Host items as scenes give them and state dumps show them.
@@ -44,8 +45,9 @@ Json HostItemJson(const HostText& text) {
 void ReadHostItem(HostButton& button, const Json& value, const std::string& where) {
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
-            if (key != "Enabled")
+            if (key != "Enabled") {
                 throw SceneError(where + ": unknown button item \"" + key + "\"");
+            }
             ReadInto(button.Enabled, item, Member(where, key));
         }
         return;
@@ -91,8 +93,9 @@ void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& f
         const Json& item = entry.value();
         const auto it = std::find_if(fields.begin(), fields.end(),
                                      [&](const auto& f) { return key == f.first; });
-        if (it == fields.end())
+        if (it == fields.end()) {
             throw SceneError(where + ": unknown record field \"" + key + "\"");
+        }
         ReadInto(record.*(it->second), item, Member(where, key));
     }
 }
@@ -103,25 +106,29 @@ void ReadCountedList(RecordList<Record>& table, const Json& value,
                      const RecordFields<Record>& fields, const std::string& where) {
     constexpr std::int64_t kMaxRecords = 65536;
     const auto record = [&](std::int64_t index) -> Record& {
-        if (table.size() <= static_cast<std::size_t>(index))
+        if (table.size() <= static_cast<std::size_t>(index)) {
             table.resize(static_cast<std::size_t>(index) + 1, Record{});
+        }
         return table[static_cast<std::size_t>(index)];
     };
     if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i)
+        for (std::size_t i = 0; i < value.size(); ++i) {
             ReadRecord(record(static_cast<std::int64_t>(i)), value[i], fields,
                        where + "[" + std::to_string(i) + "]");
+        }
         return;
     }
-    if (!value.is_object())
+    if (!value.is_object()) {
         throw SceneError(where + ": expected a list of records or an object of indexes");
+    }
     for (const auto& [key, item] : value.items()) {
         std::int64_t index = -1;
         std::istringstream in(key);
         in >> index;
-        if (!in || !in.eof() || index < 0 || index >= kMaxRecords)
+        if (!in || !in.eof() || index < 0 || index >= kMaxRecords) {
             throw SceneError(where + ": \"" + key + "\" is not a record index from 0 to " +
                              std::to_string(kMaxRecords - 1));
+        }
         ReadRecord(record(index), item, fields, Member(where, key));
     }
 }
@@ -131,14 +138,16 @@ template <class Table, class Record>
 void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Record>& fields,
                        const std::string& where) {
     const std::string range = "1 to " + std::to_string(Table::Size);
-    if (!value.is_object())
+    if (!value.is_object()) {
         throw SceneError(where + ": expected an object keyed by record number " + range);
+    }
     for (const auto& [key, item] : value.items()) {
         std::int64_t number = 0;
         std::istringstream in(key);
         in >> number;
-        if (!in || !in.eof() || !Table::Contains(number))
+        if (!in || !in.eof() || !Table::Contains(number)) {
             throw SceneError(where + ": \"" + key + "\" is not a record number from " + range);
+        }
         ReadRecord(table[static_cast<std::size_t>(number)], item, fields, Member(where, key));
     }
 }
@@ -175,8 +184,9 @@ void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
                 known = true;
             }
         });
-        if (!known)
+        if (!known) {
             throw SceneError(where + ": unknown host item \"" + key + "\"");
+        }
     }
 }
 
@@ -200,17 +210,18 @@ void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& wh
         {"Block", &HauptgleisRecord::Block}, {"Hauptblock", &HauptgleisRecord::Hauptblock}};
     for (const auto& [key, value] : overrides.items()) {
         const std::string at = Member(where, key);
-        if (key == "GleisTab")
+        if (key == "GleisTab") {
             ReadCountedList(tables.GleisTab, value, gleisFields, at);
-        else if (key == "BahnUGTab")
+        } else if (key == "BahnUGTab") {
             ReadCountedList(tables.BahnUGTab, value, bahnUGFields, at);
-        else if (key == "WeicheTab")
+        } else if (key == "WeicheTab") {
             ReadNumberedTable(tables.WeicheTab, value, weicheFields, at);
-        else if (key == "HauptgleisTab")
+        } else if (key == "HauptgleisTab") {
             ReadNumberedTable(tables.HauptgleisTab, value, hauptgleisFields, at);
-        else
+        } else {
             throw SceneError(where + ": unknown table \"" + key +
                              "\" (GleisTab, BahnUGTab, WeicheTab or HauptgleisTab)");
+        }
     }
 }
 
@@ -242,8 +253,9 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
     RequireObject(fields, where);
     for (const auto& [key, value] : fields.items()) {
         const FieldDescription* field = element.Class->FindField(key);
-        if (!field)
+        if (!field) {
             throw SceneError(where + ": unknown field \"" + key + "\" of " + element.Class->Name);
+        }
         try {
             field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
         } catch (const FieldValueError& e) {
@@ -254,8 +266,9 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
 
 Json Panel::ElementState(const PanelElement& element) {
     Json state{{"class", element.Class->Name}};
-    for (const FieldDescription& field : element.Class->Fields)
+    for (const FieldDescription& field : element.Class->Fields) {
         state[field.Name] = FieldValueToJson(field.Get(*element.Control));
+    }
     Json menus = Json::object();
     for (const MenuDescription& menu : element.Class->Menus) {
         vcl::TPopupMenu* popup = menu.Of(*element.Control);
@@ -270,33 +283,38 @@ int Panel::ElementAt(vcl::TPoint point) const {
         const vcl::TGraphicControl& c = *elements_[static_cast<std::size_t>(i)].Control;
         const std::int64_t x = point.X, y = point.Y;
         if (x >= c.Left && y >= c.Top && x < std::int64_t{c.Left} + c.Width &&
-            y < std::int64_t{c.Top} + c.Height)
+            y < std::int64_t{c.Top} + c.Height) {
             return i;
+        }
     }
     return -1;
 }
 
 void Panel::ClearSelections() {
     for (const PanelElement& element : elements_) {
-        if (const FieldDescription* selected = element.Class->FindField("Selected"))
+        if (const FieldDescription* selected = element.Class->FindField("Selected")) {
             selected->Set(*element.Control, false);
+        }
     }
 }
 
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::string text;
     if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);
-        !read.Ok())
+        !read.Ok()) {
         throw SceneFileUnreadable(
             path + ": cannot open the scene file: " + ReadFailure(read, kMaxSceneBytes));
-    if (const auto problem = JsonTextProblem(text, kMaxSceneNesting))
+    }
+    if (const auto problem = JsonTextProblem(text, kMaxSceneNesting)) {
         throw SceneFileUnreadable(path + ": not valid JSON: " + *problem);
+    }
     Scene scene;
     scene.Name = path;
     scene.Directory = std::filesystem::path(path).parent_path();
     scene.Document = Json::parse(text);
-    if (!scene.Document.is_object())
+    if (!scene.Document.is_object()) {
         throw SceneError(path + ": expected a JSON object at the top");
+    }
     return scene;
 }
 
@@ -307,22 +325,26 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
     auto panel = std::make_unique<Panel>();
     static const char* const kKeys[] = {"size", "host", "layout", "tables", "elements", "actions"};
     for (const auto& [key, value] : doc.items()) {
-        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
             throw SceneError(name + ": unknown key \"" + key + "\"");
+        }
     }
 
     if (doc.contains("size")) {
         const Json& size = doc["size"];
-        if (!size.is_array() || size.size() != 2)
+        if (!size.is_array() || size.size() != 2) {
             throw SceneError(name + ": size: expected [width, height]");
+        }
         ReadInto(panel->Size.cx, size[0], name + ": size[0]");
         ReadInto(panel->Size.cy, size[1], name + ": size[1]");
         if (panel->Size.cx < 1 || panel->Size.cy < 1 || panel->Size.cx > 16384 ||
-            panel->Size.cy > 16384)
+            panel->Size.cy > 16384) {
             throw SceneError(name + ": size: width and height must lie in 1..16384");
+        }
     }
-    if (doc.contains("host"))
+    if (doc.contains("host")) {
         ApplyHostItems(panel->HostWindow(), doc["host"], name + ": host");
+    }
     if (doc.contains("layout")) {
         std::string file;
         ReadInto(file, doc["layout"], name + ": layout");
@@ -330,33 +352,38 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         std::vector<std::byte> bytes;
         if (const vcl::FileStatus read =
                 vcl::ReadRegularFile(files, layoutPath.string(), bytes, kMaxLayoutBytes);
-            !read.Ok())
+            !read.Ok()) {
             throw SceneFileUnreadable(name + ": layout: cannot open " + layoutPath.string() + ": " +
                                       ReadFailure(read, kMaxLayoutBytes));
+        }
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
             throw SceneError(name + ": layout: " + layoutPath.string() + ": " + e.what());
         }
     }
-    if (doc.contains("tables"))
+    if (doc.contains("tables")) {
         ApplyTables(panel->HostWindow().MutableTables(), doc["tables"], name + ": tables");
+    }
     if (doc.contains("elements")) {
         const Json& elements = doc["elements"];
-        if (!elements.is_array())
+        if (!elements.is_array()) {
             throw SceneError(name + ": elements: expected a list");
+        }
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const std::string where = name + ": elements[" + std::to_string(i) + "]";
             const Json& element = elements[i];
             RequireObject(element, where);
-            if (!element.contains("class") || !element["class"].is_string())
+            if (!element.contains("class") || !element["class"].is_string()) {
                 throw SceneError(where + ": \"class\" (the element class name) is missing");
+            }
             const std::string className = element["class"].get<std::string>();
             const ElementClassDescription* elementClass = registry.Find(className);
             if (!elementClass) {
                 std::string known;
-                for (const ElementClassDescription* c : registry.Classes())
+                for (const ElementClassDescription* c : registry.Classes()) {
                     known += (known.empty() ? "" : ", ") + c->Name;
+                }
                 throw SceneError(where + ": unknown element class \"" + className +
                                  "\" (known: " + known + ")");
             }

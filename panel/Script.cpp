@@ -56,16 +56,18 @@ public:
     ScriptRun(const Scene& scene, Panel& panel, OpsLog* ops)
         : scene_(scene), panel_(panel), ops_(ops), ui_(events_) {
         ui_.DescribeMenu = [this](const vcl::TPopupMenu& menu) { return DescribeMenu(menu); };
-        for (const PanelElement& element : panel_.Elements())
+        for (const PanelElement& element : panel_.Elements()) {
             element.Control->Parent = this;
+        }
         panel_.HostWindow().ViewTable.OnRepaint = [this](int slot) {
             events_.push_back(Json{{"repaintViewTable", slot}});
         };
     }
 
     ~ScriptRun() override {
-        for (const PanelElement& element : panel_.Elements())
+        for (const PanelElement& element : panel_.Elements()) {
             element.Control->Parent = nullptr;
+        }
         panel_.HostWindow().ViewTable.OnRepaint = nullptr;
     }
 
@@ -79,14 +81,17 @@ public:
         const Json& doc = scene_.Document;
         if (doc.contains("actions")) {
             const Json& actions = doc["actions"];
-            if (!actions.is_array())
+            if (!actions.is_array()) {
                 throw SceneError(scene_.Name + ": actions: expected a list");
-            for (std::size_t i = 0; i < actions.size(); ++i)
+            }
+            for (std::size_t i = 0; i < actions.size(); ++i) {
                 Perform(actions[i], scene_.Name + ": actions[" + std::to_string(i) + "]");
+            }
         }
         Json elements = Json::array();
-        for (const PanelElement& element : panel_.Elements())
+        for (const PanelElement& element : panel_.Elements()) {
             elements.push_back(Panel::ElementState(element));
+        }
         return Json{{"host", HostState(panel_.HostWindow())},
                     {"elements", std::move(elements)},
                     {"events", std::move(events_)}};
@@ -95,8 +100,9 @@ public:
     void RepaintControl(vcl::TGraphicControl& control) override {
         const int index = IndexOf(control);
         events_.push_back(Json{{"repaint", index}});
-        if (index >= 0)
+        if (index >= 0) {
             Paint(index);
+        }
     }
 
     vcl::TPoint ClientOrigin() const override {
@@ -121,8 +127,9 @@ private:
     int IndexOf(const vcl::TGraphicControl& control) const {
         const auto& elements = panel_.Elements();
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (elements[i].Control == &control)
+            if (elements[i].Control == &control) {
                 return static_cast<int>(i);
+            }
         }
         return -1;
     }
@@ -131,8 +138,9 @@ private:
         const auto& elements = panel_.Elements();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             for (const MenuDescription& m : elements[i].Class->Menus) {
-                if (m.Of(*elements[i].Control) == &menu)
+                if (m.Of(*elements[i].Control) == &menu) {
                     return Json{{"popup", i}, {"menu", m.Name}};
+                }
             }
         }
         return Json{{"popup", nullptr}};
@@ -156,8 +164,9 @@ private:
             where_ + ": element " + std::to_string(index) + " (" + element.Class->Name + ")";
         try {
             Guarded([&] { element.Control->PaintOn(canvas); });
-            if (ops_)
+            if (ops_) {
                 ops_->Add(index, element.Class->Name, canvas.Ops());
+            }
         } catch (const vcl::TooManyOps& e) {
             throw SceneRunStopped(what + " draws " + e.what() +
                                   ", the most a scripted paint records");
@@ -167,18 +176,21 @@ private:
     }
 
     void PaintAll() {
-        for (std::size_t i = 0; i < panel_.Elements().size(); ++i)
+        for (std::size_t i = 0; i < panel_.Elements().size(); ++i) {
             Paint(static_cast<int>(i));
+        }
     }
 
     int ElementIndex(const Json& value, const std::string& where) const {
         const auto count = static_cast<std::int64_t>(panel_.Elements().size());
-        if (count == 0)
+        if (count == 0) {
             throw SceneError(where + ": expected an element index, but the scene has no elements");
+        }
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
-            value.get<std::int64_t>() >= count)
+            value.get<std::int64_t>() >= count) {
             throw SceneError(where + ": expected an element index from 0 to " +
                              std::to_string(count - 1));
+        }
         return static_cast<int>(value.get<std::int64_t>());
     }
 
@@ -187,15 +199,17 @@ private:
     }
 
     static std::string Text(const Json& value, const std::string& where) {
-        if (!value.is_string())
+        if (!value.is_string()) {
             throw SceneError(where + ": expected a string");
+        }
         return value.get<std::string>();
     }
 
     static const Json& Array(const Json& value, std::size_t minSize, const std::string& where,
                              const char* shape) {
-        if (!value.is_array() || value.size() < minSize)
+        if (!value.is_array() || value.size() < minSize) {
             throw SceneError(where + ": expected " + shape);
+        }
         return value;
     }
 
@@ -207,23 +221,27 @@ private:
         const auto& menus = element.Class->Menus;
         const std::string what = "element " + std::to_string(IndexOf(*element.Control)) + " (" +
                                  element.Class->Name + ")";
-        if (menus.empty())
+        if (menus.empty()) {
             throw SceneError(where + ": " + what + " has no menu");
+        }
         const MenuDescription* menu = &menus.front();
         next = nameAt;
         if (menus.size() > 1 || (nameOptional && args.size() > nameAt)) {
-            if (args.size() <= nameAt)
+            if (args.size() <= nameAt) {
                 throw SceneError(where + ": " + what + " has several menus; name one");
+            }
             const std::string name = Text(args[nameAt], where + "[" + std::to_string(nameAt) + "]");
             menu = element.Class->FindMenu(name);
-            if (!menu)
+            if (!menu) {
                 throw SceneError(where + ": " + what + " has no menu \"" + name + "\"");
+            }
             next = nameAt + 1;
         }
         vcl::TPopupMenu* popup = menu->Of(*element.Control);
-        if (!popup)
+        if (!popup) {
             throw SceneError(where + ": " + what + " has not created its menu \"" + menu->Name +
                              "\"");
+        }
         return *popup;
     }
 
@@ -240,10 +258,11 @@ private:
     void Perform(const Json& action, const std::string& where);
 
     void PaintAction(const Json& arg, const std::string& at) {
-        if (arg.is_string() && arg.get<std::string>() == "all")
+        if (arg.is_string() && arg.get<std::string>() == "all") {
             PaintAll();
-        else
+        } else {
             Paint(ElementIndex(arg, at));
+        }
     }
 
     void PopupAction(const Json& arg, const std::string& at) {
@@ -252,8 +271,9 @@ private:
         const PanelElement& element = ElementArg(args[0], at + "[0]");
         std::size_t next = 0;
         vcl::TPopupMenu& menu = MenuArg(element, args, 1, true, at, next);
-        if (next < args.size())
+        if (next < args.size()) {
             throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
+        }
         const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
         Guarded([&] { menu.Popup(screen.X, screen.Y); });
     }
@@ -265,8 +285,9 @@ private:
 
     void MouseDownAction(const Json& arg, const std::string& at) {
         Array(arg, 3, at, "[index, x, y]");
-        if (arg.size() != 3)
+        if (arg.size() != 3) {
             throw SceneError(at + ": expected [index, x, y]");
+        }
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::int32_t x = 0, y = 0;
         try {
@@ -279,10 +300,11 @@ private:
     }
 
     void InputAction(const Json& arg, const std::string& at) {
-        if (arg.is_null())
+        if (arg.is_null()) {
             ui_.QueueInput(std::nullopt);
-        else
+        } else {
             ui_.QueueInput(Text(arg, at));
+        }
     }
 
     void SetAction(const Json& arg, const std::string& at) {
@@ -301,16 +323,19 @@ private:
                                          const std::string& at) {
         std::vector<vcl::TMenuItem*> alike;
         for (vcl::TMenuItem* sub : parent.SubItems()) {
-            if (sub->Caption == caption)
+            if (sub->Caption == caption) {
                 alike.push_back(sub);
+            }
         }
-        if (alike.size() <= 1)
+        if (alike.size() <= 1) {
             return alike.empty() ? nullptr : alike.front();
+        }
         std::vector<vcl::TMenuItem*> visible;
         std::copy_if(alike.begin(), alike.end(), std::back_inserter(visible),
                      [](const vcl::TMenuItem* item) { return item->Visible; });
-        if (visible.size() == 1)
+        if (visible.size() == 1) {
             return visible.front();
+        }
         throw SceneError(
             at + ": the path is ambiguous: " + std::to_string(alike.size()) + " items \"" +
             caption + "\" under \"" + CaptionOf(parent) + "\", " +
@@ -328,29 +353,34 @@ private:
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::size_t next = 0;
         vcl::TPopupMenu& menu = MenuArg(element, arg, 1, false, at, next);
-        if (next >= arg.size())
+        if (next >= arg.size()) {
             throw SceneError(at + ": expected the captions of the item after the menu");
+        }
         // The user opens the menu before picking an item, so OnPopup runs first.
         bool opened = false;
         Guarded([&] {
             menu.DoPopup();
             opened = true;
         });
-        if (!opened)
+        if (!opened) {
             return;
+        }
         vcl::TMenuItem* item = &menu.Items();
         std::string blocked;
         for (std::size_t i = next; i < arg.size(); ++i) {
             const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
             vcl::TMenuItem* found = ItemCaptioned(*item, caption, at);
-            if (!found)
+            if (!found) {
                 throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
                                  CaptionOf(*item) + "\"");
+            }
             // A hidden or disabled item cannot be reached, nor anything below it.
-            if (blocked.empty() && !found->Visible)
+            if (blocked.empty() && !found->Visible) {
                 blocked = "hidden";
-            if (blocked.empty() && !found->Enabled)
+            }
+            if (blocked.empty() && !found->Enabled) {
                 blocked = "disabled";
+            }
             item = found;
         }
         Json event{{"menu", arg}};
@@ -386,8 +416,9 @@ const ScriptRun::Action ScriptRun::kActions[] = {
 };
 
 void ScriptRun::Perform(const Json& action, const std::string& where) {
-    if (!action.is_object() || action.size() != 1)
+    if (!action.is_object() || action.size() != 1) {
         throw SceneError(where + ": expected an object with exactly one action");
+    }
     const std::string& kind = action.begin().key();
     for (const Action& a : kActions) {
         if (kind == a.Name) {
@@ -397,8 +428,9 @@ void ScriptRun::Perform(const Json& action, const std::string& where) {
         }
     }
     std::string names;
-    for (const Action& a : kActions)
+    for (const Action& a : kActions) {
         names += (names.empty() ? "" : ", ") + std::string(a.Name);
+    }
     throw SceneError(where + ": unknown action \"" + kind + "\" (" + names + ")");
 }
 

@@ -14,8 +14,9 @@ FileStatus ReadRegularFileInto(FileServices& files, const std::string& path, Con
     FileHandle handle = kNoFile;
     FileInfo info;
     FileStatus status = files.OpenForReading(path, handle, info);
-    if (!status.Ok())
+    if (!status.Ok()) {
         return status;
+    }
     if (info.Size > limit || info.Size > out.max_size()) {
         files.Close(handle);
         return FileStatus::Failure(EFBIG, "Lesen von " + path);
@@ -25,8 +26,9 @@ FileStatus ReadRegularFileInto(FileServices& files, const std::string& path, Con
     std::uint64_t got = 0;
     status = files.ReadAt(handle, 0, std::span(&buffer, 1), got);
     FileStatus closed = files.Close(handle);
-    if (status.Ok())
+    if (status.Ok()) {
         status = closed;
+    }
     if (!status.Ok()) {
         out.clear();
         return status;
@@ -132,15 +134,17 @@ FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::st
 
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of(kPathSeparators);
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
 #ifdef _WIN32
     // "C:\Bahnhof.dat" lies in "C:\"; "C:" alone would be the current folder of drive C.
     if (slash == 2 && path[1] == ':')
         return path.substr(0, 3);
 #endif
-    if (slash == 0)
+    if (slash == 0) {
         return path.substr(0, 1);
+    }
     return path.substr(0, slash);
 }
 

@@ -8,20 +8,23 @@ TScreen Screen;
 TApplication Application;
 
 void TForm::DoCreate() {
-    if (OnCreate)
+    if (OnCreate) {
         OnCreate(this);
+    }
 }
 
 void TBitBtn::Click() {
-    if (OnClick)
+    if (OnClick) {
         OnClick(this);
+    }
 }
 
 bool TOpenDialog::Execute() {
     OpenDialogRequest request{Filter, DefaultExt, InitialDir, Title};
     auto chosen = UI().ExecuteOpenDialog(request);
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     FileName = *chosen;
     return true;
 }

@@ -23,30 +23,34 @@ namespace {
 template <class Call> auto Retrying(Call&& call) {
     for (int interrupted = 0;; ++interrupted) {
         auto result = call();
-        if (result >= 0 || errno != EINTR || interrupted == kInterruptedRetries)
+        if (result >= 0 || errno != EINTR || interrupted == kInterruptedRetries) {
             return result;
+        }
     }
 }
 
 std::string KindText(mode_t mode) {
-    if (S_ISFIFO(mode))
+    if (S_ISFIFO(mode)) {
         return "benannte Pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return "Gerätedatei";
-    if (S_ISSOCK(mode))
+    }
+    if (S_ISSOCK(mode)) {
         return "Socket";
+    }
     return "keine gewöhnliche Datei";
 }
 
 FileInfo InfoOf(const struct stat& status) {
     FileInfo info;
-    if (S_ISREG(status.st_mode))
+    if (S_ISREG(status.st_mode)) {
         info.Kind = FileKind::Regular;
-    else if (S_ISDIR(status.st_mode))
+    } else if (S_ISDIR(status.st_mode)) {
         info.Kind = FileKind::Folder;
-    else if (S_ISLNK(status.st_mode))
+    } else if (S_ISLNK(status.st_mode)) {
         info.Kind = FileKind::SymbolicLink;
-    else {
+    } else {
         info.Kind = FileKind::Other;
         info.KindText = KindText(status.st_mode);
     }
@@ -58,10 +62,12 @@ FileInfo InfoOf(const struct stat& status) {
 
 // Only regular files are read: a named pipe would block, a device never end.
 FileStatus RefuseUnlessRegular(const FileInfo& info, const std::string& what) {
-    if (info.Kind == FileKind::Regular)
+    if (info.Kind == FileKind::Regular) {
         return FileStatus::Success();
-    if (info.Kind == FileKind::Folder)
+    }
+    if (info.Kind == FileKind::Folder) {
         return FileStatus::Failure(EISDIR, what);
+    }
     return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
 }
 
@@ -101,8 +107,9 @@ int Vector(std::span<const Buffer> buffers, std::uint64_t done, iovec (&out)[kMa
             done -= buffer.size();
             continue;
         }
-        if (used == static_cast<int>(kMaxVector))
+        if (used == static_cast<int>(kMaxVector)) {
             break;
+        }
         out[used].iov_base = const_cast<std::byte*>(buffer.data() + done);
         out[used].iov_len = buffer.size() - done;
         done = 0;
@@ -113,8 +120,9 @@ int Vector(std::span<const Buffer> buffers, std::uint64_t done, iovec (&out)[kMa
 
 template <class Buffer> std::uint64_t TotalSize(std::span<const Buffer> buffers) {
     std::uint64_t total = 0;
-    for (const Buffer& buffer : buffers)
+    for (const Buffer& buffer : buffers) {
         total += buffer.size();
+    }
     return total;
 }
 
@@ -125,8 +133,9 @@ FileStatus PosixFileServices::Inspect(const std::string& path, FileInfo& info) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
         int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (error == ENOENT || error == ENOTDIR) {
             return FileStatus::Success();
+        }
         return FileStatus::Failure(error, "Prüfen von " + path);
     }
     info = InfoOf(status);
@@ -156,11 +165,13 @@ FileStatus PosixFileServices::ListFolder(const std::string& folder,
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir.get());
-        if (entry == nullptr)
+        if (entry == nullptr) {
             break;
+        }
         const std::string name = entry->d_name;
-        if (name != "." && name != "..")
+        if (name != "." && name != "..") {
             names.push_back(name);
+        }
     }
     if (errno != 0) {
         int error = errno;
@@ -188,8 +199,9 @@ FileStatus PosixFileServices::OpenForReading(const std::string& path, FileHandle
         int error = errno;
         return FileStatus::Failure(error, what);
     }
-    if (FileStatus refused = RefuseUnlessRegular(InfoOf(status), what); !refused.Ok())
+    if (FileStatus refused = RefuseUnlessRegular(InfoOf(status), what); !refused.Ok()) {
         return refused;
+    }
     // ... and again through the open file, which a pipe put in its place meanwhile cannot block.
     int fd = Retrying(
         [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
@@ -227,20 +239,23 @@ FileStatus PosixFileServices::ReadAt(FileHandle handle, std::uint64_t offset, Re
             int error = errno;
             return FileStatus::Failure(error, "Lesen");
         }
-        if (arrived == 0)
+        if (arrived == 0) {
             break;
+        }
         got += static_cast<std::uint64_t>(arrived);
     }
     return FileStatus::Success();
 }
 
 FileStatus PosixFileServices::LockForConversion(FileHandle handle) {
-    if (Retrying([&] { return ::flock(handle, LOCK_EX | LOCK_NB); }) == 0)
+    if (Retrying([&] { return ::flock(handle, LOCK_EX | LOCK_NB); }) == 0) {
         return FileStatus::Success();
+    }
     int error = errno;
     // Where the file system has no such locks (some network shares), the run goes on unlocked.
-    if (error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+    if (error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
         return FileStatus::Success();
+    }
     return FileStatus::Failure(error, "Sperren");
 }
 
@@ -259,8 +274,9 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
         int error = errno;
         // Without nameless files here (EISDIR from kernels that do not know the flag), the
         // file gets a name from the start.
-        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL)
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
             return FileStatus::Failure(error, what);
+        }
     }
     int fd = kNoFile;
     FileStatus status = WithFreshName(folder, prefix, path, what, [&](const std::string& name) {
@@ -269,8 +285,9 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
             [&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
         return fd < 0 ? -1 : 0;
     });
-    if (status.Ok())
+    if (status.Ok()) {
         handle = fd;
+    }
     return status;
 }
 
@@ -293,8 +310,9 @@ FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& li
         return FileStatus::Failure(error, what);
     }
     constexpr mode_t kPermissions = 07777;
-    if ((wanted.st_mode & kPermissions) == (current.st_mode & kPermissions))
+    if ((wanted.st_mode & kPermissions) == (current.st_mode & kPermissions)) {
         return FileStatus::Success();
+    }
     if (::fchmod(handle, wanted.st_mode & kPermissions) != 0) {
         int error = errno;
         return FileStatus::Failure(error, what);
@@ -313,8 +331,9 @@ FileStatus PosixFileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
             int error = errno;
             return FileStatus::Failure(error, "Schreiben");
         }
-        if (put == 0)
+        if (put == 0) {
             return FileStatus::Failure(EIO, "Schreiben");
+        }
         done += static_cast<std::uint64_t>(put);
     }
     return FileStatus::Success();
@@ -340,8 +359,9 @@ FileStatus PosixFileServices::Close(FileHandle handle) {
 
 FileStatus PosixFileServices::Link(const std::string& from, const std::string& to) {
     const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
-    if (!options_.HardLinks)
+    if (!options_.HardLinks) {
         return FileStatus::Failure(EPERM, what);
+    }
     if (::link(from.c_str(), to.c_str()) != 0) {
         int error = errno;
         return FileStatus::Failure(error, what);
@@ -350,11 +370,13 @@ FileStatus PosixFileServices::Link(const std::string& from, const std::string& t
 }
 
 FileStatus PosixFileServices::RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return FileStatus::Success();
+    }
     int error = errno;
-    if (error != EINVAL && error != ENOSYS)
+    if (error != EINVAL && error != ENOSYS) {
         return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
+    }
     // This file system cannot rename without replacing.
     return RenameByLink(from, to);
 }
@@ -398,8 +420,9 @@ FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
     int error = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; their renames are as durable as they get.
-    if (result != 0 && error != EINVAL)
+    if (result != 0 && error != EINVAL) {
         return FileStatus::Failure(error, "Sichern des Ordners " + folder);
+    }
     return FileStatus::Success();
 }
 

@@ -34,8 +34,9 @@ void PutFile(vcl::FileServices& files, const std::string& path,
              const std::vector<std::byte>& bytes) {
     bool taken = false;
     std::string leftover;
-    if (!zolt::PutNewFile(files, path, bytes, true, taken, leftover).Ok())
+    if (!zolt::PutNewFile(files, path, bytes, true, taken, leftover).Ok()) {
         throw std::runtime_error("cannot write " + path);
+    }
 }
 
 void BM_ConversionRun(benchmark::State& state) {
@@ -51,8 +52,9 @@ void BM_ConversionRun(benchmark::State& state) {
         PutFile(files, path, original);
         state.ResumeTiming();
         auto outcome = zolt::RunConversion(path, files, *old, *neu);
-        if (outcome.Result != zolt::RunResult::Converted)
+        if (outcome.Result != zolt::RunResult::Converted) {
             state.SkipWithError(outcome.Message.c_str());
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(original.size()));
 }
@@ -62,8 +64,9 @@ void BM_SafeWriteOfTheSameSize(benchmark::State& state) {
     vcl::FileServices& files = vcl::SystemFiles();
     const auto bytes = zolt::MakeRandomSample0707(1, CountsFor(state));
     const std::string path = (folder.Path / "Kopie.dat").string();
-    for (auto _ : state)
+    for (auto _ : state) {
         PutFile(files, path, bytes);
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
 
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (in < 0 || ::fstat(in, &info) != 0)
+    if (in < 0 || ::fstat(in, &info) != 0) {
         Fail("open");
+    }
     const auto size = static_cast<std::size_t>(info.st_size);
     char* bytes = nullptr;
     if (huge) {
@@ -50,32 +51,39 @@ int main(int argc, char** argv) {
     }
     for (std::size_t done = 0; done < size;) {
         const ssize_t got = ::read(in, bytes + done, size - done);
-        if (got <= 0)
+        if (got <= 0) {
             Fail("read");
+        }
         done += static_cast<std::size_t>(got);
     }
     ::close(in);
 
     const std::string temp = folder + "/.floor.tmp";
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0)
+    if (out < 0) {
         Fail("create");
+    }
     for (std::size_t done = 0; done < size;) {
         const ssize_t put = ::write(out, bytes + done, size - done);
-        if (put <= 0)
+        if (put <= 0) {
             Fail("write");
+        }
         done += static_cast<std::size_t>(put);
     }
-    if (::fsync(out) != 0 || ::close(out) != 0)
+    if (::fsync(out) != 0 || ::close(out) != 0) {
         Fail("fsync");
+    }
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, (path + ".old").c_str(), RENAME_NOREPLACE) !=
-        0)
+        0) {
         Fail("backup");
-    if (::rename(temp.c_str(), path.c_str()) != 0)
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
         Fail("rename");
+    }
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0)
+    if (dir < 0 || ::fsync(dir) != 0) {
         Fail("fsync folder");
+    }
     ::close(dir);
     std::free(bytes);
     return 0;

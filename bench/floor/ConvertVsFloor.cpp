@@ -54,23 +54,26 @@ struct Measure {
 Measure RunOnce(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     std::vector<std::string> args = command;
-    for (std::string& arg : args)
+    for (std::string& arg : args) {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         throw std::runtime_error("cannot start " + command[0]);
+    }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(command[0] + " failed");
+    }
     const auto ms = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
@@ -108,15 +111,15 @@ int main(int argc, char** argv) {
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--tool" && i + 1 < argc)
+        if (arg == "--tool" && i + 1 < argc) {
             tool = argv[++i];
-        else if (arg == "--floor" && i + 1 < argc)
+        } else if (arg == "--floor" && i + 1 < argc) {
             floor = argv[++i];
-        else if (arg == "--folder" && i + 1 < argc)
+        } else if (arg == "--folder" && i + 1 < argc) {
             base = argv[++i];
-        else if (arg == "--quick")
+        } else if (arg == "--quick") {
             quick = true;
-        else {
+        } else {
             std::fprintf(stderr,
                          "usage: %s [--tool PATH] [--floor PATH] [--folder DIR] [--quick]\n",
                          argv[0]);

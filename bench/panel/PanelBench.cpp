@@ -57,8 +57,9 @@ zolt::Json ElementOf(const zolt::ElementClassDescription& d, int i) {
 std::unique_ptr<zolt::Panel>
 MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes, int count) {
     zolt::Json elements = zolt::Json::array();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         elements.push_back(ElementOf(*classes[static_cast<std::size_t>(i) % classes.size()], i));
+    }
     const zolt::Scene scene{
         "bench", {}, zolt::Json{{"size", {kPanelWidth, kPanelHeight}}, {"elements", elements}}};
     auto panel = zolt::BuildPanel(scene, zolt::StandardElements());
@@ -73,16 +74,18 @@ MakePanel(const std::vector<const zolt::ElementClassDescription*>& classes, int 
     }
     // Every operating-area frame shown.
     zolt::ForEachHostItem(panel->HostWindow(), [](std::string_view, auto& item) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, zolt::HostCheckBox>)
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, zolt::HostCheckBox>) {
             item.Checked = true;
+        }
     });
     return panel;
 }
 
 std::vector<vcl::TGraphicControl*> ControlsOf(const zolt::Panel& panel) {
     std::vector<vcl::TGraphicControl*> controls;
-    for (const zolt::PanelElement& element : panel.Elements())
+    for (const zolt::PanelElement& element : panel.Elements()) {
         controls.push_back(element.Control);
+    }
     return controls;
 }
 
@@ -132,17 +135,19 @@ std::vector<std::function<void(QPainter&)>> ReplayOf(const zolt::Panel& panel) {
                         steps.push_back([pen, brush, box](QPainter& p) {
                             p.setPen(pen);
                             p.setBrush(brush);
-                            if (ellipse)
+                            if (ellipse) {
                                 p.drawEllipse(box);
-                            else
+                            } else {
                                 p.drawRect(box);
+                            }
                         });
                     } else if constexpr (std::is_same_v<Op, vcl::PolygonOp>) {
                         const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
                         const QBrush brush(vcl::ToQColor(o.Brush.Color));
                         QPolygon polygon;
-                        for (const vcl::TPoint& point : o.Points)
+                        for (const vcl::TPoint& point : o.Points) {
                             polygon << QPoint(point.X, point.Y);
+                        }
                         steps.push_back([pen, brush, polygon](QPainter& p) {
                             p.setPen(pen);
                             p.setBrush(brush);
@@ -187,8 +192,9 @@ void ReplayPanel(benchmark::State& state, int count) {
     for (auto _ : state) {
         image.fill(Qt::black);
         QPainter painter(&image);
-        for (const auto& step : steps)
+        for (const auto& step : steps) {
             step(painter);
+        }
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -231,8 +237,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+            if (run.aggregate_name.empty() || run.aggregate_name == "median") {
                 cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
@@ -244,9 +251,10 @@ public:
             const double ours = cpu_[MixedName("BM_FullRepaintMixed", count)];
             const double before = cpu_[MixedName("BM_FullRepaintMixedUncachedText", count)];
             const double floor = cpu_[MixedName("BM_QPainterReplayFloor", count)];
-            if (ours > 0 && before > 0 && floor > 0)
+            if (ours > 0 && before > 0 && floor > 0) {
                 std::printf("%8d %12.2f %14.2f %12.2f %9.2fx %11.2fx %11.2fx\n", count, ours,
                             before, floor, ours / floor, before / floor, ours / before);
+            }
         }
     }
 
@@ -258,8 +266,9 @@ private:
 
 // Text drawing needs a QGuiApplication; the benchmark runs it offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv);
     RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);

@@ -82,8 +82,9 @@ public:
 Options ParseOptions(const std::vector<std::string>& arguments) {
     const std::vector<vcl::Argument> args = vcl::ParseArguments(arguments);
     Options options;
-    if (args.empty())
+    if (args.empty()) {
         throw UsageError("a command is missing (render, script or show)");
+    }
     options.Command = args[0].Text;
     if (args[0].Option && (options.Command == "--help" || options.Command == "-h")) {
         options.Command.clear();
@@ -94,18 +95,21 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         options.Version = true;
         return options;
     }
-    if (options.Command != "render" && options.Command != "script" && options.Command != "show")
+    if (options.Command != "render" && options.Command != "script" && options.Command != "show") {
         throw UsageError("unknown command \"" + options.Command + "\" (render, script or show)");
+    }
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i].Text;
         const auto value = [&]() -> std::string {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size()) {
                 throw UsageError(arg + " needs a file name");
+            }
             return args[++i].Text;
         };
         if (!args[i].Option) {
-            if (!options.ScenePath.empty())
+            if (!options.ScenePath.empty()) {
                 throw UsageError("more than one scene file given (\"" + arg + "\")");
+            }
             options.ScenePath = arg;
         } else if (arg == "--help" || arg == "-h") {
             options.Help = true;
@@ -117,12 +121,15 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
             throw UsageError("unknown option \"" + arg + "\" for " + options.Command);
         }
     }
-    if (options.Help)
+    if (options.Help) {
         return options;
-    if (options.ScenePath.empty())
+    }
+    if (options.ScenePath.empty()) {
         throw UsageError("the scene file is missing");
-    if (options.Command == "render" && !options.Output)
+    }
+    if (options.Command == "render" && !options.Output) {
         throw UsageError("render needs -o OUT.png");
+    }
     return options;
 }
 
@@ -130,15 +137,18 @@ using vcl::HasDisplay;
 
 // The Qt application a subcommand needs, unless the process already has one.
 std::unique_ptr<QCoreApplication> MakeApplication(bool widgets) {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         return nullptr;
-    if (!widgets && !HasDisplay())
+    }
+    if (!widgets && !HasDisplay()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     static int argc = 1;
     static char name[] = "zolt-panel";
     static char* argv[] = {name, nullptr};
-    if (widgets)
+    if (widgets) {
         return std::make_unique<QApplication>(argc, argv);
+    }
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
@@ -161,8 +171,9 @@ ExitStatus Render(const Options& options, Panel& panel, std::ostream& err) {
         err << "zolt-panel: cannot write " << *options.Output << "\n";
         return ExitStatus::Failure;
     }
-    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
+    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err)) {
         return ExitStatus::Failure;
+    }
     return ExitStatus::Ok;
 }
 
@@ -171,8 +182,9 @@ ExitStatus Script(const Options& options, const Scene& scene, Panel& panel, std:
     OpsLog ops;
     const Json state = RunScript(scene, panel, options.OpsPath ? &ops : nullptr);
     out << state.dump(2) << "\n";
-    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err))
+    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err)) {
         return ExitStatus::Failure;
+    }
     return ExitStatus::Ok;
 }
 
@@ -214,10 +226,12 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         const Scene scene = LoadScene(options.ScenePath);
         const auto panel = BuildPanel(scene, StandardElements());
-        if (options.Command == "render")
+        if (options.Command == "render") {
             return ExitCode(Render(options, *panel, err));
-        if (options.Command == "script")
+        }
+        if (options.Command == "script") {
             return ExitCode(Script(options, scene, *panel, out, err));
+        }
         return ExitCode(Show(*panel, options.ScenePath, err));
     } catch (const SceneFileUnreadable& e) {
         err << e.what() << "\n";

@@ -55,15 +55,17 @@ vcl::TShiftState ToShiftState(Qt::KeyboardModifiers modifiers) {
 PanelWidget::PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
     setFixedSize(panel.Size.cx, panel.Size.cy);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (const PanelElement& element : panel_.Elements())
+    for (const PanelElement& element : panel_.Elements()) {
         element.Control->Parent = this;
+    }
     // The panel is the tool's only view, whatever slot a control names.
     panel_.HostWindow().ViewTable.OnRepaint = [this](int) { repaint(); };
 }
 
 PanelWidget::~PanelWidget() {
-    for (const PanelElement& element : panel_.Elements())
+    for (const PanelElement& element : panel_.Elements()) {
         element.Control->Parent = nullptr;
+    }
     panel_.HostWindow().ViewTable.OnRepaint = nullptr;
 }
 
@@ -73,8 +75,9 @@ QSize PanelWidget::sizeHint() const {
 
 void PanelWidget::RepaintControl(vcl::TGraphicControl& control) {
     const QRect clip = vcl::ControlClip(control, rect());
-    if (!clip.isEmpty())
+    if (!clip.isEmpty()) {
         repaint(clip);
+    }
 }
 
 vcl::TPoint PanelWidget::ClientOrigin() const {
@@ -88,8 +91,9 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
     try {
         const QRect resized = PaintElements(painter, panel_, rect(), event->rect(), nullptr);
         // A control that sized itself shows at its new size in the next paint.
-        if (!resized.isEmpty())
+        if (!resized.isEmpty()) {
             QTimer::singleShot(0, this, [this, resized] { update(resized); });
+        }
     } catch (const std::exception& e) {
         // A modal box must not open inside a paint event; show it once painting is over.
         const std::string message = e.what();
@@ -104,16 +108,18 @@ template <class F> void PanelWidget::Gesture(F&& gesture) {
     } catch (const std::exception& e) {
         ShowStandardError(e);
     }
-    if (AfterGesture)
+    if (AfterGesture) {
         AfterGesture();
+    }
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int index = panel_.ElementAt({pos.x(), pos.y()});
     pressed_ = event->button() == Qt::LeftButton ? index : -1;
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     // The panel's window is the host's main form: a level crossing opens its menus from
     // the form's position.
     const QPoint form = window()->pos();
@@ -128,25 +134,29 @@ void PanelWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
         return;
+    }
     const QPoint pos = event->position().toPoint();
     const int index = panel_.ElementAt({pos.x(), pos.y()});
     const bool sameControl = index >= 0 && index == pressed_;
     pressed_ = -1;
-    if (!sameControl)
+    if (!sameControl) {
         return;
+    }
     vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
     Gesture([&] { control.Click(); });
 }
 
 void PanelWidget::contextMenuEvent(QContextMenuEvent* event) {
     const int index = panel_.ElementAt({event->pos().x(), event->pos().y()});
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    if (!control.PopupMenu)
+    if (!control.PopupMenu) {
         return;
+    }
     const QPoint global = event->globalPos();
     Gesture([&] { control.PopupMenu->Popup(global.x(), global.y()); });
 }
@@ -207,8 +217,9 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
 void PanelWindow::SyncFromHost() {
     const PanelHost& host = panel_.HostWindow();
     const QString command = vcl::ToQString(host.CommandLine.Text);
-    if (commandLine_->text() != command)
+    if (commandLine_->text() != command) {
         commandLine_->setText(command);
+    }
     process_->setEnabled(host.ProcessButton.Enabled);
     cancel_->setEnabled(host.CancelButton.Enabled);
     prompt_->setText(vcl::ToQString(host.PromptText.Text));
@@ -217,8 +228,9 @@ void PanelWindow::SyncFromHost() {
 
 void PanelWindow::Process() {
     PanelHost& host = panel_.HostWindow();
-    if (!host.CommandLine.Text.empty())
+    if (!host.CommandLine.Text.empty()) {
         log_->appendPlainText(vcl::ToQString(host.CommandLine.Text));
+    }
     Cancel();
 }
 

@@ -18,8 +18,9 @@ QRect PaintElements(QPainter& painter, const Panel& panel, const QRect& device, 
         const QRect clip = before.intersected(dirty);
         // A full paint reaches every control, also those it cannot show, as the controls'
         // Paint has effects beyond pixels (the identity caption, their own size).
-        if (clip.isEmpty() && dirty != device)
+        if (clip.isEmpty() && dirty != device) {
             continue;
+        }
         const std::int64_t width = control.Width, height = control.Height;
         canvas.Reset({control.Left, control.Top}, clip);
         try {
@@ -35,8 +36,9 @@ QRect PaintElements(QPainter& painter, const Panel& panel, const QRect& device, 
             throw std::runtime_error("element " + std::to_string(i) + " (" +
                                      elements[i].Class->Name + "): " + e.what());
         }
-        if (control.Width != width || control.Height != height)
+        if (control.Width != width || control.Height != height) {
             resized |= before | vcl::ControlClip(control, device);
+        }
     }
     return resized;
 }
@@ -55,8 +57,9 @@ QImage RenderPanel(Panel& panel, OpsLog* ops) {
             PaintElements(painter, panel, image.rect(), image.rect(), ops ? &pass : nullptr);
         painter.end();
         if (resized.isEmpty() || paint == kMaxPaints) {
-            if (ops)
+            if (ops) {
                 *ops = std::move(pass);
+            }
             return image;
         }
     }

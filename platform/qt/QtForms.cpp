@@ -63,25 +63,30 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
         widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(button)));
         connect(widget, &QPushButton::clicked, this,
                 [button] { Application.Guard([button] { button->Click(); }); });
-        if (previous != nullptr)
+        if (previous != nullptr) {
             setTabOrder(previous, widget);
-        else
+        } else {
             widget->setFocus();
+        }
         previous = widget;
     }
 }
 
 QPushButton* QtFormWindow::ButtonFor(const TBitBtn& button) const {
-    for (auto* widget : findChildren<QPushButton*>())
-        if (widget->property(kComponentProperty).value<void*>() == &button)
+    for (auto* widget : findChildren<QPushButton*>()) {
+        if (widget->property(kComponentProperty).value<void*>() == &button) {
             return widget;
+        }
+    }
     return nullptr;
 }
 
 QLabel* QtFormWindow::LabelFor(const TLabel& label) const {
-    for (auto* widget : findChildren<QLabel*>())
-        if (widget->property(kComponentProperty).value<void*>() == &label)
+    for (auto* widget : findChildren<QLabel*>()) {
+        if (widget->property(kComponentProperty).value<void*>() == &label) {
             return widget;
+        }
+    }
     return nullptr;
 }
 

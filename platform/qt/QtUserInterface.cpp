@@ -25,8 +25,9 @@ QString Title() {
 } // namespace
 
 QtUserInterface::~QtUserInterface() {
-    if (waitCursorShown_)
+    if (waitCursorShown_) {
         QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void QtUserInterface::ShowMessage(const std::string& text) {
@@ -49,10 +50,12 @@ std::optional<std::string> QtUserInterface::InputQuery(const std::string& captio
     dialog.setLabelText(ToQString(prompt));
     dialog.setTextValue(ToQString(defaultText));
     // The dialog's layout sets its least size from its parts, so the text field is widened.
-    if (auto* field = dialog.findChild<QLineEdit*>())
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
         field->setMinimumWidth(InputBoxWidth(caption, dialog));
-    if (dialog.exec() != QDialog::Accepted)
+    }
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
+    }
     return FromQString(dialog.textValue());
 }
 
@@ -65,8 +68,9 @@ int InputBoxWidth(const std::string& caption, const QWidget& box) {
 
 void FillQMenu(QMenu& menu, const TMenuItem& parent, TMenuItem*& chosen) {
     for (TMenuItem* item : parent.SubItems()) {
-        if (!item->Visible)
+        if (!item->Visible) {
             continue;
+        }
         if (item->IsSeparator()) {
             menu.addSeparator();
             continue;
@@ -103,32 +107,40 @@ std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRe
     // A typed name need not exist; opening it then fails the way a missing file does.
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters = NameFiltersFromFilter(request.Filter);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-    if (!request.DefaultExt.empty())
+    }
+    if (!request.DefaultExt.empty()) {
         dialog.setDefaultSuffix(ToQString(request.DefaultExt));
-    if (!request.InitialDir.empty())
+    }
+    if (!request.InitialDir.empty()) {
         dialog.setDirectory(ToQString(request.InitialDir));
+    }
     // A visible wait cursor would hide that the dialog expects input.
     bool restoreWait = waitCursorShown_;
-    if (restoreWait)
+    if (restoreWait) {
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
     int result = dialog.exec();
-    if (restoreWait)
+    if (restoreWait) {
         QGuiApplication::restoreOverrideCursor();
-    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    }
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
+    }
     return FromQString(dialog.selectedFiles().first());
 }
 
 void QtUserInterface::SetCursor(TCursor cursor) {
     bool wantWait = cursor == TCursor::crHourGlass;
-    if (wantWait == waitCursorShown_)
+    if (wantWait == waitCursorShown_) {
         return;
-    if (wantWait)
+    }
+    if (wantWait) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
         QGuiApplication::restoreOverrideCursor();
+    }
     waitCursorShown_ = wantWait;
 }
 
@@ -139,8 +151,9 @@ void QtUserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
     qmenu.exec(QPoint(screen.X, screen.Y));
     // An error in the item's handler must not unwind through Qt's event loop; like any
     // event handler's error it goes to the standard error box.
-    if (chosen != nullptr)
+    if (chosen != nullptr) {
         Application.Guard([chosen] { chosen->Click(); });
+    }
 }
 
 } // namespace vcl
