@@ -21,15 +21,21 @@ inline constexpr const char* kAlreadyConvertedText =
     "Sie hat bereits die Version 1.2 vom 10.09.11, ist also schon umgesetzt.";
 
 enum class RunResult {
-    // The file is not of 07.08.11 (also: shorter than the header, or already of 10.09.11);
-    // Detail says which.
+    // The file is not of 07.08.11 (also: shorter than the header); Detail says which.
     WrongVersion,
+    // The file is already of 10.09.11; to the user that is the wrong version too.
+    AlreadyConverted,
     // The file could not be read (missing, not a regular file, access denied, I/O error);
     // Detail says why. The first line is that of WrongVersion, as the header could not match.
     ReadFailed,
     // Reading or checking the file stopped with an error such as lack of memory; nothing
     // was renamed and the file is unchanged.
     CheckAborted,
+    // The file could not be locked for the run (other than being busy); unchanged.
+    LockFailed,
+    // The file shrank or changed while it was read, or its name came to stand for another
+    // file; nothing was renamed and the file is unchanged.
+    ChangedWhileRead,
     // The header fits but the tables do not: the file is incomplete or damaged; unchanged.
     Damaged,
     // The backup name is taken by another file, or is the file itself; nothing changed.
@@ -40,6 +46,9 @@ enum class RunResult {
     // changed; when undoing failed too, the message and OldBytesAt / NewFileAt say where the
     // data is.
     WriteFailed,
+    // Writing the new file failed and the old file could not take its name back: the name
+    // is missing, and the message and OldBytesAt / NewFileAt say where both files are.
+    NameMissing,
     // The new file is complete under the name and the old bytes are under the backup name,
     // but a later step (making the folder durable) failed and could not be undone.
     ConvertedUnconfirmed,
@@ -93,34 +102,19 @@ using ProgressCallback = std::function<void(RunStage stage, std::uint64_t bytes)
 // without a dot gets ".old" appended.
 std::string BackupName(const std::string& path);
 
-// The start of the names of the temporary files for `path`: "." and the file name and ".".
-// A name longer than 32 bytes is cut (never inside a UTF-8 character) and followed by "~"
-// and a hash of the whole name, so that the longest legal name leaves room for the unique
-// part and the prefix still belongs to this one file.
-std::string TempPrefix(const std::string& path);
-
-// True when `name` (a name in the folder of `path`) is a temporary file of a run on `path`.
-bool IsTempFileOf(const std::string& path, const std::string& name);
-
-// Writes `content` to a new temporary file in the folder of `path` (checked writes, fsync,
-// close) and renames it to `path`, replacing an existing file only when `replace` is set;
-// then syncs the folder. `pathTaken` tells whether `path` now holds the content (a failure
-// after that is the folder sync); `leftover` names a temporary file that could not be removed.
-vcl::FileStatus PutNewFile(vcl::FileServices& files, const std::string& path,
-                           std::span<const std::byte> content, bool replace, bool& pathTaken,
-                           std::string& leftover);
-
 // A short German text for an error that stopped a run, for the user.
 std::string FailureText(const std::exception& error);
 
 // One conversion run on `path`. A symbolic link is followed: the file it leads to is
 // converted in its own folder and the link stays as it is. The whole file is read and checked
-// before anything changes. The new file is written completely to a temporary file in the same
-// folder and flushed; then the backup `.old` is made as a second name of the old file and the
-// new file takes the name in one rename, so that the name always holds a complete file. Where
-// the file system has no second names, the old file is renamed to the backup instead and
-// renamed back if anything fails. The new file keeps the permission bits of the old one.
-// Leftovers of an interrupted run on the same file (temporary files, a backup that is a second
+// before anything changes. Only the file that was opened, checked and locked is converted:
+// should its name stand for another file once the lock is taken (another run converted it
+// meanwhile), the run starts again from the opening. The new file is written completely to a
+// temporary file in the same folder and flushed; then the backup `.old` is made as a second name of
+// the old file and the new file takes the name in one rename, so that the name always holds a
+// complete file. Where the file system has no second names, the old file is renamed to the backup
+// instead and renamed back if anything fails. The new file keeps the permission bits of the old
+// one. Leftovers of an interrupted run on the same file (temporary files, a backup that is a second
 // name of the file itself) are removed and reported in Notes. Both modules are cleared first,
 // so the result depends only on the file.
 ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& files, TzoltAllg0& old,

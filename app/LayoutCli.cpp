@@ -6,6 +6,7 @@
 #include "layout/Sample.h"
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
+#include "platform/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -148,29 +149,78 @@ ExitStatus ExitStatusOf(RunResult result) {
     case RunResult::Converted:
         return ExitStatus::Ok;
     case RunResult::WrongVersion:
+    case RunResult::AlreadyConverted:
     case RunResult::Damaged:
     case RunResult::BackupFailed:
     case RunResult::Busy:
         return ExitStatus::Refused;
     case RunResult::ConvertedUnconfirmed:
         return ExitStatus::Unconfirmed;
+    case RunResult::NameMissing:
+        return ExitStatus::NameMissing;
     case RunResult::ReadFailed:
     case RunResult::CheckAborted:
+    case RunResult::LockFailed:
+    case RunResult::ChangedWhileRead:
     case RunResult::WriteFailed:
         break;
     }
     return ExitStatus::Failure;
 }
 
-// The exit status of several files: the worst of them, a failure before an unconfirmed
-// conversion before a refusal.
-ExitStatus Worse(ExitStatus a, ExitStatus b) {
-    const auto rank = [](ExitStatus status) {
-        return status == ExitStatus::Failure       ? 3
-               : status == ExitStatus::Unconfirmed ? 2
-                                                   : ExitCode(status);
-    };
-    return rank(a) >= rank(b) ? a : b;
+// A file's name at the start of its lines.
+std::string Named(const std::string& file) {
+    return vcl::PrintablePath(file) + ": ";
+}
+
+// What became of several files, in one line: how many were converted (and which), already
+// converted, and refused or failed.
+class Summary {
+public:
+    void Add(const std::string& file, RunResult result) {
+        if (result == RunResult::Converted || result == RunResult::ConvertedUnconfirmed) {
+            converted_.push_back(file);
+        } else if (result == RunResult::AlreadyConverted) {
+            ++already_;
+        } else {
+            ++others_;
+        }
+    }
+    bool AnyConverted() const { return !converted_.empty(); }
+    std::string Text() const {
+        std::string text = "Zusammenfassung: " + std::to_string(converted_.size()) + " umgesetzt";
+        for (std::size_t i = 0; i < converted_.size(); ++i) {
+            text += (i == 0 ? " (" : ", ") + vcl::PrintablePath(converted_[i]);
+        }
+        text += converted_.empty() ? "" : ")";
+        return text + ", " + std::to_string(already_) + " schon umgesetzt, " +
+               std::to_string(others_) + " abgelehnt oder fehlgeschlagen\n";
+    }
+
+private:
+    std::vector<std::string> converted_;
+    std::size_t already_ = 0;
+    std::size_t others_ = 0;
+};
+
+// What a command did: its exit status and, where it changed files, its report of them, which
+// goes to stderr when stdout loses it.
+struct CommandResult {
+    ExitStatus Status = ExitStatus::Ok;
+    std::string Changed;
+};
+
+// Flushes `out` and tells whether everything written to it arrived; when not, says so on
+// `err` (a full disk, a closed stdout).
+bool OutputArrived(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out.good()) {
+        return true;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    err << kProgram << ": Schreiben der Ausgabe: " << vcl::ErrnoText(error) << "\n";
+    return false;
 }
 
 // `text` line by line, the first after `first`, the others indented.
@@ -193,8 +243,8 @@ void PrintNotes(std::ostream& out, const ConversionOutcome& outcome) {
     }
 }
 
-ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
-                   const CliEnvironment& env) {
+CommandResult Convert(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                      const CliEnvironment& env) {
     const std::vector<std::string> files = FileArguments(args);
     if (files.empty()) {
         throw UsageError("convert braucht mindestens eine DATEI");
@@ -202,6 +252,7 @@ ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::os
     auto old = std::make_unique<TzoltAllg0>();
     auto neu = std::make_unique<TzoltAllg>();
     ExitStatus exitCode = ExitStatus::Ok;
+    Summary summary;
     for (const auto& file : files) {
         bool large = false;
         ProgressCallback progress;
@@ -211,7 +262,7 @@ ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::os
                     large = bytes > env.ProgressThreshold;
                 }
                 if (large) {
-                    err << file << ": " << StageText(stage) << " (" << bytes / 1000000 << " MB)\n"
+                    err << Named(file) << StageText(stage) << " (" << bytes / 1000000 << " MB)\n"
                         << std::flush;
                 }
             };
@@ -219,10 +270,14 @@ ExitStatus Convert(const std::vector<Argument>& args, std::ostream& out, std::os
         const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
         // The lines the window shows, the first after the file's name, the others indented.
         std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
-        PrintLines(to, file + ": ", outcome.UserText());
-        exitCode = Worse(exitCode, ExitStatusOf(outcome.Result));
+        PrintLines(to, Named(file), outcome.UserText());
+        exitCode = vcl::Worse(exitCode, ExitStatusOf(outcome.Result));
+        summary.Add(file, outcome.Result);
     }
-    return exitCode;
+    if (files.size() > 1) {
+        out << summary.Text();
+    }
+    return {exitCode, summary.AnyConverted() ? summary.Text() : std::string()};
 }
 
 const char* VersionText(FileVersion version) {
@@ -246,14 +301,14 @@ ExitStatus Check(const std::vector<Argument>& args, std::ostream& out, const Cli
     for (const auto& file : files) {
         const ConversionCheck check = CheckConversion(file, *env.Files);
         const ConversionOutcome& verdict = check.Verdict;
-        exitCode = Worse(exitCode, ExitStatusOf(verdict.Result));
+        exitCode = vcl::Worse(exitCode, ExitStatusOf(verdict.Result));
         if (verdict.Result == RunResult::ReadFailed) {
-            out << file << ": nicht lesbar: " << verdict.Detail << "\n"
+            out << Named(file) << "nicht lesbar: " << verdict.Detail << "\n"
                 << "  umsetzbar: nein (" << kWrongVersionText << ")\n";
             PrintNotes(out, verdict);
             continue;
         }
-        out << file << ": Version " << VersionText(check.Version) << ", " << check.Size
+        out << Named(file) << "Version " << VersionText(check.Version) << ", " << check.Size
             << " Bytes\n";
         PrintNotes(out, verdict);
         if (check.CountsKnown) {
@@ -268,7 +323,7 @@ ExitStatus Check(const std::vector<Argument>& args, std::ostream& out, const Cli
         if (!check.Leftovers.empty()) {
             out << "  Überbleibsel eines abgebrochenen Laufs, die convert entfernt:";
             for (const std::string& leftover : check.Leftovers) {
-                out << " " << vcl::NameOf(leftover);
+                out << " " << vcl::PrintablePath(vcl::NameOf(leftover));
             }
             out << "\n";
         }
@@ -308,7 +363,7 @@ ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostre
     std::vector<std::byte> content;
     vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content);
     if (!read.Ok()) {
-        err << *file << ": " << read.Message << "\n";
+        err << Named(*file) << read.Message << "\n";
         return ExitStatus::Failure;
     }
     auto old = std::make_unique<TzoltAllg0>();
@@ -322,11 +377,11 @@ ExitStatus Dump(const std::vector<Argument>& args, std::ostream& out, std::ostre
             ReadLayout1009(content, *neu);
             dump = DumpLayout1009(*neu, table);
         } else {
-            err << *file << ": " << kWrongVersionText << "\n";
+            err << Named(*file) << kWrongVersionText << "\n";
             return ExitStatus::Refused;
         }
     } catch (const LayoutFormatError& e) {
-        err << *file << ": " << e.what() << "\n";
+        err << Named(*file) << e.what() << "\n";
         return ExitStatus::Refused;
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());
@@ -364,8 +419,8 @@ ElementCounts ParseCounts(const std::string& text) {
     return counts;
 }
 
-ExitStatus Sample(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
-                  const CliEnvironment& env) {
+CommandResult Sample(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                     const CliEnvironment& env) {
     std::optional<std::string> file;
     std::uint64_t seed = 1;
     ElementCounts counts;
@@ -402,30 +457,34 @@ ExitStatus Sample(const std::vector<Argument>& args, std::ostream& out, std::ost
         throw UsageError("sample braucht den Namen der neuen Datei (NEU.dat)");
     }
     if (!force && env.Files->Exists(*file)) {
-        err << *file << ": Datei existiert bereits (--force ersetzt sie)\n";
-        return ExitStatus::Refused;
+        err << Named(*file) << "Datei existiert bereits (--force ersetzt sie)\n";
+        return {ExitStatus::Refused, {}};
     }
     std::vector<std::byte> content =
         random ? MakeRandomSample0707(seed, counts) : MakeSample0707(seed, counts);
-    bool taken = false;
-    std::string leftover;
-    vcl::FileStatus written = PutNewFile(*env.Files, *file, content, force, taken, leftover);
+    bool named = false;
+    const vcl::FileStatus written = vcl::WriteWholeFile(
+        *env.Files, *file, content,
+        force ? vcl::SafeFileWriter::Existing::Replace : vcl::SafeFileWriter::Existing::Keep,
+        named);
     if (!written.Ok()) {
-        err << *file << ": " << written.Message << "\n";
-        return written.Errno == EEXIST ? ExitStatus::Refused : ExitStatus::Failure;
+        err << Named(*file) << written.Message << "\n";
+        if (named) {
+            return {ExitStatus::Unconfirmed, {}};
+        }
+        return {written.Errno == EEXIST ? ExitStatus::Refused : ExitStatus::Failure, {}};
     }
-    out << *file << ": " << content.size() << " Bytes geschrieben\n";
-    return ExitStatus::Ok;
+    const std::string report =
+        Named(*file) + std::to_string(content.size()) + " Bytes geschrieben\n";
+    out << report;
+    return {ExitStatus::Ok, report};
 }
 
-} // namespace
-
-int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                 const CliEnvironment& environment) {
-    const std::vector<Argument> args = vcl::ParseArguments(arguments);
+CommandResult RunCommand(const std::vector<Argument>& args, std::ostream& out, std::ostream& err,
+                         const CliEnvironment& environment) {
     const auto usageError = [&](const std::string& message) {
         err << vcl::UsageErrorText(kProgram, message);
-        return ExitCode(ExitStatus::Failure);
+        return CommandResult{ExitStatus::Failure, {}};
     };
     if (args.empty()) {
         return usageError("ein BEFEHL fehlt (convert, check, dump oder sample)");
@@ -433,14 +492,14 @@ int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, s
     const std::string& command = args[0].Text;
     if (IsHelp(args[0]) || command == "help") {
         if (command == "help" && args.size() > 1) {
-            return RunLayoutCli({args[1].Text, "--help"}, out, err, environment);
+            return RunCommand({args[1], {"--help", true}}, out, err, environment);
         }
         out << kMainHelp << vcl::kExitStatusHelp;
-        return ExitCode(ExitStatus::Ok);
+        return {};
     }
     if (args[0].Option && (command == "--version" || command == "-V")) {
         out << vcl::VersionText(kProgram);
-        return ExitCode(ExitStatus::Ok);
+        return {};
     }
     struct Command {
         const char* Name;
@@ -463,27 +522,45 @@ int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, s
     const std::vector<Argument> rest(args.begin() + 1, args.end());
     if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
         out << chosen->Help << vcl::kExitStatusHelp;
-        return ExitCode(ExitStatus::Ok);
+        return {};
     }
     try {
         if (command == "convert") {
-            return ExitCode(Convert(rest, out, err, environment));
+            return Convert(rest, out, err, environment);
         }
         if (command == "check") {
-            return ExitCode(Check(rest, out, environment));
+            return {Check(rest, out, environment), {}};
         }
         if (command == "dump") {
-            return ExitCode(Dump(rest, out, err, environment));
+            return {Dump(rest, out, err, environment), {}};
         }
-        return ExitCode(Sample(rest, out, err, environment));
+        return Sample(rest, out, err, environment);
     } catch (const UsageError& e) {
         err << vcl::UsageErrorText(std::string(kProgram) + " " + command, e.what());
-        return ExitCode(ExitStatus::Failure);
+        return {ExitStatus::Failure, {}};
     } catch (const std::exception& e) {
         // Whatever stopped the command (lack of memory, say) is reported, not a crash.
         err << kProgram << " " << command << ": Abbruch: " << FailureText(e) << "\n";
-        return ExitCode(ExitStatus::Failure);
+        return {ExitStatus::Failure, {}};
     }
+}
+
+} // namespace
+
+int RunLayoutCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                 const CliEnvironment& environment) {
+    CommandResult result = RunCommand(vcl::ParseArguments(arguments), out, err, environment);
+    // The files are as the command left them, whatever becomes of its report: a change that
+    // happened is never reported as nothing changed.
+    if (!OutputArrived(out, err)) {
+        if (result.Changed.empty()) {
+            result.Status = vcl::Worse(result.Status, ExitStatus::Failure);
+        } else {
+            err << result.Changed;
+            result.Status = vcl::Worse(result.Status, ExitStatus::Unconfirmed);
+        }
+    }
+    return ExitCode(result.Status);
 }
 
 } // namespace zolt

@@ -12,14 +12,22 @@ enum class ExitStatus : int {
     // Everything asked for was done.
     Ok = 0,
     // An input was read and refused as it is (a layout file of the wrong version, damaged,
-    // or without a free backup name; a scene with an error); nothing was changed.
+    // busy or without a free backup name; a scene with an error); it was not changed.
     Refused = 1,
     // The command line is wrong, a file could not be read or written, or the work was
-    // stopped (no display, not enough memory); nothing was changed.
+    // stopped (no display, not enough memory); the file was not changed.
     Failure = 2,
-    // A layout file was converted, but the last step failed and could not be undone.
+    // A layout file was converted, but a step after that failed (making the folder durable,
+    // writing the report) and could not be undone.
     Unconfirmed = 3,
+    // Writing a converted file failed and the old file could not take its name back: the
+    // name is missing; the message says where the old and the new file are.
+    NameMissing = 4,
 };
+
+// The status of several files: the worst of them. A missing name is worst, then a failure,
+// an unconfirmed conversion, a refusal.
+ExitStatus Worse(ExitStatus a, ExitStatus b);
 
 constexpr int ExitCode(ExitStatus status) {
     return static_cast<int>(status);

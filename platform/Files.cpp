@@ -114,6 +114,20 @@ bool FileServices::Exists(const std::string& path) {
     return Inspect(path, info).Ok() && info.Kind != FileKind::Missing;
 }
 
+LockState ProbeLock(FileServices& files, const std::string& path) {
+    FileHandle handle = kNoFile;
+    FileInfo info;
+    if (!files.OpenForReading(path, handle, info).Ok()) {
+        return LockState::Unknown;
+    }
+    const FileStatus locked = files.LockForConversion(handle);
+    files.Close(handle);
+    if (locked.Ok()) {
+        return LockState::Free;
+    }
+    return locked.Errno == EWOULDBLOCK ? LockState::Held : LockState::Unknown;
+}
+
 bool LinksUnsupported(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS
 #if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
@@ -130,6 +144,95 @@ FileStatus ReadRegularFile(FileServices& files, const std::string& path,
 FileStatus ReadRegularFile(FileServices& files, const std::string& path, std::string& text,
                            std::uint64_t limit) {
     return ReadRegularFileInto(files, path, text, limit);
+}
+
+namespace {
+
+// The length of the UTF-8 character at the start of `text`, or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are no characters.
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) ||
+        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
+bool NeedsEscape(unsigned char c) {
+#ifndef _WIN32
+    if (c == '\\') {
+        return true;
+    }
+#endif
+    return c < 0x20 || c == 0x7F || c == '"';
+}
+
+} // namespace
+
+std::string PrintablePath(std::string_view path) {
+    std::string shown = "\"";
+    bool escaped = false;
+    for (std::size_t i = 0; i < path.size();) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        std::size_t length = Utf8Length(path.substr(i));
+        // U+0080 to U+009F are control characters too; terminals act on some of them.
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(path[i + 1]) < 0xA0) {
+            length = 0;
+        }
+        if (length > 1 || (length == 1 && !NeedsEscape(c))) {
+            shown.append(path.substr(i, length));
+            i += length;
+            continue;
+        }
+        escaped = true;
+        ++i;
+        switch (c) {
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        case '"':
+            shown += "\\\"";
+            break;
+        case '\\':
+            shown += "\\\\";
+            break;
+        default:
+            shown += '\\';
+            shown += static_cast<char>('0' + (c >> 6));
+            shown += static_cast<char>('0' + ((c >> 3) & 7));
+            shown += static_cast<char>('0' + (c & 7));
+        }
+    }
+    return escaped ? shown + "\"" : std::string(path);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -124,6 +125,12 @@ public:
     bool Exists(const std::string& path);
 };
 
+// Whether some process holds the conversion lock (FileServices::LockForConversion) of the
+// file at `path`, learned by taking it for a moment. Unknown when the file cannot be opened;
+// on a file system without such locks every file is Free.
+enum class LockState : std::uint8_t { Free, Held, Unknown };
+LockState ProbeLock(FileServices& files, const std::string& path);
+
 // True for the errors of a file system that has no hard links (FAT, exFAT, some network
 // shares), as opposed to a link that failed for a reason of its own.
 bool LinksUnsupported(int error);
@@ -148,6 +155,12 @@ inline constexpr const char* kPathSeparators = "/\\";
 #else
 inline constexpr const char* kPathSeparators = "/";
 #endif
+
+// `path` as it is shown to a person: as it is, unless it holds a control character, a byte
+// that is not part of UTF-8 text, a double quote or (outside Windows, where it separates
+// folders) a backslash; then in double quotes with C escapes (\n, \t, \", \\, \ooo), as git
+// shows such names. A file name can never forge a line of a message.
+std::string PrintablePath(std::string_view path);
 
 // Folder part of a path without the trailing separator ("." when there is none; the root
 // itself, "/" or "C:\", for files in the root).

@@ -126,6 +126,13 @@ template <class Buffer> std::uint64_t TotalSize(std::span<const Buffer> buffers)
     return total;
 }
 
+// Locks a new temporary file for as long as it is open: a later run that can lock it knows
+// that its writer is gone. A file system without locks leaves it unlocked; nothing else
+// depends on the lock.
+void LockAsLive(int fd) {
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
 } // namespace
 
 FileStatus PosixFileServices::Inspect(const std::string& path, FileInfo& info) {
@@ -268,6 +275,7 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
         int fd = Retrying(
             [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
         if (fd >= 0) {
+            LockAsLive(fd);
             handle = fd;
             return FileStatus::Success();
         }
@@ -286,6 +294,7 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
         return fd < 0 ? -1 : 0;
     });
     if (status.Ok()) {
+        LockAsLive(fd);
         handle = fd;
     }
     return status;
@@ -296,8 +305,10 @@ FileStatus PosixFileServices::NameTempFile(FileHandle handle, const std::string&
     const std::string self = "/proc/self/fd/" + std::to_string(handle);
     return WithFreshName(folder, prefix, path, "Benennen der temporären Datei in " + folder,
                          [&](const std::string& name) {
-                             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
-                                             AT_SYMLINK_FOLLOW);
+                             return Retrying([&] {
+                                 return options_.LinkAt(AT_FDCWD, self.c_str(), AT_FDCWD,
+                                                        name.c_str(), AT_SYMLINK_FOLLOW);
+                             });
                          });
 }
 
@@ -362,40 +373,83 @@ FileStatus PosixFileServices::Link(const std::string& from, const std::string& t
     if (!options_.HardLinks) {
         return FileStatus::Failure(EPERM, what);
     }
-    if (::link(from.c_str(), to.c_str()) != 0) {
+    if (Retrying([&] {
+            return options_.LinkAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+        }) != 0) {
         int error = errno;
         return FileStatus::Failure(error, what);
     }
     return FileStatus::Success();
 }
 
+// A rename that never replaces an existing `to`, in the best way the file system offers:
+// renameat2 with RENAME_NOREPLACE; where that flag is unknown (FAT and exFAT through FUSE,
+// some network shares), a second name made by link, which fails on an existing target, and
+// the old name removed; where there are no links either, `to` is first reserved by creating
+// it exclusively, and the rename then replaces only that reservation.
 FileStatus PosixFileServices::RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    const std::string what = "Umbenennen von " + from + " in " + to;
+    if (options_.RenameNoReplace) {
+        if (Retrying([&] {
+                return options_.RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                                         RENAME_NOREPLACE);
+            }) == 0) {
+            return FileStatus::Success();
+        }
+        int error = errno;
+        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
+            return FileStatus::Failure(error, what);
+        }
+    }
+    if (options_.HardLinks) {
+        if (Retrying([&] {
+                return options_.LinkAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+            }) == 0) {
+            if (Retrying([&] { return options_.UnlinkAt(AT_FDCWD, from.c_str(), 0); }) != 0) {
+                int error = errno;
+                options_.UnlinkAt(AT_FDCWD, to.c_str(), 0);
+                return FileStatus::Failure(error, what);
+            }
+            return FileStatus::Success();
+        }
+        int error = errno;
+        if (!LinksUnsupported(error)) {
+            return FileStatus::Failure(error, what);
+        }
+    }
+    return RenameOverReservation(from, to, what);
+}
+
+FileStatus PosixFileServices::RenameOverReservation(const std::string& from, const std::string& to,
+                                                    const std::string& what) {
+    const int fd =
+        Retrying([&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+    if (fd < 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    struct stat reserved {};
+    const bool known = ::fstat(fd, &reserved) == 0;
+    ::close(fd);
+    if (Retrying([&] {
+            return options_.RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+        }) == 0) {
         return FileStatus::Success();
     }
     int error = errno;
-    if (error != EINVAL && error != ENOSYS) {
-        return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
+    // Only our own reservation is taken back, never a file that took its place meanwhile.
+    struct stat now {};
+    if (known && ::lstat(to.c_str(), &now) == 0 && now.st_dev == reserved.st_dev &&
+        now.st_ino == reserved.st_ino) {
+        options_.UnlinkAt(AT_FDCWD, to.c_str(), 0);
     }
-    // This file system cannot rename without replacing.
-    return RenameByLink(from, to);
-}
-
-FileStatus PosixFileServices::RenameByLink(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        int error = errno;
-        return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
-    }
-    if (::unlink(from.c_str()) != 0) {
-        int error = errno;
-        ::unlink(to.c_str());
-        return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
-    }
-    return FileStatus::Success();
+    return FileStatus::Failure(error, what);
 }
 
 FileStatus PosixFileServices::RenameReplace(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
+    if (Retrying([&] {
+            return options_.RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+        }) != 0) {
         int error = errno;
         return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
     }
@@ -403,7 +457,7 @@ FileStatus PosixFileServices::RenameReplace(const std::string& from, const std::
 }
 
 FileStatus PosixFileServices::Remove(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) {
+    if (Retrying([&] { return options_.UnlinkAt(AT_FDCWD, path.c_str(), 0); }) != 0) {
         int error = errno;
         return FileStatus::Failure(error, "Löschen von " + path);
     }

@@ -4,6 +4,8 @@
 
 #include "platform/Files.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -14,12 +16,18 @@ struct PosixFileOptions {
     // Nameless temporary files (O_TMPFILE) where the file system has them; off, every
     // temporary file is named from the start, as on systems without them.
     bool NamelessTempFiles = true;
-    // Off, Link fails as on a file system without hard links.
+    // Off, Link fails as on a file system without hard links, and no rename uses links.
     bool HardLinks = true;
+    // Off, renames do without renameat2's RENAME_NOREPLACE, as on FAT through FUSE.
+    bool RenameNoReplace = true;
     // The calls that move bytes, replaceable so that tests can make them misbehave.
     ssize_t (*ReadVector)(int, const iovec*, int, off_t) = ::preadv;
     ssize_t (*WriteVector)(int, const iovec*, int) = ::writev;
     int (*SyncFile)(int) = ::fsync;
+    // The calls that change names, replaceable so that tests can interrupt them.
+    int (*LinkAt)(int, const char*, int, const char*, int) = ::linkat;
+    int (*RenameAt)(int, const char*, int, const char*, unsigned) = ::renameat2;
+    int (*UnlinkAt)(int, const char*, int) = ::unlinkat;
 };
 
 // A call interrupted by a signal (EINTR) is retried this many times in a row, then the
@@ -54,11 +62,12 @@ public:
     FileStatus Remove(const std::string& path) override;
     FileStatus SyncFolder(const std::string& folder) override;
 
-    // The no-replace rename for file systems that lack one: a hard link, which fails on an
-    // existing target, then removing the old name.
-    static FileStatus RenameByLink(const std::string& from, const std::string& to);
-
 private:
+    // The no-replace rename for file systems without links or RENAME_NOREPLACE: `to` is
+    // created exclusively, then replaced by the rename.
+    FileStatus RenameOverReservation(const std::string& from, const std::string& to,
+                                     const std::string& what);
+
     PosixFileOptions options_;
 };
 

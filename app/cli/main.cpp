@@ -1,5 +1,4 @@
 #include "app/LayoutCli.h"
-#include "platform/CommandLine.h"
 
 #include <iostream>
 #include <string>
@@ -21,7 +20,5 @@ int main(int argc, char** argv) {
 #endif
     zolt::CliEnvironment environment;
     environment.ErrIsTerminal = ::isatty(STDERR_FILENO) != 0;
-    int code = zolt::RunLayoutCli(args, std::cout, std::cerr, environment);
-    std::cout.flush();
-    return std::cout.good() ? code : vcl::ExitCode(vcl::ExitStatus::Failure);
+    return zolt::RunLayoutCli(args, std::cout, std::cerr, environment);
 }

@@ -3,6 +3,7 @@
 
 #include "app/ConversionRun.h"
 #include "layout/Sample.h"
+#include "platform/SafeFileWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -32,9 +33,9 @@ zolt::ElementCounts CountsFor(const benchmark::State& state) {
 
 void PutFile(vcl::FileServices& files, const std::string& path,
              const std::vector<std::byte>& bytes) {
-    bool taken = false;
-    std::string leftover;
-    if (!zolt::PutNewFile(files, path, bytes, true, taken, leftover).Ok()) {
+    bool named = false;
+    if (!vcl::WriteWholeFile(files, path, bytes, vcl::SafeFileWriter::Existing::Replace, named)
+             .Ok()) {
         throw std::runtime_error("cannot write " + path);
     }
 }

@@ -144,7 +144,9 @@ TEST_F(LayoutCliTest, DoubleDashEndsTheOptions) {
     EXPECT_TRUE(check.Out.starts_with("-x.dat: Version 07.08.11")) << check.Out;
     CliRun convert = Run({"convert", "--", "-x.dat", "--help"});
     EXPECT_EQ(convert.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
-    EXPECT_EQ(convert.Out, std::string("-x.dat: ") + zolt::kSuccessText + "\n");
+    EXPECT_EQ(convert.Out, std::string("-x.dat: ") + zolt::kSuccessText +
+                               "\nZusammenfassung: 1 umgesetzt (-x.dat), 0 schon umgesetzt, 1 "
+                               "abgelehnt oder fehlgeschlagen\n");
     EXPECT_TRUE(convert.Err.starts_with("--help: Falsche Dateiversion\n")) << convert.Err;
     EXPECT_EQ(ReadBytes(folder.File("-x.old")), sample);
     CliRun sampled = Run({"sample", "--seed", "2", "--", "-y.dat"});
@@ -177,7 +179,9 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
 
     CliRun ok = Run({"convert", a, b});
     EXPECT_EQ(ok.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << ok.Err;
-    EXPECT_EQ(ok.Out, a + ": " + zolt::kSuccessText + "\n" + b + ": " + zolt::kSuccessText + "\n");
+    EXPECT_EQ(ok.Out, a + ": " + zolt::kSuccessText + "\n" + b + ": " + zolt::kSuccessText +
+                          "\nZusammenfassung: 2 umgesetzt (" + a + ", " + b +
+                          "), 0 schon umgesetzt, 0 abgelehnt oder fehlgeschlagen\n");
     EXPECT_EQ(ReadBytes(folder.File("A.old")), good);
     EXPECT_TRUE(zolt::HasHeader1009(ReadBytes(a)));
 
@@ -186,7 +190,8 @@ TEST_F(LayoutCliTest, ConvertReportsEachFileAndExitsWithTheWorstOutcome) {
     std::string c = Put("C.dat", good);
     CliRun mixed = Run({"convert", a, c});
     EXPECT_EQ(mixed.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
-    EXPECT_EQ(mixed.Out, c + ": " + zolt::kSuccessText + "\n");
+    EXPECT_EQ(mixed.Out, c + ": " + zolt::kSuccessText + "\nZusammenfassung: 1 umgesetzt (" + c +
+                             "), 1 schon umgesetzt, 0 abgelehnt oder fehlgeschlagen\n");
     const std::string already = a + ": Falsche Dateiversion\n  " + zolt::kAlreadyConvertedText +
                                 " Die Datei wurde nicht verändert.\n";
     EXPECT_EQ(mixed.Err, already);

@@ -67,6 +67,9 @@ std::vector<std::byte> ReadBytes(const std::string& path) {
 bool FaultInjectingFiles::Fails(const std::string& operation) {
     ++calls_;
     log_.push_back(operation);
+    if (calls_ == interludeAt_ && interlude_) {
+        interlude_();
+    }
     bool fail = false;
     if (!failOperation_.empty())
         fail = operation == failOperation_ && !FailedAny(operation);

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -146,6 +147,11 @@ public:
     FaultInjectingFiles(vcl::FileServices& inner, std::string operation, int error = EIO)
         : ForwardingFiles(inner), failAt_(0), fault_(Fault::Once), error_(error),
           failOperation_(std::move(operation)) {}
+    // Fails nothing, but before the operation with the given number runs `interlude`: what
+    // another process does while this one is held at that point.
+    FaultInjectingFiles(vcl::FileServices& inner, int interludeAt, std::function<void()> interlude)
+        : ForwardingFiles(inner), failAt_(0), fault_(Fault::Once), error_(EIO),
+          interludeAt_(interludeAt), interlude_(std::move(interlude)) {}
 
     int Calls() const { return calls_; }
     int Failures() const { return failures_; }
@@ -188,6 +194,8 @@ private:
     Fault fault_;
     int error_;
     std::string failOperation_;
+    int interludeAt_ = 0;
+    std::function<void()> interlude_;
     int calls_ = 0;
     int failures_ = 0;
     std::vector<std::string> log_;

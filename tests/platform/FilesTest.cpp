@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/file.h>
@@ -209,16 +210,33 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
     EXPECT_EQ(files.RenameNoReplace(Path("a.dat"), Path("b.dat")).Errno, ENOENT);
 }
 
-TEST_F(FilesTest, RenameByLinkAlsoNeverReplacesAnExistingTarget) {
-    Write("a.dat", Pattern(10));
-    Write("a.old", Pattern(20));
-    EXPECT_EQ(vcl::PosixFileServices::RenameByLink(Path("a.dat"), Path("a.old")).Errno, EEXIST);
-    EXPECT_EQ(Read("a.dat"), Pattern(10));
-    EXPECT_EQ(Read("a.old"), Pattern(20));
+// The file systems a no-replace rename meets: with renameat2's RENAME_NOREPLACE; without it
+// but with hard links (older network shares); with neither (FAT and exFAT through FUSE).
+TEST_F(FilesTest, RenameNeverReplacesOnAnyFileSystem) {
+    const std::pair<const char*, vcl::PosixFileOptions> systems[] = {
+        {"NoReplaceFlag", {}},
+        {"Links", {.RenameNoReplace = false}},
+        {"Reservation", {.HardLinks = false, .RenameNoReplace = false}},
+    };
+    for (const auto& [name, options] : systems) {
+        SCOPED_TRACE(name);
+        vcl::PosixFileServices system(options);
+        Write("a.dat", Pattern(10));
+        Write("a.old", Pattern(20));
+        EXPECT_EQ(system.RenameNoReplace(Path("a.dat"), Path("a.old")).Errno, EEXIST);
+        EXPECT_EQ(Read("a.dat"), Pattern(10));
+        EXPECT_EQ(Read("a.old"), Pattern(20));
 
-    ASSERT_TRUE(vcl::PosixFileServices::RenameByLink(Path("a.dat"), Path("b.dat")).Ok());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.old", "b.dat"}));
-    EXPECT_EQ(Read("b.dat"), Pattern(10));
+        ASSERT_TRUE(system.RenameNoReplace(Path("a.dat"), Path("b.dat")).Ok());
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.old", "b.dat"}));
+        EXPECT_EQ(Read("b.dat"), Pattern(10));
+
+        // A failed rename takes back its own reservation and nothing else.
+        EXPECT_EQ(system.RenameNoReplace(Path("fehlt"), Path("c.dat")).Errno, ENOENT);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.old", "b.dat"}));
+        fs::remove(Path("a.old"));
+        fs::remove(Path("b.dat"));
+    }
 }
 
 TEST_F(FilesTest, RenameReplaceOverwritesTheTarget) {
@@ -345,6 +363,81 @@ ssize_t SometimesInterruptedWrite(int fd, const iovec* vector, int count) {
         return -1;
     }
     return ::writev(fd, vector, count);
+}
+
+int InterruptedLinkAt(int, const char*, int, const char*, int) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+int InterruptedRenameAt(int, const char*, int, const char*, unsigned) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+int InterruptedUnlinkAt(int, const char*, int) {
+    ++interruptedCalls;
+    errno = EINTR;
+    return -1;
+}
+// Interrupted twice, then work.
+int SometimesInterruptedLinkAt(int from, const char* a, int to, const char* b, int flags) {
+    if (++interruptedCalls % 3 != 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::linkat(from, a, to, b, flags);
+}
+int SometimesInterruptedRenameAt(int from, const char* a, int to, const char* b, unsigned flags) {
+    if (++interruptedCalls % 3 != 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::renameat2(from, a, to, b, flags);
+}
+int SometimesInterruptedUnlinkAt(int folder, const char* name, int flags) {
+    if (++interruptedCalls % 3 != 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::unlinkat(folder, name, flags);
+}
+
+TEST_F(FilesTest, InterruptedNameChangesAreRetriedWithTheSameBound) {
+    vcl::PosixFileServices interrupted({.LinkAt = InterruptedLinkAt,
+                                        .RenameAt = InterruptedRenameAt,
+                                        .UnlinkAt = InterruptedUnlinkAt});
+    Write("a.dat", Pattern(10));
+    const std::function<vcl::FileStatus()> calls[] = {
+        [&] { return interrupted.Link(Path("a.dat"), Path("b.dat")); },
+        [&] { return interrupted.RenameNoReplace(Path("a.dat"), Path("b.dat")); },
+        [&] { return interrupted.RenameReplace(Path("a.dat"), Path("b.dat")); },
+        [&] { return interrupted.Remove(Path("a.dat")); },
+    };
+    for (const auto& call : calls) {
+        interruptedCalls = 0;
+        EXPECT_EQ(call().Errno, EINTR);
+        EXPECT_EQ(interruptedCalls, vcl::kInterruptedRetries + 1);
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.dat"});
+
+    vcl::PosixFileServices sometimes({.NamelessTempFiles = true,
+                                      .LinkAt = SometimesInterruptedLinkAt,
+                                      .RenameAt = SometimesInterruptedRenameAt,
+                                      .UnlinkAt = SometimesInterruptedUnlinkAt});
+    interruptedCalls = 0;
+    ASSERT_TRUE(sometimes.Link(Path("a.dat"), Path("b.dat")).Ok());
+    ASSERT_TRUE(sometimes.Remove(Path("a.dat")).Ok());
+    ASSERT_TRUE(sometimes.RenameNoReplace(Path("b.dat"), Path("c.dat")).Ok());
+    ASSERT_TRUE(sometimes.RenameReplace(Path("c.dat"), Path("a.dat")).Ok());
+    std::string temp;
+    vcl::FileHandle handle = vcl::kNoFile;
+    ASSERT_TRUE(sometimes.CreateTempFile(folder_.string(), "t", temp, handle).Ok());
+    ASSERT_TRUE(sometimes.NameTempFile(handle, folder_.string(), "t", temp).Ok());
+    sometimes.Close(handle);
+    ASSERT_TRUE(sometimes.Remove(temp).Ok());
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.dat"});
+    EXPECT_EQ(Read("a.dat"), Pattern(10));
 }
 
 TEST_F(FilesTest, CallsInterruptedAgainAndAgainFailAfterBoundedRetries) {

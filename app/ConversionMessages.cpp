@@ -1,0 +1,238 @@
+#include "ConversionMessages.h"
+
+#include "layout/Tables.h"
+#include "platform/Exceptions.h"
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+
+namespace zolt {
+
+namespace {
+
+std::string Shown(const std::string& path) {
+    return vcl::PrintablePath(path);
+}
+
+} // namespace
+
+std::string UnchangedSentence() {
+    return std::string(" ") + kUnchangedText;
+}
+
+ConversionOutcome Outcome(RunResult result, std::string message, std::string detail) {
+    ConversionOutcome outcome;
+    outcome.Result = result;
+    outcome.Message = std::move(message);
+    outcome.Detail = std::move(detail);
+    return outcome;
+}
+
+ConversionOutcome Refusal(RunResult result, std::string message, std::string detail) {
+    ConversionOutcome outcome = Outcome(result, std::move(message), std::move(detail));
+    outcome.Unchanged = true;
+    return outcome;
+}
+
+ConversionOutcome Unreadable(const vcl::FileStatus& status) {
+    return Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message + ".");
+}
+
+ConversionOutcome WrongVersion(FileVersion version, std::uint64_t size) {
+    if (version == FileVersion::V1009) {
+        return Refusal(RunResult::AlreadyConverted, kWrongVersionText, kAlreadyConvertedText);
+    }
+    if (size < kHeaderSize) {
+        return Refusal(RunResult::WrongVersion, kWrongVersionText,
+                       "Sie ist mit " + std::to_string(size) +
+                           " Bytes kürzer als die Kennung einer Anlagendatei.");
+    }
+    return Refusal(RunResult::WrongVersion, kWrongVersionText,
+                   "Umgesetzt werden nur Anlagendateien der Version 1.2 vom 07.08.11; diese Datei "
+                   "beginnt nicht mit deren Kennung.");
+}
+
+ConversionOutcome Damaged(const LayoutFormatError& error) {
+    return Refusal(RunResult::Damaged, error.what());
+}
+
+ConversionOutcome CheckAborted(const std::exception& error) {
+    return Outcome(RunResult::CheckAborted,
+                   "Kann die Datei nicht prüfen: " + FailureText(error) + "." + UnchangedSentence());
+}
+
+ConversionOutcome Busy() {
+    return Outcome(RunResult::Busy,
+                   "Die Datei wird gerade von einem anderen Lauf umgesetzt und bleibt, wie sie ist.");
+}
+
+ConversionOutcome LockFailed(const vcl::FileStatus& status) {
+    return Refusal(RunResult::LockFailed, "Die Datei kann nicht für den Lauf gesperrt werden",
+                   status.Message + ".");
+}
+
+ConversionOutcome ChangedWhileRead(const std::string& what) {
+    return Refusal(RunResult::ChangedWhileRead, "Die Datei wurde während des Lesens verändert",
+                   what + " Ein neuer Lauf liest sie noch einmal.");
+}
+
+ConversionOutcome BackupIsTheFile(const std::string& backup) {
+    const std::string name = vcl::NameOf(backup);
+    return Refusal(RunResult::BackupFailed, kBackupFailedText,
+                   "Die Sicherung hieße " + Shown(name) +
+                       ", so wie die Datei selbst, denn ihr Name endet schon auf .old. Die Datei "
+                       "zuerst umbenennen (etwa in " +
+                       Shown(name.substr(0, name.size() - 4) + ".dat") + ") und dann umsetzen.");
+}
+
+ConversionOutcome BackupTaken(const std::string& backup) {
+    return Refusal(RunResult::BackupFailed, kBackupFailedText,
+                   "Die Sicherung " + Shown(backup) +
+                       " existiert bereits und wird nie überschrieben. Wird sie nicht mehr "
+                       "gebraucht, sie löschen oder umbenennen und die Datei noch einmal "
+                       "umsetzen.");
+}
+
+ConversionOutcome BackupUnusable(const std::string& backup, const vcl::FileStatus& status) {
+    return Refusal(RunResult::BackupFailed, kBackupFailedText,
+                   "Die Sicherung " + Shown(backup) +
+                       " kann nicht angelegt werden: " + status.Message + ".");
+}
+
+ConversionOutcome FolderNotWritable(const std::string& folder, const std::string& backup,
+                                    int error) {
+    return Refusal(RunResult::WriteFailed, kBackupFailedText,
+                   "Im Ordner " + Shown(folder) + " kann keine Datei angelegt werden (" +
+                       vcl::ErrnoText(error) + "), weder die Sicherung " +
+                       Shown(vcl::NameOf(backup)) + " noch die neue Datei.");
+}
+
+ConversionOutcome WriteFailed(const vcl::FileStatus& failed, const std::string& state) {
+    return Outcome(RunResult::WriteFailed,
+                   "Kann die neue Datei nicht schreiben: " + failed.Message + "." + state);
+}
+
+ConversionOutcome WriteAborted(const std::exception& error) {
+    return Outcome(RunResult::WriteFailed, "Kann die neue Datei nicht schreiben: " +
+                                               FailureText(error) + "." + UnchangedSentence());
+}
+
+ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& backup,
+                              const vcl::FileStatus& restore, const std::string& newFile) {
+    ConversionOutcome outcome =
+        WriteFailed(failed, " Die alte Datei liegt unter " + Shown(backup) +
+                                " und konnte nicht zurückbenannt werden (" + restore.Message +
+                                "). Die neue Datei liegt vollständig unter " + Shown(newFile) +
+                                ".");
+    outcome.Result = RunResult::NameMissing;
+    outcome.OldBytesAt = backup;
+    outcome.NewFileAt = newFile;
+    return outcome;
+}
+
+ConversionOutcome ConvertedUnconfirmed(const std::string& target, const vcl::FileStatus& failed,
+                                       const std::string& backup,
+                                       const vcl::FileStatus& restore) {
+    ConversionOutcome outcome =
+        Outcome(RunResult::ConvertedUnconfirmed,
+                "Die neue Datei " + Shown(target) + " ist vollständig geschrieben, aber " +
+                    failed.Message + ". Die alte Datei liegt unter " + Shown(backup) +
+                    " (Zurückbenennen nicht möglich: " + restore.Message + ").");
+    outcome.OldBytesAt = backup;
+    outcome.NewFileAt = target;
+    return outcome;
+}
+
+ConversionOutcome Converted() {
+    return Outcome(RunResult::Converted, kSuccessText);
+}
+
+std::string DataUnderBackupNote(const std::string& target, const std::string& backup) {
+    return "Die Daten liegen unter " + Shown(backup) + ". Zum Wiederherstellen " + Shown(backup) +
+           " in " + Shown(vcl::NameOf(target)) + " umbenennen.";
+}
+
+std::string FollowedLinkNote(const std::string& link, const std::string& target) {
+    return Shown(link) + " ist eine Verknüpfung; umgesetzt wird " + Shown(target) +
+           ", die Verknüpfung bleibt.";
+}
+
+std::string TrailingBytesNote(std::uint64_t bytes, const std::string& backup) {
+    return "Die letzten " + std::to_string(bytes) +
+           " Bytes der alten Datei folgen auf die letzte Tabelle (" + kTables0707.back().Name +
+           "), gehören zu keiner Tabelle und stehen nicht in der neuen Datei; erhalten sind sie "
+           "nur in " +
+           Shown(backup) + ".";
+}
+
+std::string LeftoverNote(const std::string& leftover, const vcl::FileStatus& removed,
+                         const char* what) {
+    if (!removed.Ok()) {
+        return "Überbleibsel eines abgebrochenen Laufs: " + removed.Message;
+    }
+    return "Überbleibsel eines abgebrochenen Laufs entfernt: " + Shown(leftover) +
+           (what != nullptr ? std::string(" (") + what + ")" : std::string());
+}
+
+std::string TempLeftNote(const std::string& temp, const vcl::FileStatus& removed) {
+    return "Die temporäre Datei " + Shown(temp) + " ist geblieben (" + removed.Message +
+           "); der nächste Lauf entfernt sie.";
+}
+
+OutcomeBox BoxFor(RunResult result) {
+    switch (result) {
+    case RunResult::WrongVersion:
+    case RunResult::AlreadyConverted:
+    case RunResult::ReadFailed:
+    case RunResult::Converted:
+        return OutcomeBox::Information;
+    case RunResult::Damaged:
+    case RunResult::Busy:
+    case RunResult::ChangedWhileRead:
+        return OutcomeBox::Warning;
+    case RunResult::CheckAborted:
+    case RunResult::LockFailed:
+    case RunResult::BackupFailed:
+    case RunResult::WriteFailed:
+    case RunResult::NameMissing:
+    case RunResult::ConvertedUnconfirmed:
+        break;
+    }
+    return OutcomeBox::Error;
+}
+
+std::string ConversionOutcome::FullText() const {
+    std::string text = Message;
+    std::string detail = Detail;
+    if (Unchanged) {
+        detail += (detail.empty() ? "" : " ") + std::string(kUnchangedText);
+    }
+    if (!detail.empty()) {
+        text += "\n" + detail;
+    }
+    for (const std::string& note : Notes) {
+        text += "\n" + note;
+    }
+    return text;
+}
+
+std::string ConversionOutcome::UserText() const {
+    ConversionOutcome shown = *this;
+    if (BoxFor(Result) == OutcomeBox::Error) {
+        shown.Message = vcl::StandardErrorText(Message);
+    }
+    return shown.FullText();
+}
+
+std::string FailureText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return vcl::ErrnoText(ENOMEM);
+    }
+    if (dynamic_cast<const std::length_error*>(&error) != nullptr) {
+        return vcl::ErrnoText(EFBIG);
+    }
+    return error.what();
+}
+
+} // namespace zolt
