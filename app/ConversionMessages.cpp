@@ -58,13 +58,14 @@ ConversionOutcome Damaged(const LayoutFormatError& error) {
 }
 
 ConversionOutcome CheckAborted(const std::exception& error) {
-    return Outcome(RunResult::CheckAborted,
-                   "Kann die Datei nicht prüfen: " + FailureText(error) + "." + UnchangedSentence());
+    return Outcome(RunResult::CheckAborted, "Kann die Datei nicht prüfen: " + FailureText(error) +
+                                                "." + UnchangedSentence());
 }
 
 ConversionOutcome Busy() {
-    return Outcome(RunResult::Busy,
-                   "Die Datei wird gerade von einem anderen Lauf umgesetzt und bleibt, wie sie ist.");
+    return Outcome(
+        RunResult::Busy,
+        "Die Datei wird gerade von einem anderen Lauf umgesetzt und bleibt, wie sie ist.");
 }
 
 ConversionOutcome LockFailed(const vcl::FileStatus& status) {
@@ -73,8 +74,10 @@ ConversionOutcome LockFailed(const vcl::FileStatus& status) {
 }
 
 ConversionOutcome ChangedWhileRead(const std::string& what) {
-    return Refusal(RunResult::ChangedWhileRead, "Die Datei wurde während des Lesens verändert",
-                   what + " Ein neuer Lauf liest sie noch einmal.");
+    // Not "Die Datei wurde nicht verändert": it was, by somebody else.
+    return Outcome(RunResult::ChangedWhileRead, "Die Datei änderte sich, während sie gelesen wurde",
+                   what + " Umgesetzt wurde nichts; sobald sie sich nicht mehr ändert, noch einmal "
+                          "umsetzen.");
 }
 
 ConversionOutcome BackupIsTheFile(const std::string& backup) {
@@ -120,11 +123,10 @@ ConversionOutcome WriteAborted(const std::exception& error) {
 
 ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& backup,
                               const vcl::FileStatus& restore, const std::string& newFile) {
-    ConversionOutcome outcome =
-        WriteFailed(failed, " Die alte Datei liegt unter " + Shown(backup) +
-                                " und konnte nicht zurückbenannt werden (" + restore.Message +
-                                "). Die neue Datei liegt vollständig unter " + Shown(newFile) +
-                                ".");
+    ConversionOutcome outcome = WriteFailed(
+        failed, " Die alte Datei liegt unter " + Shown(backup) +
+                    " und konnte nicht zurückbenannt werden (" + restore.Message +
+                    "). Die neue Datei liegt vollständig unter " + Shown(newFile) + ".");
     outcome.Result = RunResult::NameMissing;
     outcome.OldBytesAt = backup;
     outcome.NewFileAt = newFile;
@@ -132,8 +134,7 @@ ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& 
 }
 
 ConversionOutcome ConvertedUnconfirmed(const std::string& target, const vcl::FileStatus& failed,
-                                       const std::string& backup,
-                                       const vcl::FileStatus& restore) {
+                                       const std::string& backup, const vcl::FileStatus& restore) {
     ConversionOutcome outcome =
         Outcome(RunResult::ConvertedUnconfirmed,
                 "Die neue Datei " + Shown(target) + " ist vollständig geschrieben, aber " +

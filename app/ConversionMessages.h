@@ -44,8 +44,7 @@ ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& 
                               const vcl::FileStatus& restore, const std::string& newFile);
 // The new file has the name, but the folder could not be made durable nor the step undone.
 ConversionOutcome ConvertedUnconfirmed(const std::string& target, const vcl::FileStatus& failed,
-                                       const std::string& backup,
-                                       const vcl::FileStatus& restore);
+                                       const std::string& backup, const vcl::FileStatus& restore);
 ConversionOutcome Converted();
 
 // Where the data of a missing file is, when the backup holds it.

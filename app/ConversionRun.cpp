@@ -51,6 +51,9 @@ public:
     std::optional<ConversionOutcome> Open();
     // The version its header names; throws Stop.
     FileVersion ReadVersion();
+    // The refusal of a file that is not of 07.08.11; for an empty file or a missing one, with
+    // where its data is, or that another run is converting it.
+    ConversionOutcome WrongVersionFound(FileVersion version);
     // The element counts, checked against the size at opening; throws LayoutFormatError or
     // Stop.
     ElementCounts CheckCounts(FileVersion version);
@@ -83,6 +86,10 @@ public:
     bool LeftoverLink = false;
 
 private:
+    // For a file that is missing or empty: Busy while another run holds the backup, else a
+    // note on where the data is when the backup holds it.
+    std::optional<ConversionOutcome> LookForTheData();
+
     vcl::FileServices& files_;
 };
 
@@ -110,17 +117,36 @@ std::optional<ConversionOutcome> Run::Open() {
         return std::nullopt;
     }
     if (status.Errno == ENOENT) {
-        // Without hard links a run renames the file to the backup before the new file takes
-        // the name; while it holds the old file locked, the backup is its work in progress.
-        vcl::FileInfo backup;
-        if (files_.Inspect(Backup, backup).Ok() && backup.Kind == vcl::FileKind::Regular) {
-            if (vcl::ProbeLock(files_, Backup) == vcl::LockState::Held) {
-                return Finish(Busy());
-            }
-            Notes.push_back(DataUnderBackupNote(Target, Backup));
+        if (auto busy = LookForTheData()) {
+            return busy;
         }
     }
     return Finish(Unreadable(status));
+}
+
+std::optional<ConversionOutcome> Run::LookForTheData() {
+    vcl::FileInfo backup;
+    if (!files_.Inspect(Backup, backup).Ok() || backup.Kind != vcl::FileKind::Regular) {
+        return std::nullopt;
+    }
+    // Without hard links a run renames the file to the backup before the new file takes the
+    // name; while it holds the old file locked, the backup is its work in progress.
+    if (vcl::ProbeLock(files_, Backup) == vcl::LockState::Held) {
+        return Finish(Busy());
+    }
+    Notes.push_back(DataUnderBackupNote(Target, Backup));
+    return std::nullopt;
+}
+
+ConversionOutcome Run::WrongVersionFound(FileVersion version) {
+    // An empty file is what a run stopped between its two renames leaves where the file system
+    // has neither hard links nor a rename that never replaces: the name's reservation.
+    if (version == FileVersion::Unknown && Info.Size == 0) {
+        if (auto busy = LookForTheData()) {
+            return *busy;
+        }
+    }
+    return Finish(WrongVersion(version, Info.Size));
 }
 
 FileVersion Run::ReadVersion() {
@@ -276,7 +302,7 @@ std::optional<ConversionOutcome> OpenCheckAndLock(Run& run, ElementCounts& count
     try {
         Report(progress, RunStage::Checking, run.Info.Size);
         if (const FileVersion version = run.ReadVersion(); version != FileVersion::V0707) {
-            return run.Finish(WrongVersion(version, run.Info.Size));
+            return run.WrongVersionFound(version);
         }
         counts = run.CheckCounts(FileVersion::V0707);
     } catch (const LayoutFormatError& e) {
@@ -377,7 +403,7 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
     try {
         check.Version = run.ReadVersion();
         if (check.Version == FileVersion::Unknown) {
-            return done(run.Finish(WrongVersion(check.Version, run.Info.Size)));
+            return done(run.WrongVersionFound(check.Version));
         }
         check.Counts = run.CheckCounts(check.Version);
         check.CountsKnown = true;
@@ -387,7 +413,7 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
         return done(run.Finish(stop.Outcome));
     }
     if (check.Version == FileVersion::V1009) {
-        return done(run.Finish(WrongVersion(check.Version, run.Info.Size)));
+        return done(run.WrongVersionFound(check.Version));
     }
     if (vcl::ProbeLock(files, run.Target) == vcl::LockState::Held) {
         return done(run.Finish(Busy()));

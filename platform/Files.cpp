@@ -19,7 +19,7 @@ FileStatus ReadRegularFileInto(FileServices& files, const std::string& path, Con
     }
     if (info.Size > limit || info.Size > out.max_size()) {
         files.Close(handle);
-        return FileStatus::Failure(EFBIG, "Lesen von " + path);
+        return FileStatus::Failure(EFBIG, "Lesen von " + PrintablePath(path));
     }
     out.resize(static_cast<std::size_t>(info.Size));
     const std::span<std::byte> buffer = std::as_writable_bytes(std::span(out));

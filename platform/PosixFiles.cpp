@@ -143,7 +143,7 @@ FileStatus PosixFileServices::Inspect(const std::string& path, FileInfo& info) {
         if (error == ENOENT || error == ENOTDIR) {
             return FileStatus::Success();
         }
-        return FileStatus::Failure(error, "Prüfen von " + path);
+        return FileStatus::Failure(error, "Prüfen von " + PrintablePath(path));
     }
     info = InfoOf(status);
     return FileStatus::Success();
@@ -154,7 +154,7 @@ FileStatus PosixFileServices::ResolveLinks(const std::string& path, std::string&
     std::unique_ptr<char, decltype(release)> real(::realpath(path.c_str(), nullptr), release);
     if (!real) {
         int error = errno;
-        return FileStatus::Failure(error, "Auflösen der Verknüpfung " + path);
+        return FileStatus::Failure(error, "Auflösen der Verknüpfung " + PrintablePath(path));
     }
     resolved = real.get();
     return FileStatus::Success();
@@ -167,7 +167,7 @@ FileStatus PosixFileServices::ListFolder(const std::string& folder,
     std::unique_ptr<DIR, decltype(closeFolder)> dir(::opendir(folder.c_str()), closeFolder);
     if (!dir) {
         int error = errno;
-        return FileStatus::Failure(error, "Lesen des Ordners " + folder);
+        return FileStatus::Failure(error, "Lesen des Ordners " + PrintablePath(folder));
     }
     for (;;) {
         errno = 0;
@@ -182,7 +182,7 @@ FileStatus PosixFileServices::ListFolder(const std::string& folder,
     }
     if (errno != 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Lesen des Ordners " + folder);
+        return FileStatus::Failure(error, "Lesen des Ordners " + PrintablePath(folder));
     }
     return FileStatus::Success();
 }
@@ -190,7 +190,7 @@ FileStatus PosixFileServices::ListFolder(const std::string& folder,
 FileStatus PosixFileServices::CheckFolderWritable(const std::string& folder) {
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Schreiben im Ordner " + folder);
+        return FileStatus::Failure(error, "Schreiben im Ordner " + PrintablePath(folder));
     }
     return FileStatus::Success();
 }
@@ -199,7 +199,7 @@ FileStatus PosixFileServices::OpenForReading(const std::string& path, FileHandle
                                              FileInfo& info) {
     handle = kNoFile;
     info = {};
-    const std::string what = "Lesen von " + path;
+    const std::string what = "Lesen von " + PrintablePath(path);
     // Looked at before opening, so that a device is never opened at all ...
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -270,7 +270,7 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
                                              std::string& path, FileHandle& handle) {
     handle = kNoFile;
     path.clear();
-    const std::string what = "Anlegen einer temporären Datei in " + folder;
+    const std::string what = "Anlegen einer temporären Datei in " + PrintablePath(folder);
     if (options_.NamelessTempFiles) {
         int fd = Retrying(
             [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
@@ -303,7 +303,8 @@ FileStatus PosixFileServices::CreateTempFile(const std::string& folder, const st
 FileStatus PosixFileServices::NameTempFile(FileHandle handle, const std::string& folder,
                                            const std::string& prefix, std::string& path) {
     const std::string self = "/proc/self/fd/" + std::to_string(handle);
-    return WithFreshName(folder, prefix, path, "Benennen der temporären Datei in " + folder,
+    return WithFreshName(folder, prefix, path,
+                         "Benennen der temporären Datei in " + PrintablePath(folder),
                          [&](const std::string& name) {
                              return Retrying([&] {
                                  return options_.LinkAt(AT_FDCWD, self.c_str(), AT_FDCWD,
@@ -313,7 +314,7 @@ FileStatus PosixFileServices::NameTempFile(FileHandle handle, const std::string&
 }
 
 FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& like) {
-    const std::string what = "Übernehmen der Zugriffsrechte von " + like;
+    const std::string what = "Übernehmen der Zugriffsrechte von " + PrintablePath(like);
     struct stat wanted {};
     struct stat current {};
     if (::stat(like.c_str(), &wanted) != 0 || ::fstat(handle, &current) != 0) {
@@ -369,7 +370,8 @@ FileStatus PosixFileServices::Close(FileHandle handle) {
 }
 
 FileStatus PosixFileServices::Link(const std::string& from, const std::string& to) {
-    const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
+    const std::string what =
+        "Anlegen von " + PrintablePath(to) + " als zweiten Namen von " + PrintablePath(from);
     if (!options_.HardLinks) {
         return FileStatus::Failure(EPERM, what);
     }
@@ -388,7 +390,7 @@ FileStatus PosixFileServices::Link(const std::string& from, const std::string& t
 // the old name removed; where there are no links either, `to` is first reserved by creating
 // it exclusively, and the rename then replaces only that reservation.
 FileStatus PosixFileServices::RenameNoReplace(const std::string& from, const std::string& to) {
-    const std::string what = "Umbenennen von " + from + " in " + to;
+    const std::string what = "Umbenennen von " + PrintablePath(from) + " in " + PrintablePath(to);
     if (options_.RenameNoReplace) {
         if (Retrying([&] {
                 return options_.RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
@@ -451,7 +453,8 @@ FileStatus PosixFileServices::RenameReplace(const std::string& from, const std::
             return options_.RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
         }) != 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Umbenennen von " + from + " in " + to);
+        return FileStatus::Failure(error, "Umbenennen von " + PrintablePath(from) + " in " +
+                                              PrintablePath(to));
     }
     return FileStatus::Success();
 }
@@ -459,7 +462,7 @@ FileStatus PosixFileServices::RenameReplace(const std::string& from, const std::
 FileStatus PosixFileServices::Remove(const std::string& path) {
     if (Retrying([&] { return options_.UnlinkAt(AT_FDCWD, path.c_str(), 0); }) != 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Löschen von " + path);
+        return FileStatus::Failure(error, "Löschen von " + PrintablePath(path));
     }
     return FileStatus::Success();
 }
@@ -468,14 +471,14 @@ FileStatus PosixFileServices::SyncFolder(const std::string& folder) {
     int fd = Retrying([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
+        return FileStatus::Failure(error, "Sichern des Ordners " + PrintablePath(folder));
     }
     int result = Retrying([&] { return options_.SyncFile(fd); });
     int error = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; their renames are as durable as they get.
     if (result != 0 && error != EINVAL) {
-        return FileStatus::Failure(error, "Sichern des Ordners " + folder);
+        return FileStatus::Failure(error, "Sichern des Ordners " + PrintablePath(folder));
     }
     return FileStatus::Success();
 }

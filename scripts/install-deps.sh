@@ -10,6 +10,8 @@ packages=(
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-liberation xvfb xauth
+    # Tests of two runs at once (strace delays one) and of a real FAT file system (FUSE).
+    strace fusefat dosfstools
     # CI's format check and static analysis.
     clang-format clang-tidy
     # The Windows build: cross compiler, GoogleTest source, and wine to run the programs.

@@ -233,7 +233,7 @@ std::string Utf8FromWide(std::wstring_view wide) {
 
 FileStatus Win32FileServices::Inspect(const std::string& path, FileInfo& info) {
     info = {};
-    const std::string what = "Prüfen von " + path;
+    const std::string what = "Prüfen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
     if (!wide)
         return BadName(what);
@@ -257,7 +257,7 @@ FileStatus Win32FileServices::Inspect(const std::string& path, FileInfo& info) {
 }
 
 FileStatus Win32FileServices::ResolveLinks(const std::string& path, std::string& resolved) {
-    const std::string what = "Auflösen der Verknüpfung " + path;
+    const std::string what = "Auflösen der Verknüpfung " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
     if (!wide)
         return BadName(what);
@@ -288,7 +288,7 @@ FileStatus Win32FileServices::ResolveLinks(const std::string& path, std::string&
 FileStatus Win32FileServices::ListFolder(const std::string& folder,
                                          std::vector<std::string>& names) {
     names.clear();
-    const std::string what = "Lesen des Ordners " + folder;
+    const std::string what = "Lesen des Ordners " + PrintablePath(folder);
     const auto wide = WideFromUtf8(folder + "/*");
     if (!wide)
         return BadName(what);
@@ -312,7 +312,7 @@ FileStatus Win32FileServices::ListFolder(const std::string& folder,
 // Windows tells whether a folder may be written to only by trying; what it tells without
 // trying is whether the folder exists and lies on a volume that takes writes.
 FileStatus Win32FileServices::CheckFolderWritable(const std::string& folder) {
-    const std::string what = "Schreiben im Ordner " + folder;
+    const std::string what = "Schreiben im Ordner " + PrintablePath(folder);
     const auto wide = WideFromUtf8(folder);
     if (!wide)
         return BadName(what);
@@ -335,7 +335,7 @@ FileStatus Win32FileServices::OpenForReading(const std::string& path, FileHandle
                                              FileInfo& info) {
     handle = kNoFile;
     info = {};
-    const std::string what = "Lesen von " + path;
+    const std::string what = "Lesen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
     if (!wide)
         return BadName(what);
@@ -406,7 +406,7 @@ FileStatus Win32FileServices::CreateTempFile(const std::string& folder, const st
                                              std::string& path, FileHandle& handle) {
     handle = kNoFile;
     path.clear();
-    const std::string what = "Anlegen einer temporären Datei in " + folder;
+    const std::string what = "Anlegen einer temporären Datei in " + PrintablePath(folder);
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         const std::string candidate = TempName(folder, prefix);
@@ -429,7 +429,7 @@ FileStatus Win32FileServices::CreateTempFile(const std::string& folder, const st
 FileStatus Win32FileServices::NameTempFile(FileHandle, const std::string& folder,
                                            const std::string&, std::string&) {
     // CreateTempFile names every file from the start.
-    return FileStatus::Failure(EINVAL, "Benennen der temporären Datei in " + folder,
+    return FileStatus::Failure(EINVAL, "Benennen der temporären Datei in " + PrintablePath(folder),
                                "die Datei hat bereits einen Namen");
 }
 
@@ -437,7 +437,7 @@ FileStatus Win32FileServices::NameTempFile(FileHandle, const std::string& folder
 // is one its owner wants kept as it is; the system refuses to let another file take its
 // name, and refusing here, before anything is renamed, leaves the folder as it was.
 FileStatus Win32FileServices::MatchMode(FileHandle, const std::string& like) {
-    const std::string what = "Ersetzen von " + like;
+    const std::string what = "Ersetzen von " + PrintablePath(like);
     const auto wide = WideFromUtf8(like);
     if (!wide)
         return BadName(what);
@@ -479,7 +479,8 @@ FileStatus Win32FileServices::Close(FileHandle handle) {
 }
 
 FileStatus Win32FileServices::Link(const std::string& from, const std::string& to) {
-    const std::string what = "Anlegen von " + to + " als zweiten Namen von " + from;
+    const std::string what =
+        "Anlegen von " + PrintablePath(to) + " als zweiten Namen von " + PrintablePath(from);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
     if (!wideFrom || !wideTo)
@@ -497,7 +498,7 @@ FileStatus Win32FileServices::Link(const std::string& from, const std::string& t
 // Without MOVEFILE_REPLACE_EXISTING the system never replaces an existing name; with
 // MOVEFILE_WRITE_THROUGH the rename is on the disk when the call returns.
 FileStatus Win32FileServices::RenameNoReplace(const std::string& from, const std::string& to) {
-    const std::string what = "Umbenennen von " + from + " in " + to;
+    const std::string what = "Umbenennen von " + PrintablePath(from) + " in " + PrintablePath(to);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
     if (!wideFrom || !wideTo)
@@ -508,7 +509,7 @@ FileStatus Win32FileServices::RenameNoReplace(const std::string& from, const std
 }
 
 FileStatus Win32FileServices::RenameReplace(const std::string& from, const std::string& to) {
-    const std::string what = "Umbenennen von " + from + " in " + to;
+    const std::string what = "Umbenennen von " + PrintablePath(from) + " in " + PrintablePath(to);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
     if (!wideFrom || !wideTo)
@@ -525,7 +526,7 @@ FileStatus Win32FileServices::RenameReplace(const std::string& from, const std::
 }
 
 FileStatus Win32FileServices::Remove(const std::string& path) {
-    const std::string what = "Löschen von " + path;
+    const std::string what = "Löschen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
     if (!wide)
         return BadName(what);

@@ -3,6 +3,7 @@
 // file is left, and the next run either finishes the conversion or refuses with a message
 // that says where the data is.
 
+#include "ProcessSupport.h"
 #include "TestSupport.h"
 #include "app/ConversionRun.h"
 #include "layout/Conversion.h"
@@ -11,15 +12,14 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
+using apptest::Child;
+using apptest::Finish;
 using apptest::TempFolder;
 using Clock = std::chrono::steady_clock;
 
@@ -30,47 +30,11 @@ constexpr int kKills = 24;
 // A kill leaves the system's view of the folder as it was at that moment, on any file system;
 // in memory, flushing is free and the kills spread over the run's own work.
 std::filesystem::path Base() {
-    std::error_code error;
-    return std::filesystem::is_directory("/dev/shm", error)
-               ? std::filesystem::path("/dev/shm")
-               : std::filesystem::temp_directory_path();
+    return apptest::MemoryFolder();
 }
-
-struct Child {
-    pid_t Pid = -1;
-    int Output = -1; // read end of its stdout and stderr
-};
 
 Child Start(const std::string& file) {
-    int pipeEnds[2];
-    EXPECT_EQ(::pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string program = ZOLT_LAYOUT_PROGRAM;
-    std::string command = "convert";
-    std::string argument = file;
-    char* argv[] = {program.data(), command.data(), argument.data(), nullptr};
-    Child child;
-    EXPECT_EQ(::posix_spawn(&child.Pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    child.Output = pipeEnds[0];
-    return child;
-}
-
-// Waits for the child; its exit status (or -signal) and what it printed.
-std::pair<int, std::string> Finish(Child& child) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(child.Output, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(child.Output);
-    int status = 0;
-    ::waitpid(child.Pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text};
+    return apptest::StartProgram({ZOLT_LAYOUT_PROGRAM, "convert", file});
 }
 
 TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {

@@ -262,6 +262,110 @@ TEST_F(LayoutCliTest, ConvertExitsWithTwoWhenWritingFails) {
     EXPECT_EQ(folder.Contents().size(), 1u);
 }
 
+// A stream that seems to take everything until it is flushed, as stdout on a full disk
+// (/dev/full) does.
+class FullStream : public std::ostream {
+public:
+    FullStream() : std::ostream(&buffer_) {}
+
+private:
+    struct Refusing : std::streambuf {
+        int overflow(int c) override {
+            pending = true;
+            return traits_type::not_eof(c);
+        }
+        std::streamsize xsputn(const char*, std::streamsize count) override {
+            pending = pending || count > 0;
+            return count;
+        }
+        int sync() override {
+            errno = ENOSPC;
+            return pending ? -1 : 0;
+        }
+        bool pending = false;
+    } buffer_;
+};
+
+// The exit status says what became of the files, whatever became of the report: a file that
+// was converted is never reported as unchanged because stdout was full.
+TEST_F(LayoutCliTest, AFullStdoutNeverHidesAConversion) {
+    const auto good = zolt::MakeRandomSample0707(1, kCounts);
+    const std::string a = Put("A.dat", good);
+    const std::string refused = Put("R.dat", std::vector<std::byte>(40, std::byte{'x'}));
+    const struct {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Err;
+    } cases[] = {
+        {{"convert", a},
+         3,
+         "zolt-layout: Schreiben der Ausgabe: Kein Speicherplatz mehr auf dem Datenträger\n"
+         "Zusammenfassung: 1 umgesetzt (" +
+             a + "), 0 schon umgesetzt, 0 abgelehnt oder fehlgeschlagen\n"},
+        {{"check", a},
+         2,
+         "zolt-layout: Schreiben der Ausgabe: Kein Speicherplatz mehr auf dem Datenträger\n"},
+        {{"convert", refused}, 1, ""},
+        {{"--help"},
+         2,
+         "zolt-layout: Schreiben der Ausgabe: Kein Speicherplatz mehr auf dem Datenträger\n"},
+    };
+    for (const auto& c : cases) {
+        FullStream out;
+        std::ostringstream err;
+        EXPECT_EQ(zolt::RunLayoutCli(c.Args, out, err), c.Code) << c.Args[0];
+        EXPECT_TRUE(err.str().ends_with(c.Err)) << err.str();
+    }
+    EXPECT_TRUE(zolt::HasHeader1009(ReadBytes(a)));
+    EXPECT_EQ(ReadBytes(folder.File("A.old")), good);
+}
+
+// Without hard links: the old file was renamed to its backup, the new file could not take the
+// name and the old file could not take it back. The name is missing, which no status that
+// means "unchanged" may hide.
+class BothRenamesFail : public apptest::ForwardingFiles {
+public:
+    using ForwardingFiles::ForwardingFiles;
+    vcl::FileStatus Link(const std::string& from, const std::string& to) override {
+        return vcl::FileStatus::Failure(EPERM,
+                                        "Anlegen von " + to + " als zweiten Namen von " + from);
+    }
+    vcl::FileStatus RenameNoReplace(const std::string& from, const std::string& to) override {
+        if (renames_++ == 0) {
+            return inner_.RenameNoReplace(from, to);
+        }
+        return vcl::FileStatus::Failure(EIO, "Umbenennen von " + from + " in " + to);
+    }
+
+private:
+    int renames_ = 0;
+};
+
+TEST_F(LayoutCliTest, AMissingNameHasAStatusOfItsOwn) {
+    const auto good = zolt::MakeRandomSample0707(1, kCounts);
+    const std::string path = Put("N.dat", good);
+#ifdef _WIN32
+    apptest::SystemFileServices namedTempFiles;
+#else
+    apptest::SystemFileServices namedTempFiles({.NamelessTempFiles = false});
+#endif
+    BothRenamesFail files(namedTempFiles);
+    const CliRun run = Run({"convert", path}, &files);
+    EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::NameMissing));
+    EXPECT_EQ(run.Code, 4);
+    EXPECT_NE(run.Err.find("Die alte Datei liegt unter " + folder.File("N.old")), std::string::npos)
+        << run.Err;
+    const auto contents = folder.Contents();
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_EQ(contents.at("N.old"), good);
+    for (const auto& [name, bytes] : contents) {
+        if (name != "N.old") {
+            EXPECT_NE(run.Err.find(name), std::string::npos) << "the message names " << name;
+            EXPECT_TRUE(zolt::HasHeader1009(bytes));
+        }
+    }
+}
+
 TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
     auto sample = zolt::MakeRandomSample0707(1, kCounts);
     zolt::CliEnvironment terminal;

@@ -188,6 +188,16 @@ const MessageCase kCases[] = {
      false,
      "WriteAll",
      ENOSPC},
+    {"lock error",
+     [](TempFolder& f) { return PutSample(f); },
+     {"Die Datei kann nicht für den Lauf gesperrt werden.",
+      "Sperren: Ein-/Ausgabefehler." + kUnchanged},
+     2,
+     false,
+     Shown::Error,
+     false,
+     "LockForConversion",
+     EIO},
     {"bytes after the last table",
      [](TempFolder& f) {
          auto bytes = Sample();
@@ -279,6 +289,97 @@ TEST(Messages, FileBeingConvertedIsRefusedWithAWarning) {
                                            "Die Datei wird gerade von einem anderen Lauf "
                                            "umgesetzt und bleibt, wie sie ist.",
                                            true}}));
+}
+
+// Files services that cut the file to half its size once it is open, as another program
+// writing it at that moment would.
+class ShrinkingFiles : public apptest::ForwardingFiles {
+public:
+    using ForwardingFiles::ForwardingFiles;
+    vcl::FileStatus OpenForReading(const std::string& path, vcl::FileHandle& handle,
+                                   vcl::FileInfo& info) override {
+        vcl::FileStatus status = inner_.OpenForReading(path, handle, info);
+        if (status.Ok()) {
+            fs::resize_file(path, info.Size / 2);
+        }
+        return status;
+    }
+};
+
+TEST(Messages, FileThatShrinksWhileItIsReadIsNotTakenForTheWrongVersion) {
+    TempFolder folder;
+    const std::string path = PutSample(folder);
+    ShrinkingFiles files(vcl::SystemFiles());
+    zolt::CliEnvironment environment;
+    environment.Files = &files;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(zolt::RunLayoutCli({"convert", path}, out, err, environment), 2);
+    EXPECT_EQ(err.str(), path + ": Die Datei änderte sich, während sie gelesen wurde\n  Sie ist "
+                                "kürzer geworden. Umgesetzt wurde nichts; sobald sie sich nicht "
+                                "mehr ändert, noch einmal umsetzen.\n");
+    EXPECT_FALSE(fs::exists(folder.File("Bahnhof.old")));
+}
+
+// Where the file system has no hard links, a run renames the file to its backup before the
+// new file takes the name. A second run started in that moment finds the name missing, or
+// holding the empty reservation of a file system without a rename that never replaces: as
+// long as the first run holds the backup, the file is busy; once nobody does, the second
+// run says where the data is.
+TEST(Messages, MissingOrEmptyNameWithItsBackupHeldIsBusyElseTheDataIsNamed) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty name" : "missing name");
+        TempFolder folder;
+        const std::string backup = PutSample(folder, "Bahnhof.old");
+        const std::string path = folder.File("Bahnhof.dat");
+        if (empty) {
+            Put(folder, "Bahnhof.dat", {});
+        }
+        const auto convert = [&] {
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = zolt::RunLayoutCli({"convert", path}, out, err);
+            return std::make_pair(status, err.str());
+        };
+        const int held = ::open(backup.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_EQ(convert(), std::make_pair(1, path + ": Die Datei wird gerade von einem anderen "
+                                                      "Lauf umgesetzt und bleibt, wie sie ist.\n"));
+        ::close(held);
+        const auto [status, text] = convert();
+        EXPECT_NE(text.find("\n  Die Daten liegen unter " + backup + ". Zum Wiederherstellen " +
+                            backup + " in Bahnhof.dat umbenennen.\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(status, empty ? 1 : 2);
+        EXPECT_EQ(apptest::ReadBytes(backup), Sample());
+    }
+}
+
+// A name is printed so that it can never forge a line: a line break in it shows as \n.
+TEST(Messages, ControlCharactersInNamesAreShownEscaped) {
+    TempFolder folder;
+    const std::string forged = std::string("x.dat: ") + zolt::kSuccessText + "\nb.dat";
+    const std::string path = Put(folder, forged, std::vector<std::byte>(40, std::byte{'x'}));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(zolt::RunLayoutCli({"convert", path}, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    const std::string shown =
+        "\"" + folder.Path().string() + "/x.dat: " + zolt::kSuccessText + "\\nb.dat\"";
+    const std::string text = err.str();
+    EXPECT_TRUE(text.starts_with(shown + ": Falsche Dateiversion\n")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    zolt::TForm1 form(nullptr);
+    fs::remove(path);
+    ui.OpenDialogAnswers.push_back(path);
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Falsche Dateiversion\nLesen von " + shown + ": Datei oder Ordner nicht gefunden.");
 }
 
 // A link picked in the dialog: the file it names is converted in its own folder, the link

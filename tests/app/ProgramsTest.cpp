@@ -109,3 +109,32 @@ TEST(Programs, InstalledLayoutToolConvertsAFile) {
 }
 
 } // namespace
+
+namespace {
+
+const std::string kLayout = ZOLT_LAYOUT_PROGRAM;
+
+// The shell's own ways of losing stdout: a full disk and a closed stream. The file is
+// converted either way, and the exit status says so.
+TEST(Programs, LayoutToolWithAFullOrClosedStdoutStillSaysWhatItConverted) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(redirect);
+        apptest::TempFolder work;
+        const std::string file = work.File("Bahnhof.dat");
+        ASSERT_EQ(RunWithoutDisplay(kLayout + " sample " + file).Status, 0);
+        // RunWithoutDisplay sends stdout to a file; the inner shell sends it elsewhere.
+        const ProgramRun run =
+            RunWithoutDisplay("sh -c '" + kLayout + " convert " + file + " " + redirect + "'");
+        EXPECT_EQ(run.Status, vcl::ExitCode(vcl::ExitStatus::Unconfirmed)) << run.Err;
+        EXPECT_TRUE(run.Err.starts_with("zolt-layout: Schreiben der Ausgabe: ")) << run.Err;
+        EXPECT_NE(run.Err.find("Zusammenfassung: 1 umgesetzt (" + file + ")"), std::string::npos)
+            << run.Err;
+        EXPECT_TRUE(std::filesystem::exists(work.File("Bahnhof.old")));
+    }
+    const ProgramRun check = RunWithoutDisplay("sh -c '" + kLayout + " --help >/dev/full'");
+    EXPECT_EQ(check.Status, vcl::ExitCode(vcl::ExitStatus::Failure));
+    EXPECT_EQ(check.Err, "zolt-layout: Schreiben der Ausgabe: Kein Speicherplatz mehr auf dem "
+                         "Datenträger\n");
+}
+
+} // namespace

@@ -47,8 +47,7 @@ class TwoRunsTest : public ::testing::TestWithParam<FileSystem> {};
 // converted, and the old bytes end up under the backup name.
 TEST_P(TwoRunsTest, NoMomentOfASecondRunLosesTheOldBytes) {
     apptest::SystemFileServices system(GetParam().Options);
-    const std::vector<std::byte> original =
-        zolt::MakeRandomSample0707(7, {1, 1, 1, 1, 2, 1, 1});
+    const std::vector<std::byte> original = zolt::MakeRandomSample0707(7, {1, 1, 1, 1, 2, 1, 1});
     const Contents done{{"Bahnhof.dat", apptest::ConvertInMemory(original)},
                         {"Bahnhof.old", original}};
 
