@@ -21,6 +21,8 @@ public:
           notes_(notes), temp_(files, target) {}
 
     ConversionOutcome Run(vcl::WriteBuffers pieces, const std::function<void()>& beforeBackup);
+    // What of the old file's owner, group and attributes the new file could not get.
+    const std::string& NotKept() const { return temp_.NotKept(); }
 
 private:
     ConversionOutcome KeepingLink();
@@ -159,7 +161,14 @@ ConversionOutcome ReplaceKeepingBackup(vcl::FileServices& files, const std::stri
                                        std::vector<std::string>& notes,
                                        const std::function<void()>& beforeBackup) {
     Replacement replacement(files, target, backup, notes);
-    return replacement.Run(pieces, beforeBackup);
+    ConversionOutcome outcome = replacement.Run(pieces, beforeBackup);
+    if (outcome.Result == RunResult::Converted ||
+        outcome.Result == RunResult::ConvertedUnconfirmed) {
+        if (!replacement.NotKept().empty()) {
+            notes.push_back(replacement.NotKept());
+        }
+    }
+    return outcome;
 }
 
 } // namespace zolt

@@ -16,8 +16,9 @@ bool FolderRefusesNewFiles(int error);
 
 // Gives `target` the new content `pieces` and keeps its old file as `backup`, so that the name
 // holds the complete old or the complete new file at every moment. The new file is written
-// completely beside the name and flushed first (vcl::SafeFileWriter), with the permissions of
-// the old one. Then the backup becomes a second name of the old file and the new file takes
+// completely beside the name and flushed first (vcl::SafeFileWriter), with the owner, group,
+// attributes and permissions of the old one as far as the process may set them (a note says
+// what it could not). Then the backup becomes a second name of the old file and the new file takes
 // the name in one rename. Where the file system has no second names, the old file is renamed
 // to the backup instead and renamed back if the new file cannot take the name; the name is
 // missing only between those two renames. The caller holds the conversion lock on the old file

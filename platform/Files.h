@@ -95,9 +95,13 @@ public:
     // Gives a nameless temporary file a new name `<folder>/<prefix><unique>.tmp`.
     virtual FileStatus NameTempFile(FileHandle handle, const std::string& folder,
                                     const std::string& prefix, std::string& path) = 0;
-    // Gives the open file the permission bits of the existing file `like`, changing them
-    // only when they differ.
-    virtual FileStatus MatchMode(FileHandle handle, const std::string& like) = 0;
+    // Gives the open file the owner, group, extended attributes (the access control list among
+    // them) and permission bits of the existing file `like`, as far as the process may: root
+    // sets the owner, a user a group that is theirs. What could not be kept is said in
+    // `notKept` (empty when everything was kept); that is no failure. Called before anything is
+    // written, so that data others may not read is never readable to them.
+    virtual FileStatus MatchOwnerAndMode(FileHandle handle, const std::string& like,
+                                         std::string& notKept) = 0;
     // Writes all bytes of the buffers in order, continuing after short writes.
     virtual FileStatus WriteAll(FileHandle handle, WriteBuffers buffers) = 0;
     // Flushes the file's data to the device.

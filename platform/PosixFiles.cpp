@@ -9,10 +9,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <memory>
+#include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace vcl {
@@ -313,11 +316,96 @@ FileStatus PosixFileServices::NameTempFile(FileHandle handle, const std::string&
                          });
 }
 
-FileStatus PosixFileServices::MatchMode(FileHandle handle, const std::string& like) {
+namespace {
+
+// "name:group" of a file's owner, by name where the system knows one.
+std::string OwnerText(uid_t uid, gid_t gid) {
+    const passwd* user = ::getpwuid(uid);
+    const group* team = ::getgrgid(gid);
+    return (user != nullptr ? std::string(user->pw_name) : std::to_string(uid)) + ":" +
+           (team != nullptr ? std::string(team->gr_name) : std::to_string(gid));
+}
+
+// Gives the open file the owner and group of `wanted`, or what of it the process may: root
+// may set both, a user only a group of theirs. The line for the user when not both were kept.
+std::string KeepOwner(int handle, const struct stat& wanted) {
+    struct stat current {};
+    if (::fstat(handle, &current) != 0) {
+        return {};
+    }
+    if (current.st_uid == wanted.st_uid && current.st_gid == wanted.st_gid) {
+        return {};
+    }
+    const uid_t uid = current.st_uid == wanted.st_uid ? static_cast<uid_t>(-1) : wanted.st_uid;
+    if (::fchown(handle, uid, wanted.st_gid) == 0) {
+        return {};
+    }
+    int error = errno;
+    if (uid != static_cast<uid_t>(-1) && current.st_gid != wanted.st_gid &&
+        ::fchown(handle, static_cast<uid_t>(-1), wanted.st_gid) != 0) {
+        error = errno;
+    }
+    ::fstat(handle, &current);
+    return "Die neue Datei gehört " + OwnerText(current.st_uid, current.st_gid) +
+           ", die alte gehörte " + OwnerText(wanted.st_uid, wanted.st_gid) + " (" +
+           (error == EPERM ? std::string("den Besitzer setzen darf nur root, die Gruppe nur ihr "
+                                         "Mitglied")
+                           : ErrnoText(error)) +
+           ").";
+}
+
+// Copies the extended attributes of `like`, its access control list among them. The line for
+// the user naming those that could not be kept.
+std::string KeepAttributes(int handle, const std::string& like) {
+    const ssize_t size = ::listxattr(like.c_str(), nullptr, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t listed = ::listxattr(like.c_str(), names.data(), names.size());
+    if (listed < 0) {
+        return {};
+    }
+    names.resize(static_cast<std::size_t>(listed));
+    std::string lost;
+    int error = 0;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value(static_cast<std::size_t>(std::max<ssize_t>(
+                              ::getxattr(like.c_str(), name.c_str(), nullptr, 0), 0)),
+                          '\0');
+        const ssize_t got = ::getxattr(like.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0 && ::fsetxattr(handle, name.c_str(), value.data(),
+                                    static_cast<std::size_t>(got), 0) == 0) {
+            continue;
+        }
+        error = errno;
+        lost += (lost.empty() ? "" : ", ") + name;
+    }
+    if (lost.empty()) {
+        return {};
+    }
+    return "Nicht übernommen: die erweiterten Attribute " + lost + " (" + ErrnoText(error) + ").";
+}
+
+} // namespace
+
+FileStatus PosixFileServices::MatchOwnerAndMode(FileHandle handle, const std::string& like,
+                                                std::string& notKept) {
+    notKept.clear();
     const std::string what = "Übernehmen der Zugriffsrechte von " + PrintablePath(like);
     struct stat wanted {};
+    if (::stat(like.c_str(), &wanted) != 0) {
+        int error = errno;
+        return FileStatus::Failure(error, what);
+    }
+    const std::string owner = KeepOwner(handle, wanted);
+    const std::string attributes = KeepAttributes(handle, like);
+    notKept = owner + (owner.empty() || attributes.empty() ? "" : " ") + attributes;
+    // The mode last: an access control list set before it would change its group bits.
     struct stat current {};
-    if (::stat(like.c_str(), &wanted) != 0 || ::fstat(handle, &current) != 0) {
+    if (::fstat(handle, &current) != 0) {
         int error = errno;
         return FileStatus::Failure(error, what);
     }

@@ -37,7 +37,7 @@ FileStatus SafeFileWriter::Create(const std::string& modeLike) {
     FileStatus status = files_.CreateTempFile(folder_, prefix_, tempPath_, handle_);
     created_ = status.Ok();
     if (status.Ok() && !modeLike.empty()) {
-        status = files_.MatchMode(handle_, modeLike);
+        status = files_.MatchOwnerAndMode(handle_, modeLike, notKept_);
     }
     return status;
 }

@@ -24,8 +24,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the temporary file. With `modeLike`, it gets the permissions of that file before
-    // a byte is written, so that data others may not read is never readable to them.
+    // Creates the temporary file. With `modeLike`, it gets the owner, group and permissions of
+    // that file before a byte is written, so that data others may not read is never readable
+    // to them; NotKept() says what of them it could not get.
     FileStatus Create(const std::string& modeLike = {});
     FileStatus Write(WriteBuffers pieces);
     FileStatus Write(std::span<const std::byte> bytes);
@@ -50,6 +51,8 @@ public:
     const std::string& TempPath() const { return tempPath_; }
     // Whether Create made the temporary file.
     bool Created() const { return created_; }
+    // What Create could not take over from the file its mode was to match, for the user.
+    const std::string& NotKept() const { return notKept_; }
 
 private:
     FileServices& files_;
@@ -59,6 +62,7 @@ private:
     std::string tempPath_;
     FileHandle handle_ = kNoFile;
     bool created_ = false;
+    std::string notKept_;
 };
 
 // Writes `bytes` as the whole content of `path` through a SafeFileWriter (Create, Write, Flush,

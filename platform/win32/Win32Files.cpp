@@ -433,10 +433,14 @@ FileStatus Win32FileServices::NameTempFile(FileHandle, const std::string& folder
                                "die Datei hat bereits einen Namen");
 }
 
-// The one permission Windows keeps with a file is the read-only attribute. A read-only file
-// is one its owner wants kept as it is; the system refuses to let another file take its
-// name, and refusing here, before anything is renamed, leaves the folder as it was.
-FileStatus Win32FileServices::MatchMode(FileHandle, const std::string& like) {
+// A new file's owner and access control list come from the folder it is made in, as for every
+// program that replaces a file on Windows. The one permission Windows keeps with a file is the
+// read-only attribute. A read-only file is one its owner wants kept as it is; the system
+// refuses to let another file take its name, and refusing here, before anything is renamed,
+// leaves the folder as it was.
+FileStatus Win32FileServices::MatchOwnerAndMode(FileHandle, const std::string& like,
+                                                std::string& notKept) {
+    notKept.clear();
     const std::string what = "Ersetzen von " + PrintablePath(like);
     const auto wide = WideFromUtf8(like);
     if (!wide)

@@ -36,7 +36,8 @@ public:
                               std::string& path, FileHandle& handle) override;
     FileStatus NameTempFile(FileHandle handle, const std::string& folder, const std::string& prefix,
                             std::string& path) override;
-    FileStatus MatchMode(FileHandle handle, const std::string& like) override;
+    FileStatus MatchOwnerAndMode(FileHandle handle, const std::string& like,
+                                 std::string& notKept) override;
     FileStatus WriteAll(FileHandle handle, WriteBuffers buffers) override;
     using FileServices::WriteAll;
     FileStatus Sync(FileHandle handle) override;

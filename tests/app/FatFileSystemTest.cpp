@@ -26,7 +26,8 @@ public:
         if (std::system(("mkfs.vfat -C " + image_ + " 8192 >/dev/null 2>&1").c_str()) != 0) {
             return;
         }
-        mounted_ = std::system(("fusefat -o rw+ " + image_ + " " + mount_ + " 2>/dev/null").c_str()) == 0;
+        mounted_ =
+            std::system(("fusefat -o rw+ " + image_ + " " + mount_ + " 2>/dev/null").c_str()) == 0;
     }
     ~FatMount() {
         if (mounted_) {
@@ -53,8 +54,7 @@ std::pair<int, std::string> Layout(const std::vector<std::string>& args) {
 }
 
 TEST(FatFileSystem, SampleCheckAndConvertWorkAndNeverReplaceABackup) {
-    if (!fs::exists("/dev/fuse") || !Have("fusefat") || !Have("mkfs.vfat") ||
-        !Have("fusermount")) {
+    if (!fs::exists("/dev/fuse") || !Have("fusefat") || !Have("mkfs.vfat") || !Have("fusermount")) {
         GTEST_SKIP() << "kein FAT-Test: /dev/fuse, fusefat, mkfs.vfat (dosfstools) oder "
                         "fusermount fehlt";
     }
@@ -87,7 +87,8 @@ TEST(FatFileSystem, SampleCheckAndConvertWorkAndNeverReplaceABackup) {
     const auto refused = Layout({"convert", fat.File("zweite.dat")});
     EXPECT_EQ(refused.first, 1) << refused.second;
     EXPECT_EQ(apptest::ReadBytes(fat.File("zweite.dat")), second);
-    EXPECT_EQ(apptest::ReadBytes(fat.File("zweite.old")), (std::vector{std::byte{1}, std::byte{2}}));
+    EXPECT_EQ(apptest::ReadBytes(fat.File("zweite.old")),
+              (std::vector{std::byte{1}, std::byte{2}}));
 
     // Nothing else is left in the folder: no temporary file, no reservation.
     std::vector<std::string> names;
@@ -95,8 +96,8 @@ TEST(FatFileSystem, SampleCheckAndConvertWorkAndNeverReplaceABackup) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"bahnhof.dat", "bahnhof.old", "zweite.dat",
-                                               "zweite.old"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"bahnhof.dat", "bahnhof.old", "zweite.dat", "zweite.old"}));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ Child StartProgram(const std::vector<std::string>& argv) {
     pointers.push_back(nullptr);
     Child child;
     EXPECT_EQ(::posix_spawnp(&child.Pid, arguments[0].c_str(), &actions, nullptr, pointers.data(),
-                            environ),
+                             environ),
               0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);

@@ -160,10 +160,12 @@ vcl::FileStatus FaultInjectingFiles::NameTempFile(vcl::FileHandle handle, const 
     return inner_.NameTempFile(handle, folder, prefix, path);
 }
 
-vcl::FileStatus FaultInjectingFiles::MatchMode(vcl::FileHandle handle, const std::string& like) {
-    if (Fails("MatchMode"))
+vcl::FileStatus FaultInjectingFiles::MatchOwnerAndMode(vcl::FileHandle handle,
+                                                       const std::string& like,
+                                                       std::string& notKept) {
+    if (Fails("MatchOwnerAndMode"))
         return Failure("Übernehmen der Zugriffsrechte von " + like);
-    return inner_.MatchMode(handle, like);
+    return inner_.MatchOwnerAndMode(handle, like, notKept);
 }
 
 vcl::FileStatus FaultInjectingFiles::WriteAll(vcl::FileHandle handle, vcl::WriteBuffers buffers) {

@@ -99,8 +99,9 @@ public:
                                  const std::string& prefix, std::string& path) override {
         return inner_.NameTempFile(handle, folder, prefix, path);
     }
-    vcl::FileStatus MatchMode(vcl::FileHandle handle, const std::string& like) override {
-        return inner_.MatchMode(handle, like);
+    vcl::FileStatus MatchOwnerAndMode(vcl::FileHandle handle, const std::string& like,
+                                      std::string& notKept) override {
+        return inner_.MatchOwnerAndMode(handle, like, notKept);
     }
     using vcl::FileServices::WriteAll;
     vcl::FileStatus WriteAll(vcl::FileHandle handle, vcl::WriteBuffers buffers) override {
@@ -175,7 +176,8 @@ public:
                                    std::string& path, vcl::FileHandle& handle) override;
     vcl::FileStatus NameTempFile(vcl::FileHandle handle, const std::string& folder,
                                  const std::string& prefix, std::string& path) override;
-    vcl::FileStatus MatchMode(vcl::FileHandle handle, const std::string& like) override;
+    vcl::FileStatus MatchOwnerAndMode(vcl::FileHandle handle, const std::string& like,
+                                      std::string& notKept) override;
     using vcl::FileServices::WriteAll;
     vcl::FileStatus WriteAll(vcl::FileHandle handle, vcl::WriteBuffers buffers) override;
     vcl::FileStatus Sync(vcl::FileHandle handle) override;

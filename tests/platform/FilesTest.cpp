@@ -308,8 +308,9 @@ TEST_F(FilesTest, TemporaryFilesHonourTheUmaskLikeAnyNewFile) {
     }
 }
 
-TEST_F(FilesTest, MatchModeGivesTheNewFileThePermissionsOfTheOldOne) {
+TEST_F(FilesTest, MatchOwnerAndModeGivesTheNewFileThePermissionsOfTheOldOne) {
     mode_t previous = ::umask(022);
+    std::string notKept;
     for (mode_t mode : {0600u, 0640u, 0664u, 0644u, 0755u}) {
         SCOPED_TRACE(mode);
         Write("alt.dat", Pattern(3));
@@ -317,26 +318,28 @@ TEST_F(FilesTest, MatchModeGivesTheNewFileThePermissionsOfTheOldOne) {
         std::string path;
         vcl::FileHandle handle = vcl::kNoFile;
         ASSERT_TRUE(files.CreateTempFile(folder_.string(), "m", path, handle).Ok());
-        vcl::FileStatus status = files.MatchMode(handle, Path("alt.dat"));
+        vcl::FileStatus status = files.MatchOwnerAndMode(handle, Path("alt.dat"), notKept);
         EXPECT_TRUE(status.Ok()) << status.Message;
         struct stat info {};
         ASSERT_EQ(::fstat(handle, &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(notKept, "");
         files.Close(handle);
     }
     ::umask(previous);
 }
 
-TEST_F(FilesTest, MatchModeFailsWhenTheOldFileIsGone) {
+TEST_F(FilesTest, MatchOwnerAndModeFailsWhenTheOldFileIsGone) {
+    std::string notKept;
     std::string path;
     vcl::FileHandle handle = vcl::kNoFile;
     ASSERT_TRUE(files.CreateTempFile(folder_.string(), "m", path, handle).Ok());
-    vcl::FileStatus missing = files.MatchMode(handle, Path("fehlt.dat"));
+    vcl::FileStatus missing = files.MatchOwnerAndMode(handle, Path("fehlt.dat"), notKept);
     files.Close(handle);
     EXPECT_EQ(missing.Errno, ENOENT);
     EXPECT_EQ(missing.Message, "Übernehmen der Zugriffsrechte von " + Path("fehlt.dat") +
                                    ": Datei oder Ordner nicht gefunden");
-    EXPECT_EQ(files.MatchMode(-1, folder_.string()).Errno, EBADF);
+    EXPECT_EQ(files.MatchOwnerAndMode(-1, folder_.string(), notKept).Errno, EBADF);
 }
 
 // Calls that a signal interrupts every time.

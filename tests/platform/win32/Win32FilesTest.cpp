@@ -179,11 +179,13 @@ TEST_F(Win32FilesTest, OneRunAtATimeWhileOthersMayStillRead) {
 TEST_F(Win32FilesTest, ReadOnlyFileIsNotReplaced) {
     const std::string path = Put(u8"Bahnhof.dat", "alt");
     ASSERT_TRUE(SetFileAttributesW(vcl::WideFromUtf8(path)->c_str(), FILE_ATTRIBUTE_READONLY));
-    const vcl::FileStatus status = files_.MatchMode(vcl::kNoFile, path);
+    std::string notKept;
+    const vcl::FileStatus status = files_.MatchOwnerAndMode(vcl::kNoFile, path, notKept);
     EXPECT_EQ(status.Errno, EACCES);
     EXPECT_EQ(status.Message, "Ersetzen von " + path + ": die Datei ist schreibgeschützt");
     ASSERT_TRUE(SetFileAttributesW(vcl::WideFromUtf8(path)->c_str(), FILE_ATTRIBUTE_NORMAL));
-    EXPECT_TRUE(files_.MatchMode(vcl::kNoFile, path).Ok());
+    EXPECT_TRUE(files_.MatchOwnerAndMode(vcl::kNoFile, path, notKept).Ok());
+    EXPECT_EQ(notKept, "");
 }
 
 } // namespace
