@@ -39,14 +39,17 @@ ConversionOutcome Unreadable(const vcl::FileStatus& status) {
     return Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message + ".");
 }
 
+std::string TooShortText(std::uint64_t size) {
+    return "Sie ist mit " + std::to_string(size) +
+           " Bytes kürzer als die Kennung einer Anlagendatei.";
+}
+
 ConversionOutcome WrongVersion(FileVersion version, std::uint64_t size) {
     if (version == FileVersion::V1009) {
         return Refusal(RunResult::AlreadyConverted, kWrongVersionText, kAlreadyConvertedText);
     }
     if (size < kHeaderSize) {
-        return Refusal(RunResult::WrongVersion, kWrongVersionText,
-                       "Sie ist mit " + std::to_string(size) +
-                           " Bytes kürzer als die Kennung einer Anlagendatei.");
+        return Refusal(RunResult::WrongVersion, kWrongVersionText, TooShortText(size));
     }
     return Refusal(RunResult::WrongVersion, kWrongVersionText,
                    "Umgesetzt werden nur Anlagendateien der Version 1.2 vom 07.08.11; diese Datei "

@@ -82,11 +82,25 @@ nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byt
     return out;
 }
 
-nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes) {
+bool AllZero(const std::byte* record, std::size_t size) {
+    return std::all_of(record, record + size, [](std::byte b) { return b == std::byte{0}; });
+}
+
+nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes, bool nonZero) {
     const std::vector<Slot> slots = SlotsOf(table.Record);
     const std::size_t size = table.Record.Size;
     if (table.Form == TableForm::Single) {
         return DumpRecord(slots, bytes.Data);
+    }
+    if (nonZero) {
+        const std::size_t first = table.Form == TableForm::Numbered ? 1 : 0;
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (std::size_t r = 0; r < bytes.Records; ++r) {
+            if (!AllZero(bytes.Data + r * size, size)) {
+                out[std::to_string(r + first)] = DumpRecord(slots, bytes.Data + r * size);
+            }
+        }
+        return out;
     }
     if (table.Form == TableForm::Numbered) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -104,7 +118,8 @@ nlohmann::ordered_json DumpTable(const TableInfo& table, const TableBytes& bytes
 }
 
 nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> tables,
-                            const ModuleBytes& bytes, const std::optional<std::string>& only) {
+                            const ModuleBytes& bytes, const std::optional<std::string>& only,
+                            bool nonZero) {
     if (only && std::none_of(tables.begin(), tables.end(),
                              [&](const TableInfo& t) { return *only == t.Name; })) {
         std::string names;
@@ -125,7 +140,7 @@ nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> 
             counts[table.Name] = bytes[i].Records;
         }
         if (!only || *only == table.Name) {
-            dumped[table.Name] = DumpTable(table, bytes[i]);
+            dumped[table.Name] = DumpTable(table, bytes[i], nonZero);
         }
     }
     out["counts"] = std::move(counts);
@@ -136,14 +151,15 @@ nlohmann::ordered_json Dump(std::string_view header, std::span<const TableInfo> 
 } // namespace
 
 std::string DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
-                           std::optional<std::string> table) {
+                           std::optional<std::string> table, bool nonZero) {
     return Dump(kHeader0707, kTables0707, BytesOf(old, CarriedTables<const Tab15Record>{tab15}),
-                table)
+                table, nonZero)
         .dump(2);
 }
 
-std::string DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table) {
-    return Dump(kHeader1009, kTables1009, BytesOf(tables, tables), table).dump(2);
+std::string DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table,
+                           bool nonZero) {
+    return Dump(kHeader1009, kTables1009, BytesOf(tables, tables), table, nonZero).dump(2);
 }
 
 } // namespace zolt

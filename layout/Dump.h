@@ -13,9 +13,13 @@
 namespace zolt {
 
 // The dump, indented by two blanks. With a table name only that table is dumped; an unknown
-// name throws std::invalid_argument that lists the valid names.
+// name throws std::invalid_argument that lists the valid names. With `nonZero` a record whose
+// every byte is 0 is left out, and the records of a table are an object keyed by their number
+// (as in the file: from 1 in HauptgleisTab and WeicheTab, from 0 elsewhere), so that each
+// keeps its place.
 std::string DumpLayout0707(const TzoltAllg0& old, const Tab15Record& tab15,
-                           std::optional<std::string> table);
-std::string DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table);
+                           std::optional<std::string> table, bool nonZero = false);
+std::string DumpLayout1009(const TzoltAllg& tables, std::optional<std::string> table,
+                           bool nonZero = false);
 
 } // namespace zolt

@@ -5,18 +5,21 @@ namespace vcl {
 const char* const kExitStatusHelp =
     "Rückgabewert (bei zolt-layout und zolt-panel gleich):\n"
     "  0  erledigt\n"
-    "  1  eine Datei wurde gelesen, aber abgelehnt, und blieb, wie sie war (Anlagendatei\n"
-    "     falscher Version, beschädigt, gerade in Arbeit oder ohne freien Namen für die\n"
-    "     Sicherung .old; Szenendatei mit einem Fehler)\n"
-    "  2  falscher Aufruf, eine Datei war nicht lesbar (auch: Szene kein gültiges JSON) oder\n"
-    "     nicht schreibbar, oder die Arbeit wurde abgebrochen (keine Anzeige, zu wenig\n"
-    "     Speicher, eine Grenze erreicht); die Datei blieb, wie sie war\n"
-    "  3  umgesetzt, aber ein Schritt danach schlug fehl (der Ordner wurde nicht gesichert\n"
-    "     oder die Ausgabe nicht geschrieben); die Meldung sagt, wo die alten Daten liegen\n"
-    "  4  das Schreiben schlug fehl und die alte Datei bekam ihren Namen nicht zurück: der\n"
-    "     Name fehlt; die Meldung sagt, wo die alte und die neue Datei liegen\n"
-    "Bei mehreren Dateien gilt der schlimmste Wert (4, 2, 3, 1); die Zusammenfassung am\n"
-    "Ende nennt die umgesetzten Dateien.\n";
+    "  1  eine Datei wurde gelesen, aber abgelehnt, und blieb, wie sie war\n"
+    "     (Anlagendatei falscher Version, beschädigt, gerade in Arbeit oder ohne\n"
+    "     freien Namen für die Sicherung .old; Szenendatei mit einem Fehler)\n"
+    "  2  falscher Aufruf, eine Datei war nicht lesbar (auch: Szene kein gültiges\n"
+    "     JSON) oder nicht schreibbar, oder die Arbeit wurde abgebrochen (keine\n"
+    "     Anzeige, zu wenig Speicher, eine Grenze erreicht); die Datei blieb, wie sie\n"
+    "     war\n"
+    "  3  umgesetzt, aber ein Schritt danach schlug fehl (der Ordner wurde nicht\n"
+    "     gesichert oder die Ausgabe nicht geschrieben); die Meldung sagt, wo die\n"
+    "     alten Daten liegen\n"
+    "  4  das Schreiben schlug fehl und die alte Datei bekam ihren Namen nicht\n"
+    "     zurück: der Name fehlt; die Meldung sagt, wo die alte und die neue Datei\n"
+    "     liegen\n"
+    "Bei mehreren Dateien gilt der schlimmste Wert (4, 2, 3, 1); die Zusammenfassung\n"
+    "am Ende nennt die umgesetzten Dateien.\n";
 
 ExitStatus Worse(ExitStatus a, ExitStatus b) {
     const auto rank = [](ExitStatus status) {
@@ -35,6 +38,81 @@ ExitStatus Worse(ExitStatus a, ExitStatus b) {
         return 4;
     };
     return rank(a) >= rank(b) ? a : b;
+}
+
+namespace {
+
+// Characters of UTF-8 text: every byte but the continuation bytes.
+std::size_t Columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (const char c : text) {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return columns;
+}
+
+constexpr std::size_t kSummaryColumn = 35;
+
+} // namespace
+
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string wrapped;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && indent + Columns(line) + 1 + Columns(word) > width) {
+            wrapped += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        start = end + 1;
+    }
+    if (!line.empty()) {
+        wrapped += std::string(indent, ' ') + line + "\n";
+    }
+    return wrapped;
+}
+
+std::string CommandLine(std::string_view program, const CommandText& command) {
+    const std::string call = "  " + std::string(program) + " " + command.Name;
+    // Continuation lines of the arguments line up under the first argument.
+    const std::size_t under = Columns(call) + 1;
+    std::string lines = call;
+    std::string_view arguments = command.Arguments;
+    for (bool first = true; !arguments.empty(); first = false) {
+        const std::size_t end = arguments.find('\n');
+        lines +=
+            (first ? " " : "\n" + std::string(under, ' ')) + std::string(arguments.substr(0, end));
+        arguments = end == std::string_view::npos ? "" : arguments.substr(end + 1);
+    }
+    const std::string summary = Wrapped(command.Summary, kSummaryColumn);
+    if (lines.find('\n') == std::string::npos && Columns(lines) < kSummaryColumn) {
+        return lines + std::string(kSummaryColumn - Columns(lines), ' ') +
+               summary.substr(kSummaryColumn);
+    }
+    return lines + "\n" + summary;
+}
+
+std::string CommandHelp(std::string_view program, const CommandText& command) {
+    std::string call = "Aufruf: " + std::string(program) + " " + command.Name;
+    std::string arguments = command.Arguments;
+    const std::string indent = "\n" + std::string(Columns(call) + 1, ' ');
+    for (std::size_t at = 0; (at = arguments.find('\n', at)) != std::string::npos;
+         at += indent.size()) {
+        arguments.replace(at, 1, indent);
+    }
+    std::string help;
+    std::string_view paragraphs = command.Help;
+    while (!paragraphs.empty()) {
+        const std::size_t end = paragraphs.find('\n');
+        const std::string_view paragraph = paragraphs.substr(0, end);
+        help += paragraph.empty() ? "\n" : Wrapped(paragraph, 0);
+        paragraphs = end == std::string_view::npos ? "" : paragraphs.substr(end + 1);
+    }
+    return call + (arguments.empty() ? "" : " ") + arguments + "\n\n" + help + "\n";
 }
 
 std::string VersionText(std::string_view program) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,63 @@ std::string VersionText(std::string_view program);
 
 // The two lines of a usage error: the error itself, then where the help is.
 std::string UsageErrorText(std::string_view program, std::string_view message);
+
+// What the help and the error texts of a program say of one of its commands.
+struct CommandText {
+    const char* Name;
+    // Its arguments as the help shows them after the name; "\n" continues on a new line.
+    std::string Arguments;
+    // What it does, one sentence for the list of commands.
+    std::string Summary;
+    // Its own help, below the line "Aufruf: PROGRAM NAME ARGUMENTS".
+    std::string Help;
+};
+
+// One command of a program: its texts and what runs it. A program's commands are one array of
+// these, from which its dispatch, its help and its error texts all come.
+template <class Handler> struct Command : CommandText { Handler Run; };
+
+// The line of the list of commands for `command`: "  PROGRAM NAME ARGUMENTS", the summary
+// beside it from column 35 or, when the call is longer, below it, wrapped within 80 columns.
+std::string CommandLine(std::string_view program, const CommandText& command);
+// "Aufruf: PROGRAM NAME ARGUMENTS", an empty line and the command's help, each of its lines a
+// paragraph wrapped within 80 columns, and an empty line.
+std::string CommandHelp(std::string_view program, const CommandText& command);
+// `text` wrapped at blanks within `width` columns (counted in characters, not bytes), each
+// line after `indent` blanks.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width = 80);
+
+// The list of commands, one CommandLine each.
+template <class Commands> std::string CommandList(std::string_view program, const Commands& all) {
+    std::string list;
+    for (const CommandText& command : all) {
+        list += CommandLine(program, command);
+    }
+    return list;
+}
+
+// "convert, check oder dump".
+template <class Commands> std::string CommandNames(const Commands& all) {
+    std::string names;
+    std::size_t left = std::size(all);
+    for (const CommandText& command : all) {
+        --left;
+        names += command.Name;
+        names += left > 1 ? ", " : left == 1 ? " oder " : "";
+    }
+    return names;
+}
+
+// The command called `name`, or nullptr.
+template <class Commands> auto FindCommand(const Commands& all, std::string_view name) {
+    const auto* found = static_cast<decltype(&*std::begin(all))>(nullptr);
+    for (const auto& command : all) {
+        if (name == command.Name) {
+            found = &command;
+        }
+    }
+    return found;
+}
 
 // One command-line argument: an option starts with "-" and comes before any "--".
 struct Argument {

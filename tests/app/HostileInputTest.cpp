@@ -87,7 +87,7 @@ const HostileCase kCases[] = {
          fs::create_directory(f.File("Ordner.dat"));
          return f.File("Ordner.dat");
      },
-     2, "Ist ein Ordner", 2, "Ist ein Ordner"},
+     2, "Ist ein Ordner", 2, "ein Ordner ohne Anlagendateien (*.dat)"},
     {"link to a named pipe",
      [](TempFolder& f) {
          ::mkfifo(f.File("Pipe").c_str(), 0600);

@@ -67,7 +67,9 @@ TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
              tool},
         {{"--verbose"},
          "zolt-layout: unbekannter Befehl \"--verbose\" (convert, check, dump oder sample)" + tool},
-        {{"convert"}, "zolt-layout convert: convert braucht mindestens eine DATEI" + in("convert")},
+        {{"convert"},
+         "zolt-layout convert: convert braucht mindestens eine DATEI oder einen ORDNER" +
+             in("convert")},
         {{"check", "--"}, "zolt-layout check: check braucht mindestens eine DATEI" + in("check")},
         {{"dump"}, "zolt-layout dump: dump braucht eine DATEI" + in("dump")},
         {{"sample"},
@@ -434,9 +436,10 @@ TEST_F(LayoutCliTest, CheckReportsVersionCountsAndVerdictWithoutTouchingFiles) {
     std::string missing = folder.File("Fehlt.dat");
     CliRun run = Run({"check", unknown, missing});
     EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Failure));
-    EXPECT_NE(run.Out.find(missing + ": nicht lesbar: Lesen von " + missing +
-                           ": Datei oder Ordner nicht gefunden.\n  umsetzbar: nein (Falsche "
-                           "Dateiversion)\n"),
+    EXPECT_NE(run.Out.find(missing +
+                           ": nicht lesbar\n  umsetzbar: nein (Falsche Dateiversion)\n"
+                           "  Lesen von " +
+                           missing + ": Datei oder Ordner nicht gefunden.\n"),
               std::string::npos)
         << run.Out;
 }
@@ -505,6 +508,109 @@ TEST_F(LayoutCliTest, DumpShowsWhatTheFileHolds) {
 
     std::string unknown = Put("Fremd.dat", std::vector<std::byte>(40, std::byte{'x'}));
     EXPECT_EQ(Run({"dump", unknown}).Code, vcl::ExitCode(vcl::ExitStatus::Refused));
+}
+
+} // namespace
+
+namespace {
+
+// A folder of layouts: its *.dat files are converted in the order of their names, others are
+// named with their reason, hidden files and links are left alone, and a summary ends the run.
+TEST_F(LayoutCliTest, ConvertTakesFoldersAndWithRecursiveTheirSubfolders) {
+    namespace fs = std::filesystem;
+    const auto good = zolt::MakeRandomSample0707(1, kCounts);
+    fs::create_directories(folder.File("anlagen/unter"));
+    const std::string a = Put("anlagen/a.dat", good);
+    const std::string b = Put("anlagen/B.DAT", good);
+    const std::string deep = Put("anlagen/unter/c.dat", good);
+    const std::string hidden = Put("anlagen/.versteckt.dat", good);
+    const std::string text = Put("anlagen/liesmich.txt", good);
+    const std::string done = Put("anlagen/d.dat", apptest::ConvertInMemory(good));
+    fs::create_symlink(a, folder.File("anlagen/verweis.dat"));
+
+    const CliRun flat = Run({"convert", folder.File("anlagen")});
+    EXPECT_EQ(flat.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << flat.Err;
+    EXPECT_EQ(flat.Out, b + ": " + zolt::kSuccessText + "\n" + a + ": " + zolt::kSuccessText +
+                            "\nZusammenfassung: 2 umgesetzt (" + b + ", " + a +
+                            "), 1 schon umgesetzt, 0 abgelehnt oder fehlgeschlagen\n");
+    EXPECT_TRUE(flat.Err.starts_with(done + ": Falsche Dateiversion\n")) << flat.Err;
+    EXPECT_EQ(ReadBytes(deep), good) << "subfolders only with --recursive";
+    EXPECT_EQ(ReadBytes(hidden), good);
+    EXPECT_EQ(ReadBytes(text), good);
+
+    const CliRun recursive = Run({"convert", "--recursive", folder.File("anlagen")});
+    EXPECT_EQ(recursive.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
+    EXPECT_TRUE(recursive.Out.starts_with(deep + ": " + zolt::kSuccessText + "\n"))
+        << recursive.Out;
+    EXPECT_TRUE(recursive.Out.ends_with("Zusammenfassung: 1 umgesetzt (" + deep +
+                                        "), 3 schon umgesetzt, 0 abgelehnt oder "
+                                        "fehlgeschlagen\n"))
+        << recursive.Out;
+    EXPECT_EQ(ReadBytes(hidden), good);
+    EXPECT_TRUE(fs::is_symlink(folder.File("anlagen/verweis.dat")));
+}
+
+// On a terminal a line shows how far a run over many files has come; it is cleared before
+// every report and at the end.
+TEST_F(LayoutCliTest, ManyFilesShowTheirProgressOnATerminal) {
+    const auto good = zolt::MakeRandomSample0707(1, kCounts);
+    std::filesystem::create_directories(folder.File("viele"));
+    for (int i = 0; i < 12; ++i) {
+        Put("viele/" + std::to_string(100 + i) + ".dat", good);
+    }
+    zolt::CliEnvironment terminal;
+    terminal.ErrIsTerminal = true;
+    const CliRun run = Run({"convert", folder.File("viele")}, nullptr, terminal);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Err.find("\r\033[K[1/12] " + folder.File("viele/100.dat")), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("[12/12] "), std::string::npos);
+    EXPECT_TRUE(run.Err.ends_with("\r\033[K")) << run.Err;
+    EXPECT_EQ(Run({"convert", "-r", folder.File("viele")}).Err.find('\r'), std::string::npos)
+        << "no progress where stderr is no terminal";
+}
+
+TEST_F(LayoutCliTest, DumpNonZeroLeavesOutEmptyRecordsAndKeepsTheirNumbers) {
+    auto sample = zolt::MakeSample0707(1, kCounts);
+    const std::string path = Put("a.dat", sample);
+    const CliRun all = Run({"dump", path, "--table", "WeicheTab"});
+    const CliRun some = Run({"dump", "--nonzero", path, "--table", "WeicheTab"});
+    ASSERT_EQ(some.Code, 0) << some.Err;
+    const auto every = nlohmann::ordered_json::parse(all.Out)["tables"]["WeicheTab"];
+    const auto nonZero = nlohmann::ordered_json::parse(some.Out)["tables"]["WeicheTab"];
+    EXPECT_EQ(every.size(), 256u);
+    EXPECT_LT(nonZero.size(), every.size());
+    EXPECT_GT(nonZero.size(), 0u);
+    for (const auto& [number, record] : nonZero.items()) {
+        EXPECT_EQ(record, every[number]) << number;
+    }
+}
+
+// dump says why it cannot show a file, with the reasons convert gives.
+TEST_F(LayoutCliTest, DumpSaysWhyItRefuses) {
+    const struct {
+        std::string Name;
+        std::vector<std::byte> Bytes;
+        int Code;
+        std::string Reason;
+    } cases[] = {
+        {"kurz.dat", std::vector<std::byte>(5, std::byte{22}), 1,
+         "Falsche Dateiversion\n  Sie ist mit 5 Bytes kürzer als die Kennung einer "
+         "Anlagendatei.\n"},
+        {"brief.dat", std::vector<std::byte>(40, std::byte{'x'}), 1,
+         "Falsche Dateiversion\n  dump liest Anlagendateien der Versionen 07.08.11 und 10.09.11; "
+         "diese Datei beginnt mit keiner ihrer Kennungen.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Put(c.Name, c.Bytes);
+        const CliRun run = Run({"dump", path});
+        EXPECT_EQ(run.Code, c.Code);
+        EXPECT_EQ(run.Err, path + ": " + c.Reason);
+    }
+    const CliRun missing = Run({"dump", folder.File("fehlt.dat")});
+    EXPECT_EQ(missing.Code, 2);
+    EXPECT_EQ(missing.Err, folder.File("fehlt.dat") + ": Falsche Dateiversion\n  Lesen von " +
+                               folder.File("fehlt.dat") + ": Datei oder Ordner nicht gefunden.\n");
 }
 
 } // namespace

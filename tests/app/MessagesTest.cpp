@@ -110,15 +110,6 @@ const MessageCase kCases[] = {
      false,
      "OpenForReading",
      EACCES},
-    {"a folder",
-     [](TempFolder& f) {
-         fs::create_directory(f.File("Ordner.dat"));
-         return f.File("Ordner.dat");
-     },
-     {"Falsche Dateiversion", "Lesen von {dir}/Ordner.dat: Ist ein Ordner."},
-     2,
-     false,
-     Shown::Information},
     {"incomplete",
      [](TempFolder& f) {
          auto bytes = Sample();
@@ -380,6 +371,28 @@ TEST(Messages, ControlCharactersInNamesAreShownEscaped) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text,
               "Falsche Dateiversion\nLesen von " + shown + ": Datei oder Ordner nicht gefunden.");
+}
+
+// A folder is no layout file to the window; the command line converts the layouts in it.
+TEST(Messages, AFolderIsRefusedByTheWindowAndSearchedByTheCommandLine) {
+    TempFolder folder;
+    fs::create_directory(folder.File("Ordner.dat"));
+    apptest::ScriptedUserInterface ui;
+    vcl::ScopedUserInterface installed(ui);
+    zolt::TForm1 form(nullptr);
+    ui.OpenDialogAnswers.push_back(folder.File("Ordner.dat"));
+    vcl::Application.Guard([&] { form.BitBtn1->Click(); });
+    EXPECT_EQ(ui.Boxes,
+              (std::vector<Box>{{false, "Falsche Dateiversion\nLesen von " +
+                                            folder.File("Ordner.dat") + ": Ist ein Ordner."}}));
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(zolt::RunLayoutCli({"convert", folder.File("Ordner.dat")}, out, err), 2);
+    EXPECT_EQ(err.str(), folder.File("Ordner.dat") +
+                             ": ein Ordner ohne Anlagendateien (*.dat); --recursive sucht auch in "
+                             "den Unterordnern\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 // A link picked in the dialog: the file it names is converted in its own folder, the link

@@ -27,7 +27,8 @@ struct ProgramRun {
 
 // zolt-layout convert FILE as `uid` with primary group `gid` and the further `groups`; as root
 // when uid is 0.
-ProgramRun ConvertAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::string& file) {
+ProgramRun ConvertAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                     const std::string& file) {
     int pipeEnds[2];
     EXPECT_EQ(::pipe(pipeEnds), 0);
     const pid_t child = ::fork();
