@@ -1,5 +1,4 @@
 #include "CliSupport.h"
-
 #include "layout/LayoutFile.h"
 #include "layout/Tables.h"
 

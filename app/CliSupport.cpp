@@ -96,8 +96,8 @@ std::string Summary::Text() const {
         text += (i == 0 ? " (" : ", ") + vcl::PrintablePath(converted_[i]);
     }
     text += converted_.empty() ? "" : ")";
-    return text + ", " + std::to_string(already_) + " schon umgesetzt, " +
-           std::to_string(others_) + " abgelehnt oder fehlgeschlagen\n";
+    return text + ", " + std::to_string(already_) + " schon umgesetzt, " + std::to_string(others_) +
+           " abgelehnt oder fehlgeschlagen\n";
 }
 
 } // namespace zolt

@@ -26,9 +26,8 @@ struct CommandResult {
     std::string Changed;
 };
 
-using CommandHandler = CommandResult (*)(const std::vector<vcl::Argument>& args,
-                                         std::ostream& out, std::ostream& err,
-                                         const CliEnvironment& env);
+using CommandHandler = CommandResult (*)(const std::vector<vcl::Argument>& args, std::ostream& out,
+                                         std::ostream& err, const CliEnvironment& env);
 
 // A file's name at the start of its lines.
 std::string Named(const std::string& file);
@@ -63,14 +62,14 @@ private:
 };
 
 // The commands, one file each.
-CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out,
-                      std::ostream& err, const CliEnvironment& env);
-CommandResult Check(const std::vector<vcl::Argument>& args, std::ostream& out,
-                    std::ostream& err, const CliEnvironment& env);
+CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                      const CliEnvironment& env);
+CommandResult Check(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                    const CliEnvironment& env);
 CommandResult Dump(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
                    const CliEnvironment& env);
-CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out,
-                     std::ostream& err, const CliEnvironment& env);
+CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                     const CliEnvironment& env);
 
 // The help texts of the commands that name the counted lists.
 std::string CountsArgument();

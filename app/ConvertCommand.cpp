@@ -105,8 +105,8 @@ private:
 
 } // namespace
 
-CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out,
-                      std::ostream& err, const CliEnvironment& env) {
+CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                      const CliEnvironment& env) {
     bool recursive = false;
     std::vector<std::string> arguments;
     for (const vcl::Argument& arg : args) {

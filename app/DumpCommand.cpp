@@ -1,5 +1,4 @@
 #include "CliSupport.h"
-
 #include "ConversionMessages.h"
 #include "layout/Dump.h"
 #include "layout/LayoutFile.h"
@@ -36,8 +35,7 @@ CommandResult Dump(const std::vector<vcl::Argument>& args, std::ostream& out, st
         throw UsageError("dump braucht eine DATEI");
     }
     std::vector<std::byte> content;
-    if (const vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content);
-        !read.Ok()) {
+    if (const vcl::FileStatus read = vcl::ReadRegularFile(*env.Files, *file, content); !read.Ok()) {
         PrintLines(err, Named(*file), Unreadable(read).UserText());
         return {ExitStatus::Failure, {}};
     }

@@ -1,5 +1,4 @@
 #include "CliSupport.h"
-
 #include "layout/Sample.h"
 #include "layout/Tables.h"
 #include "platform/SafeFileWriter.h"
@@ -15,7 +14,7 @@ using vcl::ExitStatus;
 
 // A count in words, as the help and its messages say how many lists there are.
 std::string NumberWord(std::size_t n) {
-    static const char* const kWords[] = {"null", "eine",  "zwei",  "drei",  "vier", "fünf",
+    static const char* const kWords[] = {"null",  "eine",   "zwei", "drei", "vier", "fünf",
                                          "sechs", "sieben", "acht", "neun", "zehn"};
     return n < std::size(kWords) ? kWords[n] : std::to_string(n);
 }
@@ -86,8 +85,8 @@ std::string SampleHelp() {
            "). Eine vorhandene Datei wird nur mit --force ersetzt.";
 }
 
-CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out,
-                     std::ostream& err, const CliEnvironment& env) {
+CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                     const CliEnvironment& env) {
     std::optional<std::string> file;
     std::uint64_t seed = 1;
     ElementCounts counts;
@@ -132,7 +131,8 @@ CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out,
     bool named = false;
     const vcl::FileStatus written = vcl::WriteWholeFile(
         *env.Files, *file, content,
-        force ? vcl::SafeFileWriter::Existing::Replace : vcl::SafeFileWriter::Existing::Keep, named);
+        force ? vcl::SafeFileWriter::Existing::Replace : vcl::SafeFileWriter::Existing::Keep,
+        named);
     if (!written.Ok()) {
         err << Named(*file) << written.Message << "\n";
         if (named) {

@@ -302,18 +302,19 @@ Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::string text;
     if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);
         !read.Ok()) {
-        throw SceneFileUnreadable(
-            path + ": cannot open the scene file: " + ReadFailure(read, kMaxSceneBytes));
+        throw SceneFileUnreadable(vcl::PrintablePath(path) + ": cannot open the scene file: " +
+                                  ReadFailure(read, kMaxSceneBytes));
     }
     if (const auto problem = JsonTextProblem(text, kMaxSceneNesting)) {
-        throw SceneFileUnreadable(path + ": not valid JSON: " + *problem);
+        throw SceneFileUnreadable(vcl::PrintablePath(path) + ": not valid JSON: " + *problem);
     }
     Scene scene;
-    scene.Name = path;
+    // Names appear in messages only: control characters shown escaped, never raw.
+    scene.Name = vcl::PrintablePath(path);
     scene.Directory = std::filesystem::path(path).parent_path();
     scene.Document = Json::parse(text);
     if (!scene.Document.is_object()) {
-        throw SceneError(path + ": expected a JSON object at the top");
+        throw SceneError(scene.Name + ": expected a JSON object at the top");
     }
     return scene;
 }
@@ -353,13 +354,15 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         if (const vcl::FileStatus read =
                 vcl::ReadRegularFile(files, layoutPath.string(), bytes, kMaxLayoutBytes);
             !read.Ok()) {
-            throw SceneFileUnreadable(name + ": layout: cannot open " + layoutPath.string() + ": " +
+            throw SceneFileUnreadable(name + ": layout: cannot open " +
+                                      vcl::PrintablePath(layoutPath.string()) + ": " +
                                       ReadFailure(read, kMaxLayoutBytes));
         }
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
         } catch (const std::exception& e) {
-            throw SceneError(name + ": layout: " + layoutPath.string() + ": " + e.what());
+            throw SceneError(name + ": layout: " + vcl::PrintablePath(layoutPath.string()) + ": " +
+                             e.what());
         }
     }
     if (doc.contains("tables")) {

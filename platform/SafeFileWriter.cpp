@@ -116,6 +116,42 @@ FileStatus WriteWholeFile(FileServices& files, const std::string& path,
     return status;
 }
 
+FileStatus WriteOutputFile(FileServices& files, const std::string& path,
+                           std::span<const std::byte> bytes) {
+    const std::string what = "Schreiben von " + PrintablePath(path);
+    std::string target = path;
+    FileInfo info;
+    FileStatus status = files.Inspect(target, info);
+    if (status.Ok() && info.Kind == FileKind::SymbolicLink) {
+        status = files.ResolveLinks(path, target);
+        if (status.Ok()) {
+            status = files.Inspect(target, info);
+        }
+    }
+    if (!status.Ok()) {
+        return status;
+    }
+    if (info.Kind == FileKind::Folder) {
+        return FileStatus::Failure(EISDIR, what);
+    }
+    if (info.Kind == FileKind::Other) {
+        return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
+    }
+    SafeFileWriter writer(files, target);
+    status = writer.Create(info.Kind == FileKind::Regular ? target : std::string());
+    if (status.Ok()) {
+        status = writer.Write(bytes);
+    }
+    if (status.Ok()) {
+        status = writer.Flush();
+    }
+    bool named = false;
+    if (status.Ok()) {
+        status = writer.Commit(SafeFileWriter::Existing::Replace, named);
+    }
+    return status;
+}
+
 std::string TempPrefix(const std::string& path) {
     std::string name = NameOf(path);
     if (name.size() <= kTempNameBytes) {

@@ -71,6 +71,14 @@ FileStatus WriteWholeFile(FileServices& files, const std::string& path,
                           std::span<const std::byte> bytes, SafeFileWriter::Existing existing,
                           bool& named);
 
+// Writes `bytes` as the whole content of an output file a user named: the name then holds the
+// complete new content or, on any failure, what it held before. A symbolic link is followed
+// and its target written; a replaced file keeps its owner and mode. A folder, a named pipe or
+// a device is refused, as a safe write cannot replace it and writing into it may block or
+// lose the bytes.
+FileStatus WriteOutputFile(FileServices& files, const std::string& path,
+                           std::span<const std::byte> bytes);
+
 // The start of the names of the temporary files for `path`: "." and the file name and ".".
 // A name longer than 32 bytes is cut (never inside a UTF-8 character) and followed by "~"
 // and a hash of the whole name, so that the longest legal name leaves room for the unique

@@ -6,14 +6,18 @@
 #include "panel/Panel.h"
 #include "panel/Script.h"
 #include "platform/CommandLine.h"
+#include "platform/Files.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtStartup.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGuiApplication>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
+#include <sstream>
 
 namespace zolt {
 
@@ -42,7 +46,8 @@ const char* const kRenderHelp =
     "Usage: zolt-panel render SCENE -o OUT.png [--ops OPS.jsonl]\n"
     "Paints every element of the scene once, in scene order, at its place on a black panel\n"
     "of the scene's size (default 640x480) and writes the PNG.\n"
-    "  -o OUT.png       the picture to write\n"
+    "  -o OUT.png       the picture to write, \"-\" for standard output; it is written\n"
+    "                   whole or not at all, and never into a named pipe or a device\n"
     "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
     "                   the control's client coordinates\n"
     "\n";
@@ -152,23 +157,54 @@ std::unique_ptr<QCoreApplication> MakeApplication(bool widgets) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary);
-    ops.Write(file);
-    file.close();
-    if (!file) {
-        err << "zolt-panel: cannot write " << path << "\n";
+// The name holds the whole output or what it held before; a failure is reported, never
+// left to a truncated file.
+bool WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err) {
+    const vcl::FileStatus written = vcl::WriteOutputFile(
+        vcl::SystemFiles(), path, std::as_bytes(std::span(bytes.data(), bytes.size())));
+    if (!written.Ok()) {
+        err << "zolt-panel: cannot write " << vcl::PrintablePath(path) << " (" << written.Message
+            << ")\n";
         return false;
     }
     return true;
 }
 
-ExitStatus Render(const Options& options, Panel& panel, std::ostream& err) {
+bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
+    std::ostringstream text;
+    ops.Write(text);
+    return WriteOutput(path, text.view(), err);
+}
+
+// Whatever went to stdout must have arrived: a full disk or a closed stdout is a failure.
+bool OutputArrived(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "zolt-panel: cannot write the output (standard output)\n";
+        return false;
+    }
+    return true;
+}
+
+ExitStatus Render(const Options& options, Panel& panel, std::ostream& out, std::ostream& err) {
     const auto app = MakeApplication(false);
     OpsLog ops;
     const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
-    if (!image.save(vcl::ToQString(*options.Output), "PNG")) {
-        err << "zolt-panel: cannot write " << *options.Output << "\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        err << "zolt-panel: cannot encode the picture of " << image.width() << "x" << image.height()
+            << " pixels as PNG\n";
+        return ExitStatus::Failure;
+    }
+    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+    if (*options.Output == "-") {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!OutputArrived(out, err)) {
+            return ExitStatus::Failure;
+        }
+    } else if (!WriteOutput(*options.Output, bytes, err)) {
         return ExitStatus::Failure;
     }
     if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err)) {
@@ -182,6 +218,9 @@ ExitStatus Script(const Options& options, const Scene& scene, Panel& panel, std:
     OpsLog ops;
     const Json state = RunScript(scene, panel, options.OpsPath ? &ops : nullptr);
     out << state.dump(2) << "\n";
+    if (!OutputArrived(out, err)) {
+        return ExitStatus::Failure;
+    }
     if (options.OpsPath && !WriteOps(ops, *options.OpsPath, err)) {
         return ExitStatus::Failure;
     }
@@ -213,7 +252,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (options.Version) {
         out << vcl::VersionText(kProgram);
-        return ExitCode(ExitStatus::Ok);
+        return ExitCode(OutputArrived(out, err) ? ExitStatus::Ok : ExitStatus::Failure);
     }
     if (options.Help) {
         out << (options.Command == "render"   ? kRenderHelp
@@ -221,13 +260,13 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
                 : options.Command == "show"   ? kShowHelp
                                               : kToolHelp)
             << vcl::kExitStatusHelp;
-        return ExitCode(ExitStatus::Ok);
+        return ExitCode(OutputArrived(out, err) ? ExitStatus::Ok : ExitStatus::Failure);
     }
     try {
         const Scene scene = LoadScene(options.ScenePath);
         const auto panel = BuildPanel(scene, StandardElements());
         if (options.Command == "render") {
-            return ExitCode(Render(options, *panel, err));
+            return ExitCode(Render(options, *panel, out, err));
         }
         if (options.Command == "script") {
             return ExitCode(Script(options, scene, *panel, out, err));
@@ -245,7 +284,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     } catch (const std::exception& e) {
         // What a scene brings about beyond what it was checked for (a control's paint that
         // fails, memory): the scene is named, nothing is written.
-        err << options.ScenePath << ": " << e.what() << "\n";
+        err << vcl::PrintablePath(options.ScenePath) << ": " << e.what() << "\n";
         return ExitCode(ExitStatus::Failure);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Render.h"
 #include "platform/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtConversions.h"
@@ -248,7 +249,8 @@ void PanelWindow::Cancel() {
 }
 
 QString PanelWindowTitle(const std::string& scenePath) {
-    return vcl::ToQString(std::filesystem::path(scenePath).filename().string()) +
+    return vcl::ToQString(
+               vcl::PrintablePath(std::filesystem::path(scenePath).filename().string())) +
            QStringLiteral(" – zolt-panel");
 }
 

@@ -3,6 +3,7 @@
 // own GDI draws.
 
 #include "panel/Panel.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
@@ -18,8 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,12 +139,12 @@ int Render(const std::string& scenePath, const std::string& output) {
             break;
     }
     const std::string bmp = surface.Bmp();
-    const std::u8string name(output.begin(), output.end());
-    std::ofstream out(std::filesystem::path(name), std::ios::binary | std::ios::trunc);
-    out.write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
-    out.close();
-    if (!out) {
-        std::cerr << output << ": Kann das Bild nicht schreiben\n";
+    // The name holds the whole picture or what it held before.
+    const vcl::FileStatus written = vcl::WriteOutputFile(
+        vcl::SystemFiles(), output, std::as_bytes(std::span(bmp.data(), bmp.size())));
+    if (!written.Ok()) {
+        std::cerr << vcl::PrintablePath(output) << ": Kann das Bild nicht schreiben ("
+                  << written.Message << ")\n";
         return 2;
     }
     return 0;
