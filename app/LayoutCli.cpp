@@ -18,8 +18,8 @@ using vcl::ExitStatus;
 const char* const kProgram = "zolt-layout";
 
 // The commands of zolt-layout: the dispatch, the help and the error texts all come from here.
-const std::array<vcl::Command<CommandHandler>, 4>& Commands() {
-    static const std::array<vcl::Command<CommandHandler>, 4> commands{{
+const std::array<vcl::Command<CommandHandler>, 5>& Commands() {
+    static const std::array<vcl::Command<CommandHandler>, 5> commands{{
         {{"convert", "[--recursive] DATEI|ORDNER...",
           "Dateien von 07.08.11 auf 10.09.11 umsetzen (die alte Datei bleibt als .old erhalten)",
           "Setzt jede Anlagendatei der Version 07.08.11 auf die Version 10.09.11 um, genau wie "
@@ -39,6 +39,17 @@ const std::array<vcl::Command<CommandHandler>, 4>& Commands() {
           "Nach mehreren Dateien folgt eine Zusammenfassung; auf einem Terminal zeigt eine "
           "Zeile den Fortschritt."},
          &Convert},
+        {{"restore", "DATEI...", "die alte Datei (.old) wieder unter ihren Namen bringen",
+          "Bringt die Sicherung DATEI mit der Endung .old, die convert angelegt hat, wieder unter "
+          "den Namen DATEI. Die umgesetzte Datei bleibt unter demselben Namen mit der Endung .neu "
+          "erhalten; gibt es diese schon, wird nichts verändert, denn überschrieben wird nichts. "
+          "Der Name hält in jedem Augenblick eine ganze Datei (ohne zweite Namen, etwa auf FAT, "
+          "fehlt er nur zwischen zwei Umbenennungen und kehrt zurück, wenn die zweite "
+          "misslingt). Die Sicherung muss mit der Kennung der Version 07.08.11 beginnen; fehlt "
+          "DATEI, etwa nach einem abgebrochenen Lauf, erhält die Sicherung einfach den Namen. "
+          "Wie convert sperrt restore beide Dateien, sodass sich die beiden nie in die Quere "
+          "kommen."},
+         &Restore},
         {{"check", "DATEI...", "Dateien prüfen und zeigen, was convert täte", CheckHelp()}, &Check},
         {{"dump", "[--table NAME] [--nonzero] DATEI",
           "eine Datei beider Versionen als JSON ausgeben",

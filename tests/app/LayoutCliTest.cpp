@@ -61,12 +61,15 @@ TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{}, "zolt-layout: ein BEFEHL fehlt (convert, check, dump oder sample)" + tool},
+        {{}, "zolt-layout: ein BEFEHL fehlt (convert, restore, check, dump oder sample)" + tool},
         {{"frobnicate"},
-         "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, check, dump oder sample)" +
+         "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, restore, check, dump oder "
+         "sample)" +
              tool},
         {{"--verbose"},
-         "zolt-layout: unbekannter Befehl \"--verbose\" (convert, check, dump oder sample)" + tool},
+         "zolt-layout: unbekannter Befehl \"--verbose\" (convert, restore, check, dump oder "
+         "sample)" +
+             tool},
         {{"convert"},
          "zolt-layout convert: convert braucht mindestens eine DATEI oder einen ORDNER" +
              in("convert")},
