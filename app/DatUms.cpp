@@ -18,6 +18,12 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
 } // namespace
 
 TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
@@ -63,7 +69,7 @@ TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
-    dlgOpen->InitialDir = ExecutableFolder;
+    dlgOpen->InitialDir = DialogStartFolder(*Files, ExecutableFolder, vcl::HomeFolder());
 }
 
 void TForm1::BitBtn1Click(vcl::TObject*) {
@@ -75,6 +81,8 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
         if (!dlgOpen->Execute()) {
             return;
         }
+        // The next run in this window starts where the user just was.
+        dlgOpen->InitialDir = FolderWithSeparator(dlgOpen->FileName);
         outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
     }
     // The first line is the fixed text of the outcome; the lines below say why and what
@@ -92,9 +100,23 @@ void TForm1::BitBtn1Click(vcl::TObject*) {
 }
 
 std::string OwnExecutableFolder() {
-    const std::string self = vcl::ExecutablePath();
-    const auto separator = self.find_last_of(vcl::kPathSeparators);
-    return separator == std::string::npos ? std::string() : self.substr(0, separator + 1);
+    return FolderWithSeparator(vcl::ExecutablePath());
+}
+
+std::string DialogStartFolder(vcl::FileServices& files, const std::string& executableFolder,
+                              const std::string& home) {
+    if (!executableFolder.empty() && files.CheckFolderWritable(executableFolder).Ok()) {
+        return executableFolder;
+    }
+    if (home.empty()) {
+        return executableFolder;
+    }
+    return home.find_last_of(vcl::kPathSeparators) == home.size() - 1 ? home : home + kSeparator;
+}
+
+std::string FolderWithSeparator(const std::string& file) {
+    const auto separator = file.find_last_of(vcl::kPathSeparators);
+    return separator == std::string::npos ? std::string() : file.substr(0, separator + 1);
 }
 
 } // namespace zolt

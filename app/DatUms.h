@@ -30,4 +30,13 @@ public:
 // found.
 std::string OwnExecutableFolder();
 
+// Where the open dialog starts: the tool's own folder where the user may write there, as a
+// portable tool keeps its layouts beside it; otherwise (an installed program in a system
+// folder) the home folder. With a trailing separator.
+std::string DialogStartFolder(vcl::FileServices& files, const std::string& executableFolder,
+                              const std::string& home);
+
+// The folder of `file` with a trailing separator, where the next dialog starts.
+std::string FolderWithSeparator(const std::string& file);
+
 } // namespace zolt

@@ -198,8 +198,9 @@ RestoreOutcome Restore::Move(bool targetExists, bool keptIsLeftover) {
             return outcome;
         }
         if (const vcl::FileStatus removed = files_.Remove(kept_); !removed.Ok()) {
-            outcome.Message += "\n" + Shown(kept_) + " blieb als zweiter Name der umgesetzten "
-                                                     "Datei zurück (" +
+            outcome.Message += "\n" + Shown(kept_) +
+                               " blieb als zweiter Name der umgesetzten "
+                               "Datei zurück (" +
                                removed.Message + ").";
         }
         return outcome;
@@ -221,10 +222,9 @@ RestoreOutcome Restore::Move(bool targetExists, bool keptIsLeftover) {
     }
     RestoreOutcome outcome =
         Outcome(RestoreResult::NameMissing,
-                renamed.Message + ", und die umgesetzte Datei kann nicht zurück (" +
-                    back.Message + "). Der Name " + Shown(target_) +
-                    " fehlt: Die umgesetzte Datei ist " + Shown(kept_) + ", die alte " +
-                    Shown(backup_) + ".");
+                renamed.Message + ", und die umgesetzte Datei kann nicht zurück (" + back.Message +
+                    "). Der Name " + Shown(target_) + " fehlt: Die umgesetzte Datei ist " +
+                    Shown(kept_) + ", die alte " + Shown(backup_) + ".");
     outcome.KeptAt = kept_;
     return outcome;
 }

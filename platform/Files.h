@@ -153,6 +153,9 @@ FileServices& SystemFiles();
 // The full path of the running program, or "" when the system does not tell.
 std::string ExecutablePath();
 
+// The user's home folder, or "" when the system does not tell.
+std::string HomeFolder();
+
 // What separates the names of a path: '/', and on Windows also a backslash.
 #ifdef _WIN32
 inline constexpr const char* kPathSeparators = "/\\";

@@ -582,4 +582,12 @@ std::string ExecutablePath() {
     return error ? std::string() : self.string();
 }
 
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
 } // namespace vcl

@@ -565,4 +565,15 @@ std::string ExecutablePath() {
     }
 }
 
+std::string HomeFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length =
+        GetEnvironmentVariableW(L"USERPROFILE", path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return Utf8FromWide(path);
+}
+
 } // namespace vcl

@@ -104,6 +104,36 @@ TEST_F(DatUmsTest, DialogStartsInTheFolderOfTheExecutable) {
     EXPECT_EQ(ui.OpenDialogs[0].DefaultExt, "dat");
 }
 
+// An installed program lives in a folder the user cannot write, where no layouts are kept.
+TEST(DialogStartFolder, IsTheProgramsFolderWhereWritableElseTheHomeFolder) {
+    TempFolder program;
+    const std::string programFolder = program.Path().string() + "/";
+    const struct {
+        const char* Name;
+        bool Writable;
+        std::string Home;
+        std::string Expected;
+    } cases[] = {
+        {"Writable", true, "/home/ux", programFolder},
+        {"Unwritable", false, "/home/ux", "/home/ux/"},
+        {"UnwritableHomeWithSeparator", false, "/home/ux/", "/home/ux/"},
+        {"UnwritableNoHome", false, "", programFolder},
+    };
+    for (const auto& c : cases) {
+        apptest::FaultInjectingFiles files(vcl::SystemFiles(),
+                                           c.Writable ? "" : "CheckFolderWritable", EACCES);
+        EXPECT_EQ(zolt::DialogStartFolder(files, programFolder, c.Home), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(DatUmsTest, TheNextDialogStartsInTheFolderOfTheFileLastPicked) {
+    Put("Bahnhof.dat", zolt::MakeRandomSample0707(3, kSmallCounts));
+    ClickWith(folder.File("Bahnhof.dat"));
+    ClickWith(std::nullopt);
+    ASSERT_EQ(ui.OpenDialogs.size(), 2u);
+    EXPECT_EQ(ui.OpenDialogs[1].InitialDir, folder.Path().string() + "/");
+}
+
 TEST_F(DatUmsTest, CancelTouchesNothingAndShowsNothing) {
     auto original = zolt::MakeRandomSample0707(3, kSmallCounts);
     Put("Bahnhof.dat", original);
