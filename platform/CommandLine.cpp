@@ -12,12 +12,11 @@ const char* const kExitStatusHelp =
     "     JSON) oder nicht schreibbar, oder die Arbeit wurde abgebrochen (keine\n"
     "     Anzeige, zu wenig Speicher, eine Grenze erreicht); die Datei blieb, wie sie\n"
     "     war\n"
-    "  3  umgesetzt, aber ein Schritt danach schlug fehl (der Ordner wurde nicht\n"
-    "     gesichert oder die Ausgabe nicht geschrieben); die Meldung sagt, wo die\n"
-    "     alten Daten liegen\n"
-    "  4  das Schreiben schlug fehl und die alte Datei bekam ihren Namen nicht\n"
-    "     zurück: der Name fehlt; die Meldung sagt, wo die alte und die neue Datei\n"
-    "     liegen\n"
+    "  3  umgesetzt oder wiederhergestellt, aber ein Schritt danach schlug fehl (der\n"
+    "     Ordner wurde nicht gesichert oder die Ausgabe nicht geschrieben); die\n"
+    "     Meldung sagt, wo die alten Daten liegen\n"
+    "  4  ein Schritt schlug fehl und die Datei bekam ihren Namen nicht zurück: der\n"
+    "     Name fehlt; die Meldung sagt, wo die alte und die neue Datei liegen\n"
     "Bei mehreren Dateien gilt der schlimmste Wert (4, 2, 3, 1); die Zusammenfassung\n"
     "am Ende nennt die umgesetzten Dateien.\n";
 
