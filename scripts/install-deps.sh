@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs to build, test and run.
+# Installs the Debian 12 packages the project needs.
+# Usage: scripts/install-deps.sh [run|all]
+#   run  only what building and starting the programs needs (scripts/run.sh)
+#   all  also the test tools, the checks of CI and the Windows tool chain (the default)
 # Does nothing when everything is already there, so it is cheap to call every time.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
     # Qt's own German texts: the open dialog, the buttons of message and input boxes.
     qt6-translations-l10n
-    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    fonts-liberation xvfb xauth
+    fonts-liberation
+)
+[ "${1:-all}" = run ] || packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth ccache
     # Tests of two runs at once (strace delays one) and of a real FAT file system (FUSE).
     strace fusefat dosfstools
     # CI's format check and static analysis.
