@@ -18,8 +18,8 @@ packages=(
     xvfb xauth ccache
     # Tests of two runs at once (strace delays one) and of a real FAT file system (FUSE).
     strace fusefat dosfstools
-    # CI's format check and static analysis.
-    clang-format clang-tidy
+    # CI's format check and static analysis, and the judge of the Debian package.
+    clang-format clang-tidy lintian
     # The Windows build: cross compiler, GoogleTest source, and wine to run the programs.
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )
