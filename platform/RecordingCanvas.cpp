@@ -66,10 +66,66 @@ private:
 } // namespace
 
 const char* OpName(const DrawOp& op) {
-    static constexpr const char* kNames[] = {"Rectangle", "Ellipse", "Polygon",
-                                             "MoveTo",    "LineTo",  "TextOut"};
-    static_assert(std::size(kNames) == std::variant_size_v<DrawOp>);
-    return kNames[op.index()];
+    return std::visit([](const auto& o) { return std::decay_t<decltype(o)>::kName; }, op);
+}
+
+namespace {
+
+// Replay's visitor: one overload per op kind and no template, so none can be forgotten.
+class Replayer {
+public:
+    explicit Replayer(TCanvas& canvas) : canvas_(canvas) {}
+
+    void operator()(const RectangleOp& op) {
+        Use(op.Pen, op.Brush);
+        canvas_.Rectangle(op.P1.X, op.P1.Y, op.P2.X, op.P2.Y);
+    }
+    void operator()(const EllipseOp& op) {
+        Use(op.Pen, op.Brush);
+        canvas_.Ellipse(op.P1.X, op.P1.Y, op.P2.X, op.P2.Y);
+    }
+    void operator()(const PolygonOp& op) {
+        Use(op.Pen, op.Brush);
+        canvas_.Polygon(op.Points);
+    }
+    void operator()(const MoveToOp& op) {
+        Use(op.Pen);
+        canvas_.MoveTo(op.P.X, op.P.Y);
+    }
+    void operator()(const LineToOp& op) {
+        Use(op.Pen);
+        // A replay of a whole paint has the pen there already; a single op is put there.
+        if (canvas_.PenPos() != op.From) {
+            canvas_.MoveTo(op.From.X, op.From.Y);
+        }
+        canvas_.LineTo(op.P.X, op.P.Y);
+    }
+    void operator()(const TextOutOp& op) {
+        canvas_.Font.Name = op.Font.Name;
+        canvas_.Font.Size = op.Font.Size;
+        canvas_.Font.Color = op.Font.Color;
+        canvas_.Font.Style = op.Font.Style;
+        canvas_.Brush.Color = op.Brush.Color;
+        canvas_.TextOut(op.P.X, op.P.Y, op.Text);
+    }
+
+private:
+    void Use(const PenState& pen) {
+        canvas_.Pen.Color = pen.Color;
+        canvas_.Pen.Width = pen.Width;
+    }
+    void Use(const PenState& pen, const BrushState& brush) {
+        Use(pen);
+        canvas_.Brush.Color = brush.Color;
+    }
+
+    TCanvas& canvas_;
+};
+
+} // namespace
+
+void Replay(const DrawOp& op, TCanvas& canvas) {
+    std::visit(Replayer(canvas), op);
 }
 
 std::string Describe(const DrawOp& op) {

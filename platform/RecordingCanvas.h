@@ -35,6 +35,7 @@ struct FontState {
 };
 
 struct RectangleOp {
+    static constexpr const char* kName = "Rectangle";
     TPoint P1, P2;
     PenState Pen;
     BrushState Brush;
@@ -42,6 +43,7 @@ struct RectangleOp {
 };
 
 struct EllipseOp {
+    static constexpr const char* kName = "Ellipse";
     TPoint P1, P2;
     PenState Pen;
     BrushState Brush;
@@ -49,6 +51,7 @@ struct EllipseOp {
 };
 
 struct PolygonOp {
+    static constexpr const char* kName = "Polygon";
     std::vector<TPoint> Points;
     PenState Pen;
     BrushState Brush;
@@ -56,6 +59,7 @@ struct PolygonOp {
 };
 
 struct MoveToOp {
+    static constexpr const char* kName = "MoveTo";
     TPoint P;
     PenState Pen;
     friend bool operator==(const MoveToOp&, const MoveToOp&) = default;
@@ -63,12 +67,14 @@ struct MoveToOp {
 
 // A line from the pen position before the call (From) to P, end point excluded.
 struct LineToOp {
+    static constexpr const char* kName = "LineTo";
     TPoint From, P;
     PenState Pen;
     friend bool operator==(const LineToOp&, const LineToOp&) = default;
 };
 
 struct TextOutOp {
+    static constexpr const char* kName = "TextOut";
     TPoint P;
     std::string Text;
     FontState Font;
@@ -79,8 +85,14 @@ struct TextOutOp {
 
 using DrawOp = std::variant<RectangleOp, EllipseOp, PolygonOp, MoveToOp, LineToOp, TextOutOp>;
 
-// The name of an op's kind: "Rectangle", "Ellipse", "Polygon", "MoveTo", "LineTo", "TextOut".
+// The name of an op's kind, the TCanvas call that draws it: "Rectangle", "Ellipse", ...
 const char* OpName(const DrawOp& op);
+
+// Draws a recorded op again on `canvas`, with the op's pen, brush and font put in place: the
+// one replay of recorded ops, for every consumer (the GDI referee, the benchmark floor,
+// tests). Each op kind has its own overload and there is no fallback, so an op kind added to
+// DrawOp and not replayed fails to compile.
+void Replay(const DrawOp& op, TCanvas& canvas);
 
 // Takes an op apart for whoever prints or saves it. The visitor is called for the parts the
 // op has, always in this order: LineStart (a LineTo's pen position before the call), Points

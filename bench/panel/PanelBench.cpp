@@ -3,6 +3,7 @@
 #include "platform/RecordingCanvas.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -103,14 +104,86 @@ void PaintPanel(benchmark::State& state,
     state.counters["controls"] = static_cast<double>(controls.size());
 }
 
+// Turns the canvas calls of a replay into ready steps: QPens, QBrushes, QFonts and QStrings
+// made once, each step a plain QPainter call without the canvas' pixel rules. Texts are
+// measured by `measure`, the canvas the ops were recorded on.
+class FloorSteps : public vcl::TCanvas {
+public:
+    FloorSteps(std::vector<std::function<void(QPainter&)>>& steps, vcl::TCanvas& measure)
+        : steps_(steps), measure_(measure) {}
+
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        Box(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), false);
+    }
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        Box(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), true);
+    }
+    void Polygon(std::span<const vcl::TPoint> points) override {
+        QPolygon polygon;
+        for (const vcl::TPoint& point : points) {
+            polygon << QPoint(point.X, point.Y);
+        }
+        steps_.push_back([pen = QtPen(), brush = QtBrush(), polygon](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(brush);
+            p.drawPolygon(polygon);
+        });
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override { penPos_ = {x, y}; }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        const QLine line(penPos_.X, penPos_.Y, x, y);
+        steps_.push_back([pen = QtPen(), line](QPainter& p) {
+            p.setPen(pen);
+            p.drawLine(line);
+        });
+        penPos_ = {x, y};
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override {
+        const QFont font = vcl::ToQFont(Font);
+        measure_.Font = Font;
+        const vcl::TSize extent = measure_.TextExtent(text);
+        const QString string = vcl::ToQString(text);
+        const QRect box(x, y, extent.cx, extent.cy);
+        const QPoint baseline(x, y + QFontMetrics(font).ascent());
+        steps_.push_back([font, pen = QPen(vcl::ToQColor(Font.Color)),
+                          brush = vcl::ToQColor(Brush.Color), box, baseline, string](QPainter& p) {
+            p.fillRect(box, brush);
+            p.setFont(font);
+            p.setPen(pen);
+            p.drawText(baseline, string);
+        });
+    }
+    vcl::TSize TextExtent(const std::string&) override { return {}; }
+    vcl::TRect ClipRect() const override { return {0, 0, kPanelWidth, kPanelHeight}; }
+
+private:
+    QPen QtPen() const { return QPen(vcl::ToQColor(Pen.Color), Pen.Width); }
+    QBrush QtBrush() const { return QBrush(vcl::ToQColor(Brush.Color)); }
+    void Box(QRect box, bool ellipse) {
+        steps_.push_back([pen = QtPen(), brush = QtBrush(), box, ellipse](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(brush);
+            if (ellipse) {
+                p.drawEllipse(box);
+            } else {
+                p.drawRect(box);
+            }
+        });
+    }
+
+    std::vector<std::function<void(QPainter&)>>& steps_;
+    vcl::TCanvas& measure_;
+};
+
 // The floor: the ops the controls draw, recorded once (with Qt's text extents and clips)
-// and turned into ready QPens, QBrushes, QFonts and QStrings, replayed with plain QPainter
-// calls. No painter-based panel can draw the same shapes for less.
+// and replayed into ready steps (FloorSteps). No painter-based panel can draw the same shapes
+// for less.
 std::vector<std::function<void(QPainter&)>> ReplayOf(const zolt::Panel& panel) {
     QImage scratch(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
     QPainter painter(&scratch);
     vcl::QtCanvas canvas(painter, {}, {});
     std::vector<std::function<void(QPainter&)>> steps;
+    FloorSteps floor(steps, canvas);
     for (vcl::TGraphicControl* control : ControlsOf(panel)) {
         const QRect clip = vcl::ControlClip(*control, scratch.rect());
         canvas.Reset({control->Left, control->Top}, clip);
@@ -123,63 +196,7 @@ std::vector<std::function<void(QPainter&)>> ReplayOf(const zolt::Panel& panel) {
             p.translate(origin);
         });
         for (const vcl::DrawOp& op : recorder.Ops()) {
-            std::visit(
-                [&](const auto& o) {
-                    using Op = std::decay_t<decltype(o)>;
-                    if constexpr (std::is_same_v<Op, vcl::RectangleOp> ||
-                                  std::is_same_v<Op, vcl::EllipseOp>) {
-                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
-                        const QBrush brush(vcl::ToQColor(o.Brush.Color));
-                        const QRect box(QPoint(o.P1.X, o.P1.Y), QPoint(o.P2.X - 1, o.P2.Y - 1));
-                        constexpr bool ellipse = std::is_same_v<Op, vcl::EllipseOp>;
-                        steps.push_back([pen, brush, box](QPainter& p) {
-                            p.setPen(pen);
-                            p.setBrush(brush);
-                            if (ellipse) {
-                                p.drawEllipse(box);
-                            } else {
-                                p.drawRect(box);
-                            }
-                        });
-                    } else if constexpr (std::is_same_v<Op, vcl::PolygonOp>) {
-                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
-                        const QBrush brush(vcl::ToQColor(o.Brush.Color));
-                        QPolygon polygon;
-                        for (const vcl::TPoint& point : o.Points) {
-                            polygon << QPoint(point.X, point.Y);
-                        }
-                        steps.push_back([pen, brush, polygon](QPainter& p) {
-                            p.setPen(pen);
-                            p.setBrush(brush);
-                            p.drawPolygon(polygon);
-                        });
-                    } else if constexpr (std::is_same_v<Op, vcl::LineToOp>) {
-                        const QPen pen(vcl::ToQColor(o.Pen.Color), o.Pen.Width);
-                        const QLine line(o.From.X, o.From.Y, o.P.X, o.P.Y);
-                        steps.push_back([pen, line](QPainter& p) {
-                            p.setPen(pen);
-                            p.drawLine(line);
-                        });
-                    } else if constexpr (std::is_same_v<Op, vcl::TextOutOp>) {
-                        vcl::TFont font;
-                        font.Name = o.Font.Name;
-                        font.Size = o.Font.Size;
-                        font.Style = o.Font.Style;
-                        const QFont qfont = vcl::ToQFont(font);
-                        const QPen pen(vcl::ToQColor(o.Font.Color));
-                        const QColor brush = vcl::ToQColor(o.Brush.Color);
-                        const QRect box(o.P.X, o.P.Y, o.Extent.cx, o.Extent.cy);
-                        const QPoint baseline(o.P.X, o.P.Y + QFontMetrics(qfont).ascent());
-                        const QString text = vcl::ToQString(o.Text);
-                        steps.push_back([qfont, pen, brush, box, baseline, text](QPainter& p) {
-                            p.fillRect(box, brush);
-                            p.setFont(qfont);
-                            p.setPen(pen);
-                            p.drawText(baseline, text);
-                        });
-                    }
-                },
-                op);
+            vcl::Replay(op, floor);
         }
     }
     return steps;

@@ -529,7 +529,9 @@ TEST_F(LayoutCliTest, ConvertTakesFoldersAndWithRecursiveTheirSubfolders) {
     const std::string hidden = Put("anlagen/.versteckt.dat", good);
     const std::string text = Put("anlagen/liesmich.txt", good);
     const std::string done = Put("anlagen/d.dat", apptest::ConvertInMemory(good));
-    fs::create_symlink(a, folder.File("anlagen/verweis.dat"));
+    // Wine has no symbolic links; there the walk meets none.
+    std::error_code noLinks;
+    fs::create_symlink(a, folder.File("anlagen/verweis.dat"), noLinks);
 
     const CliRun flat = Run({"convert", folder.File("anlagen")});
     EXPECT_EQ(flat.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << flat.Err;
@@ -550,7 +552,7 @@ TEST_F(LayoutCliTest, ConvertTakesFoldersAndWithRecursiveTheirSubfolders) {
                                         "fehlgeschlagen\n"))
         << recursive.Out;
     EXPECT_EQ(ReadBytes(hidden), good);
-    EXPECT_TRUE(fs::is_symlink(folder.File("anlagen/verweis.dat")));
+    EXPECT_TRUE(noLinks || fs::is_symlink(folder.File("anlagen/verweis.dat")));
 }
 
 // On a terminal a line shows how far a run over many files has come; it is cleared before

@@ -218,3 +218,50 @@ TEST(RecordingCanvasTest, WithATargetDrawsThereInItsOwnStateAndRecordsTheTargets
 }
 
 } // namespace
+
+namespace {
+
+// A paint with every op kind, each in a state of its own.
+void PaintEveryKind(vcl::TCanvas& canvas) {
+    canvas.Pen.Color = vcl::clRed;
+    canvas.Pen.Width = 3;
+    canvas.Brush.Color = vcl::clOlive;
+    canvas.Rectangle(0, 6, 79, 10);
+    canvas.Brush.Color = vcl::clNavy;
+    canvas.Ellipse(1, 2, 3, 4);
+    const std::vector<TPoint> points{{0, 0}, {4, 0}, {2, 3}};
+    canvas.Polygon(points);
+    canvas.Pen.Width = 1;
+    canvas.MoveTo(2, 2);
+    canvas.LineTo(9, 2);
+    canvas.Pen.Color = vcl::clLime;
+    canvas.LineTo(9, 7);
+    canvas.Font.Name = "Arial";
+    canvas.Font.Size = 10;
+    canvas.Font.Color = vcl::clWhite;
+    canvas.Font.Style.Italic = true;
+    canvas.Brush.Color = vcl::clBlack;
+    canvas.TextOut(5, 2, " 1 ");
+}
+
+// Every op kind is replayed with its own state, so that a replay draws what was recorded.
+TEST(ReplayTest, AReplayedPaintRecordsTheSameOps) {
+    RecordingCanvas original;
+    PaintEveryKind(original);
+    ASSERT_EQ(original.Ops().size(), 7u);
+    RecordingCanvas replayed;
+    for (const vcl::DrawOp& op : original.Ops()) {
+        vcl::Replay(op, replayed);
+    }
+    EXPECT_EQ(replayed.Ops(), original.Ops());
+}
+
+// A line replayed on its own starts where it started, not where the pen happens to be.
+TEST(ReplayTest, ALineAloneStartsAtItsOwnStart) {
+    RecordingCanvas replayed;
+    vcl::Replay(vcl::LineToOp{{3, 4}, {8, 4}, {vcl::clRed, 1}}, replayed);
+    ASSERT_EQ(replayed.Ops().size(), 2u);
+    EXPECT_EQ(std::get<vcl::LineToOp>(replayed.Ops()[1]).From, (TPoint{3, 4}));
+}
+
+} // namespace

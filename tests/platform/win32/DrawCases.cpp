@@ -288,43 +288,12 @@ std::vector<CaseResult> ReadResults(std::istream& in) {
 
 void ReplayOps(vcl::TCanvas& canvas, const std::vector<vcl::DrawOp>& ops,
                std::vector<vcl::TSize>& textExtents) {
-    auto usePen = [&](const vcl::PenState& pen) {
-        canvas.Pen.Color = pen.Color;
-        canvas.Pen.Width = pen.Width;
-    };
     for (const vcl::DrawOp& op : ops) {
-        std::visit(
-            [&](const auto& o) {
-                using Op = std::decay_t<decltype(o)>;
-                if constexpr (std::is_same_v<Op, vcl::RectangleOp>) {
-                    usePen(o.Pen);
-                    canvas.Brush.Color = o.Brush.Color;
-                    canvas.Rectangle(o.P1.X, o.P1.Y, o.P2.X, o.P2.Y);
-                } else if constexpr (std::is_same_v<Op, vcl::EllipseOp>) {
-                    usePen(o.Pen);
-                    canvas.Brush.Color = o.Brush.Color;
-                    canvas.Ellipse(o.P1.X, o.P1.Y, o.P2.X, o.P2.Y);
-                } else if constexpr (std::is_same_v<Op, vcl::PolygonOp>) {
-                    usePen(o.Pen);
-                    canvas.Brush.Color = o.Brush.Color;
-                    canvas.Polygon(o.Points);
-                } else if constexpr (std::is_same_v<Op, vcl::MoveToOp>) {
-                    canvas.MoveTo(o.P.X, o.P.Y);
-                } else if constexpr (std::is_same_v<Op, vcl::LineToOp>) {
-                    usePen(o.Pen);
-                    canvas.MoveTo(o.From.X, o.From.Y);
-                    canvas.LineTo(o.P.X, o.P.Y);
-                } else {
-                    canvas.Font.Name = o.Font.Name;
-                    canvas.Font.Size = o.Font.Size;
-                    canvas.Font.Color = o.Font.Color;
-                    canvas.Font.Style = o.Font.Style;
-                    canvas.Brush.Color = o.Brush.Color;
-                    textExtents.push_back(canvas.TextExtent(o.Text));
-                    canvas.TextOut(o.P.X, o.P.Y, o.Text);
-                }
-            },
-            op);
+        vcl::Replay(op, canvas);
+        // Measured in the font the replay put in place, as the control measured it.
+        if (const auto* text = std::get_if<vcl::TextOutOp>(&op)) {
+            textExtents.push_back(canvas.TextExtent(text->Text));
+        }
     }
 }
 
