@@ -298,6 +298,38 @@ void Panel::ClearSelections() {
     }
 }
 
+std::vector<std::size_t> PaintPass(const Panel& panel, const ElementPainter& paint) {
+    std::vector<std::size_t> resized;
+    const auto& elements = panel.Elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const vcl::TGraphicControl& control = *elements[i].Control;
+        const std::int32_t width = control.Width;
+        const std::int32_t height = control.Height;
+        try {
+            paint(i, elements[i]);
+        } catch (const SceneError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw std::runtime_error("element " + std::to_string(i) + " (" +
+                                     elements[i].Class->Name + "): " + e.what());
+        }
+        if (control.Width != width || control.Height != height) {
+            resized.push_back(i);
+        }
+    }
+    return resized;
+}
+
+void PaintPanel(const Panel& panel, const std::function<void()>& beginPass,
+                const ElementPainter& paint) {
+    for (int pass = 1;; ++pass) {
+        beginPass();
+        if (PaintPass(panel, paint).empty() || pass == kMaxPaints) {
+            return;
+        }
+    }
+}
+
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::string text;
     if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);

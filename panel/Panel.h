@@ -101,6 +101,26 @@ private:
     std::vector<PanelElement> elements_;
 };
 
+// The most passes of one paint of a panel. Each pass after the first only repeats what the
+// first drew, apart from the controls that sized themselves while painting (to fit their
+// texts); they settle at once, so the limit only guards against a control whose size never
+// settles.
+inline constexpr int kMaxPaints = 4;
+
+// Paints one element on the canvas a backend sets up for it: at its place, clipped as the
+// device clips it.
+using ElementPainter = std::function<void(std::size_t index, const PanelElement& element)>;
+
+// One pass: every element in scene order (later ones on top) through `paint`. An error from
+// a control's paint propagates naming the element (a SceneError as it is). Returns the
+// indices of the controls whose size changed while painting.
+std::vector<std::size_t> PaintPass(const Panel& panel, const ElementPainter& paint);
+
+// The paint of a whole panel: passes until no control sizes itself, at most kMaxPaints;
+// `beginPass` clears the surface before each. A backend supplies only these two.
+void PaintPanel(const Panel& panel, const std::function<void()>& beginPass,
+                const ElementPainter& paint);
+
 // The tree of a menu's visible and hidden items.
 Json MenuTree(const vcl::TMenuItem& parent);
 

@@ -176,9 +176,8 @@ private:
     }
 
     void PaintAll() {
-        for (std::size_t i = 0; i < panel_.Elements().size(); ++i) {
-            Paint(static_cast<int>(i));
-        }
+        PaintPass(panel_,
+                  [this](std::size_t i, const PanelElement&) { Paint(static_cast<int>(i)); });
     }
 
     int ElementIndex(const Json& value, const std::string& where) const {

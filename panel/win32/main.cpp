@@ -95,49 +95,32 @@ private:
     void* bits_ = nullptr;
 };
 
-// Paints every element in scene order (later ones on top), each at its place and clipped
-// to its bounds; true when a control changed its size while painting.
-bool PaintElements(Surface& surface, const zolt::Panel& panel) {
-    const HDC dc = surface.Dc();
-    const vcl::TRect device{0, 0, panel.Size.cx, panel.Size.cy};
-    bool resized = false;
-    const auto& elements = panel.Elements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        vcl::TGraphicControl& control = *elements[i].Control;
-        const std::int32_t width = control.Width;
-        const std::int32_t height = control.Height;
-        const vcl::TRect clip = vcl::BoundsOnDevice(control, device);
-        const int saved = SaveDC(dc);
-        SetViewportOrgEx(dc, control.Left, control.Top, nullptr);
-        HRGN region = CreateRectRgn(clip.Left, clip.Top, clip.Right, clip.Bottom);
-        SelectClipRgn(dc, region);
-        DeleteObject(region);
-        try {
-            vcl::GdiCanvas canvas(dc);
-            control.PaintOn(canvas);
-        } catch (const std::exception& e) {
-            RestoreDC(dc, saved);
-            throw std::runtime_error("element " + std::to_string(i) + " (" +
-                                     elements[i].Class->Name + "): " + e.what());
-        }
-        RestoreDC(dc, saved);
-        resized = resized || control.Width != width || control.Height != height;
-    }
-    return resized;
-}
-
 int Render(const std::string& scenePath, const std::string& output) {
     const zolt::Scene scene = zolt::LoadScene(scenePath);
     const auto panel = zolt::BuildPanel(scene, zolt::StandardElements());
     Surface surface(panel->Size);
-    // Controls that size their texts while painting settle at once; the limit only guards
-    // against one whose size never settles.
-    constexpr int kMaxPaints = 4;
-    for (int paint = 1; paint <= kMaxPaints; ++paint) {
-        surface.Clear();
-        if (!PaintElements(surface, *panel))
-            break;
-    }
+    const HDC dc = surface.Dc();
+    const vcl::TRect device{0, 0, panel->Size.cx, panel->Size.cy};
+    // Each element at its place, clipped to its bounds, in a device context state of its own.
+    zolt::PaintPanel(
+        *panel, [&] { surface.Clear(); },
+        [&](std::size_t, const zolt::PanelElement& element) {
+            vcl::TGraphicControl& control = *element.Control;
+            const vcl::TRect clip = vcl::BoundsOnDevice(control, device);
+            const int saved = SaveDC(dc);
+            SetViewportOrgEx(dc, control.Left, control.Top, nullptr);
+            HRGN region = CreateRectRgn(clip.Left, clip.Top, clip.Right, clip.Bottom);
+            SelectClipRgn(dc, region);
+            DeleteObject(region);
+            try {
+                vcl::GdiCanvas canvas(dc);
+                control.PaintOn(canvas);
+            } catch (...) {
+                RestoreDC(dc, saved);
+                throw;
+            }
+            RestoreDC(dc, saved);
+        });
     const std::string bmp = surface.Bmp();
     // The name holds the whole picture or what it held before.
     const vcl::FileStatus written = vcl::WriteOutputFile(

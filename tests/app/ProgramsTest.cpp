@@ -77,8 +77,8 @@ TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
 
 namespace {
 
-// Installed into a fresh prefix, the programs run from there, and the desktop menu finds
-// the converter window.
+// Installed into a fresh prefix, the programs run from there, the desktop menu finds the
+// converter window, and the manual pages and examples are where Debian keeps them.
 TEST(Programs, InstalledLayoutToolConvertsAFile) {
     apptest::TempFolder prefix;
     const ProgramRun install =
@@ -88,7 +88,10 @@ TEST(Programs, InstalledLayoutToolConvertsAFile) {
     for (const char* file :
          {"bin/zolt-umsetzer", "bin/zolt-layout", "bin/zolt-panel",
           "share/applications/zolt-umsetzer.desktop",
-          "share/icons/hicolor/scalable/apps/zolt-umsetzer.svg", "share/man/man1/zolt-layout.1"})
+          "share/icons/hicolor/scalable/apps/zolt-umsetzer.svg", "share/man/man1/zolt-layout.1.gz",
+          "share/man/man1/zolt-umsetzer.1.gz", "share/man/man1/zolt-panel.1.gz",
+          "share/doc/zolt-umsetzer/copyright", "share/doc/zolt-umsetzer/changelog.gz",
+          "share/doc/zolt-umsetzer/examples/Bahnhof.dat"})
         EXPECT_TRUE(std::filesystem::exists(prefix.Path() / file)) << file;
     EXPECT_NE(Text(prefix.Path() / "share/applications/zolt-umsetzer.desktop")
                   .find("\nExec=zolt-umsetzer\n"),
