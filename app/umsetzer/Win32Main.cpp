@@ -6,8 +6,8 @@
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // The application title: the program's file name without its extension.
-    vcl::Win32UserInterface ui("zolt-umsetzer");
+    // The message boxes are titled as the window and as the Linux build titles them.
+    vcl::Win32UserInterface ui("Zolt-Umsetzer");
     vcl::ScopedUserInterface installed(ui);
     zolt::TForm1 form(nullptr);
     vcl::Win32FormWindow window(form);

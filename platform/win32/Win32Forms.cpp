@@ -157,6 +157,30 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     }
     for (const Child& child : children_)
         SendMessageW(child.Window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    FitLabels();
+}
+
+// A label sizes itself to its text, as the platform's labels do: the font the system gives
+// for the form's font may be wider than the one the form was designed with, and a label
+// must never cut its text.
+void Win32FormWindow::FitLabels() {
+    const HDC dc = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(dc, font_);
+    for (const Child& child : children_) {
+        const auto* label = dynamic_cast<const TLabel*>(child.Component);
+        if (label == nullptr)
+            continue;
+        const std::wstring text = Text(label->Caption);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        const int width = std::max<int>(label->Width, extent.cx);
+        const int height = std::max<int>(label->Height, extent.cy);
+        if (width != label->Width || height != label->Height)
+            SetWindowPos(child.Window, nullptr, 0, 0, width, height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
 }
 
 Win32FormWindow::~Win32FormWindow() {

@@ -59,6 +59,7 @@ public:
     int Run();
 
 private:
+    void FitLabels();
     static long long __stdcall Procedure(HWND__* window, unsigned message,
                                          unsigned long long wParam, long long lParam);
 

@@ -78,8 +78,18 @@ TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
     const RECT labelRect = ChildRect(window.Handle(), labelWindow);
     EXPECT_EQ(labelRect.left, 36);
     EXPECT_EQ(labelRect.top, 72);
-    EXPECT_EQ(labelRect.right - labelRect.left, 205);
-    EXPECT_EQ(labelRect.bottom - labelRect.top, 13);
+    // At least the designed size, and as wide as its text in the font it got.
+    EXPECT_GE(labelRect.right - labelRect.left, 205);
+    EXPECT_GE(labelRect.bottom - labelRect.top, 13);
+    const HDC dc = GetDC(labelWindow);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(labelWindow, WM_GETFONT, 0, 0)));
+    const std::wstring caption = WindowText(labelWindow);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(labelWindow, dc);
+    EXPECT_GE(labelRect.right - labelRect.left, extent.cx);
 
     HWND buttonWindow = window.ChildFor(*button);
     ASSERT_NE(buttonWindow, nullptr);
