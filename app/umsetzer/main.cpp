@@ -5,6 +5,7 @@
 #include "platform/qt/QtUserInterface.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     application.setApplicationName(QStringLiteral("zolt-umsetzer"));
     // Message boxes carry the name the window shows.
     application.setApplicationDisplayName(QStringLiteral("Zolt-Umsetzer"));
+    // The desktop finds the window's icon in the installed desktop entry of that name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zolt-umsetzer"));
     vcl::LoadGermanQtTexts(application);
     vcl::QtUserInterface ui;
     vcl::ScopedUserInterface installed(ui);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,8 +40,11 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     // The designed client size is where the window starts; the platform's default border
     // lets the user resize it.
-    resize(form.ClientWidth, form.ClientHeight);
-    move(form.Left, form.Top);
+    designed_ = QSize(form.ClientWidth, form.ClientHeight);
+    resize(designed_);
+    if (const QScreen* on = screen()) {
+        move(PlaceOnScreen(designed_, on->availableGeometry()));
+    }
 
     std::vector<TBitBtn*> buttons;
     for (TComponent* component : form.Components()) {
@@ -49,6 +54,7 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
             // the one the form was designed with, and a label must never cut its text.
             int width = std::max(label->Width, widget->sizeHint().width());
             widget->setGeometry(label->Left, label->Top, width, label->Height);
+            children_.emplace_back(widget, widget->geometry());
             widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(label)));
         } else if (auto* button = dynamic_cast<TBitBtn*>(component)) {
             buttons.push_back(button);
@@ -60,6 +66,7 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
     for (TBitBtn* button : buttons) {
         auto* widget = new QPushButton(ToQString(button->Caption), this);
         widget->setGeometry(button->Left, button->Top, button->Width, button->Height);
+        children_.emplace_back(widget, widget->geometry());
         widget->setProperty(kComponentProperty, QVariant::fromValue(static_cast<void*>(button)));
         connect(widget, &QPushButton::clicked, this,
                 [button] { Application.Guard([button] { button->Click(); }); });
@@ -69,6 +76,22 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
             widget->setFocus();
         }
         previous = widget;
+    }
+}
+
+QPoint QtFormWindow::PlaceOnScreen(QSize size, const QRect& available) {
+    // A window larger than the screen shows its top left corner, where its controls begin.
+    const int x = available.left() + std::max(0, (available.width() - size.width()) / 2);
+    const int y = available.top() + std::max(0, (available.height() - size.height()) / 2);
+    return {x, y};
+}
+
+void QtFormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QPoint offset(std::max(0, (width() - designed_.width()) / 2),
+                        std::max(0, (height() - designed_.height()) / 2));
+    for (const auto& [widget, geometry] : children_) {
+        widget->move(geometry.topLeft() + offset);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -24,6 +26,19 @@ public:
 
     QPushButton* ButtonFor(const TBitBtn& button) const;
     QLabel* LabelFor(const TLabel& label) const;
+
+    // Where the window opens: centred on the available area of its screen and always
+    // within it, whatever the scale; the form's own position is a spot on the screen it was
+    // designed on, which another screen may not have.
+    static QPoint PlaceOnScreen(QSize size, const QRect& available);
+
+protected:
+    // The controls keep their designed places relative to each other, centred in the window.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSize designed_;
+    std::vector<std::pair<QWidget*, QRect>> children_;
 };
 
 } // namespace vcl

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
     vcl::QtFormWindow window(form);
     EXPECT_EQ(U(window.windowTitle()), "Zolt-Umsetzer");
     EXPECT_EQ(window.size(), QSize(268, 97));
-    EXPECT_EQ(window.pos(), QPoint(379, 601));
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_LE((window.geometry().center() - available.center()).manhattanLength(), 2)
+        << "centred on its screen";
     EXPECT_EQ(U(window.font().family()), "Liberation Sans");
     EXPECT_EQ(window.font().pointSize(), 8);
 
@@ -73,7 +76,7 @@ TEST(QtWindow, ShowsTheConverterWindowAtItsDesignedGeometry) {
     }
 }
 
-TEST(QtWindow, TheUserCanResizeTheWindowFromItsDesignedSize) {
+TEST(QtWindow, TheUserCanResizeTheWindowAndTheControlsStayCentred) {
     App();
     zolt::TForm1 form(nullptr);
     vcl::QtFormWindow window(form);
@@ -81,8 +84,32 @@ TEST(QtWindow, TheUserCanResizeTheWindowFromItsDesignedSize) {
     EXPECT_EQ(window.size(), QSize(268, 97));
     window.resize(400, 150);
     EXPECT_EQ(window.size(), QSize(400, 150));
+    EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48 + 66, 16 + 26));
+    EXPECT_EQ(window.LabelFor(*form.Label2)->pos(), QPoint(36 + 66, 72 + 26));
     window.resize(200, 80);
     EXPECT_EQ(window.size(), QSize(200, 80));
+    EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48, 16)) << "never off the left";
+}
+
+// On small screens and at any scale (a scaled screen is a smaller one in the window's own
+// pixels) the window opens inside the available area, centred where it fits.
+TEST(QtWindow, OpensInsideTheScreenAtEveryScale) {
+    const QSize designed(268, 97);
+    const struct {
+        QRect Available;
+        QPoint Expected;
+    } cases[] = {
+        {{0, 0, 1280, 900}, {506, 401}},      // scale 1
+        {{0, 0, 853, 600}, {292, 251}},       // 1280x900 at 1.5
+        {{0, 28, 640, 422}, {186, 190}},      // at 2, with a panel at the top
+        {{1280, 0, 1920, 1080}, {2106, 491}}, // the second screen
+        {{0, 0, 200, 80}, {0, 0}},            // smaller than the window
+    };
+    for (const auto& c : cases) {
+        const QPoint at = vcl::QtFormWindow::PlaceOnScreen(designed, c.Available);
+        EXPECT_EQ(at, c.Expected);
+        EXPECT_TRUE(c.Available.contains(at)) << c.Available.width();
+    }
 }
 
 TEST(QtWindow, ErrorEscapingAButtonHandlerGoesToTheStandardErrorBox) {
