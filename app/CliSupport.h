@@ -68,6 +68,8 @@ CommandResult Check(const std::vector<vcl::Argument>& args, std::ostream& out, s
                     const CliEnvironment& env);
 CommandResult Dump(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
                    const CliEnvironment& env);
+CommandResult Diff(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
+                   const CliEnvironment& env);
 CommandResult Restore(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,
                       const CliEnvironment& env);
 CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out, std::ostream& err,

@@ -18,8 +18,8 @@ using vcl::ExitStatus;
 const char* const kProgram = "zolt-layout";
 
 // The commands of zolt-layout: the dispatch, the help and the error texts all come from here.
-const std::array<vcl::Command<CommandHandler>, 5>& Commands() {
-    static const std::array<vcl::Command<CommandHandler>, 5> commands{{
+const std::array<vcl::Command<CommandHandler>, 6>& Commands() {
+    static const std::array<vcl::Command<CommandHandler>, 6> commands{{
         {{"convert", "[--recursive] DATEI|ORDNER...",
           "Dateien von 07.08.11 auf 10.09.11 umsetzen (die alte Datei bleibt als .old erhalten)",
           "Setzt jede Anlagendatei der Version 07.08.11 auf die Version 10.09.11 um, genau wie "
@@ -58,6 +58,16 @@ const std::array<vcl::Command<CommandHandler>, 5>& Commands() {
           "GleisTab). --nonzero lässt Datensätze aus, deren Bytes alle 0 sind; die Datensätze "
           "einer Tabelle sind dann nach ihrer Nummer benannt."},
          &Dump},
+        {{"diff", "ALT NEU", "zeigen, was die Umsetzung an einer Datei geändert hat",
+          "Vergleicht eine Anlagendatei der Version 07.08.11 (ALT, etwa X.old) mit einer der "
+          "Version 10.09.11 (NEU, etwa X.dat), Tabelle für Tabelle und Datensatz für Datensatz. "
+          "Je Wert, der sich unterscheidet, eine Zeile: wo, der alte und der neue Wert und die "
+          "Regel der Umsetzung, die ihn erklärt (übernommen, verschoben, neues Feld mit festem "
+          "Wert). Werte, die nicht der Umsetzung entsprechen, sind markiert. Am Ende steht, ob "
+          "NEU Byte für Byte die Umsetzung von ALT ist, und wenn nicht, wo sie abweicht "
+          "(auch in Füllbytes und ungenutzten Zeichen). Rückgabewert 0, wenn NEU genau die "
+          "Umsetzung ist, sonst 1."},
+         &Diff},
         {{"sample", "NEU.dat [--seed N]\n[--counts " + CountsArgument() + "]\n[--random] [--force]",
           "eine Anlagendatei von 07.08.11 zum Ausprobieren schreiben", SampleHelp()},
          &Sample},

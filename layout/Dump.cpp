@@ -2,6 +2,7 @@
 
 #include "layout/Cp1252.h"
 #include "layout/LayoutFile.h"
+#include "layout/TableBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -14,65 +15,6 @@
 namespace zolt {
 
 namespace {
-
-// The bytes of one table of a data module and how many records it holds.
-struct TableBytes {
-    const std::byte* Data;
-    std::size_t Records;
-};
-using ModuleBytes = std::array<TableBytes, kTableCount>;
-
-template <class Tables, class Carried>
-ModuleBytes BytesOf(const Tables& tables, const Carried& carried) {
-    ModuleBytes bytes{};
-    ForEachTableIn(tables, carried, [&](auto tag, const auto& table) {
-        const auto records = RecordsOf(table);
-        bytes[kTableIndex<decltype(tag)>] = {std::as_bytes(records).data(), records.size()};
-    });
-    return bytes;
-}
-
-nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
-    switch (field.Kind) {
-    case FieldKind::Int16: {
-        std::int16_t value = 0;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    case FieldKind::String: {
-        const auto length = std::to_integer<std::uint8_t>(at[0]);
-        const std::size_t shown = std::min<std::size_t>(length, field.Capacity);
-        return {{"length", length},
-                {"text", Cp1252ToUtf8({reinterpret_cast<const char*>(at + 1), shown})}};
-    }
-    case FieldKind::Byte:
-    case FieldKind::Padding:
-    case FieldKind::Group:
-        break;
-    }
-    return std::to_integer<std::uint8_t>(at[0]);
-}
-
-// One dumped value of a record: its key and where and how to read it.
-struct Slot {
-    std::string Key;
-    const FieldInfo* Field;
-    std::size_t Offset;
-};
-
-// The slots of a record type, worked out once per table instead of once per record.
-std::vector<Slot> SlotsOf(const RecordInfo& info) {
-    std::vector<Slot> slots;
-    for (const FieldInfo& field : info.Fields) {
-        if (field.Kind == FieldKind::Padding) {
-            continue;
-        }
-        for (std::size_t i = 0; i < field.Count; ++i) {
-            slots.push_back({field.Key(i), &field, field.Offset + i * field.Stride});
-        }
-    }
-    return slots;
-}
 
 nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byte* record) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();

@@ -61,7 +61,8 @@ TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{}, "zolt-layout: ein BEFEHL fehlt (convert, restore, check, dump oder sample)" + tool},
+        {{},
+         "zolt-layout: ein BEFEHL fehlt (convert, restore, check, dump, diff oder sample)" + tool},
         {{"frobnicate"},
          "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, restore, check, dump oder "
          "sample)" +
@@ -616,6 +617,39 @@ TEST_F(LayoutCliTest, DumpSaysWhyItRefuses) {
     EXPECT_EQ(missing.Code, 2);
     EXPECT_EQ(missing.Err, folder.File("fehlt.dat") + ": Falsche Dateiversion\n  Lesen von " +
                                folder.File("fehlt.dat") + ": Datei oder Ordner nicht gefunden.\n");
+}
+
+} // namespace
+
+namespace {
+
+// diff answers with 0 only for the exact conversion, says so in its last line, and refuses
+// files of the wrong versions.
+TEST_F(LayoutCliTest, DiffSaysWhetherTheNewFileIsTheConversion) {
+    const auto good = zolt::MakeRandomSample0707(1, kCounts);
+    const std::string old = Put("a.old", good);
+    auto converted = apptest::ConvertInMemory(good);
+    const std::string neu = Put("a.dat", converted);
+    converted[converted.size() - 1] ^= std::byte{1};
+    const std::string changed = Put("b.dat", converted);
+
+    const CliRun exact = Run({"diff", old, neu});
+    EXPECT_EQ(exact.Code, 0) << exact.Err;
+    EXPECT_TRUE(exact.Out.ends_with(neu + " ist genau die Umsetzung von " + old + ".\n"));
+    EXPECT_NE(exact.Out.find("(neues Feld, fester Wert -1)"), std::string::npos);
+
+    const CliRun differs = Run({"diff", old, changed});
+    EXPECT_EQ(differs.Code, 1);
+    EXPECT_NE(
+        differs.Out.find(changed + " ist nicht genau die Umsetzung von " + old + ":\n  Tab16["),
+        std::string::npos)
+        << differs.Out;
+
+    const CliRun swapped = Run({"diff", neu, old});
+    EXPECT_EQ(swapped.Code, 1);
+    EXPECT_EQ(swapped.Err, neu + ": Falsche Dateiversion\n  diff erwartet hier eine Anlagendatei "
+                                 "der Version 07.08.11.\n");
+    EXPECT_EQ(Run({"diff", old}).Code, 2);
 }
 
 } // namespace
