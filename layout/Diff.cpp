@@ -94,8 +94,8 @@ std::array<TableRules, kTableCount> LearnRules() {
                         if (from >= old.Offset && from < old.Offset + old.Field->Width() &&
                             old.Field->Kind == slot.Field->Kind) {
                             rule.From = &old;
-                            rule.What = old.Offset == slot.Offset ? Rule::Kind::Kept
-                                                                  : Rule::Kind::Moved;
+                            rule.What =
+                                old.Offset == slot.Offset ? Rule::Kind::Kept : Rule::Kind::Moved;
                         }
                     }
                 }
@@ -183,7 +183,8 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
     auto expected = std::make_unique<TzoltAllg>();
     auto found = std::make_unique<TzoltAllg>();
     ReadLayout0707(old, *oldTables, *expected);
-    const ModuleBytes oldBytes = BytesOf(*oldTables, CarriedTables<const Tab15Record>{expected->Tab15});
+    const ModuleBytes oldBytes =
+        BytesOf(*oldTables, CarriedTables<const Tab15Record>{expected->Tab15});
     ReadLayout1009(neu, *found);
     // Tab15 is carried as it is; the old module's view of it above points into `expected`,
     // which the conversion leaves untouched there.
@@ -191,8 +192,8 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
     const std::vector<std::byte> expectedFile = WriteLayout1009(*expected);
 
     LayoutDiff diff;
-    diff.ExactConversion = std::equal(expectedFile.begin(), expectedFile.end(), neu.begin(),
-                                      neu.end());
+    diff.ExactConversion =
+        std::equal(expectedFile.begin(), expectedFile.end(), neu.begin(), neu.end());
     const auto rules = LearnRules();
     const ModuleBytes expectedBytes = BytesOf(*expected, *expected);
     const ModuleBytes foundBytes = BytesOf(*found, *found);
@@ -212,9 +213,8 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
             const std::byte* newRecord = foundBytes[t].Data + r * table.Record.Size;
             // A record the old file did not use gets only the conversion's fixed values; they
             // are said where a record is in use.
-            const bool unused =
-                std::all_of(oldRecord, oldRecord + oldTable.Record.Size,
-                            [](std::byte b) { return b == std::byte{0}; });
+            const bool unused = std::all_of(oldRecord, oldRecord + oldTable.Record.Size,
+                                            [](std::byte b) { return b == std::byte{0}; });
             for (std::size_t s = 0; s < tableRules.NewSlots.size(); ++s) {
                 const Slot& slot = tableRules.NewSlots[s];
                 const Rule& rule = tableRules.Rules[s];
@@ -237,10 +237,9 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
                 // A value the conversion sets for one record only (the flag of Tab16) is no
                 // rule of the record type.
                 const bool grown = table.Record.Size > oldTable.Record.Size;
-                const std::string why =
-                    rule.What == Rule::Kind::Kept && wanted == now
-                        ? RuleText(Rule{}, slot, sameKey, tableRules, grown)
-                        : RuleText(rule, slot, sameKey, tableRules, grown);
+                const std::string why = rule.What == Rule::Kind::Kept && wanted == now
+                                            ? RuleText(Rule{}, slot, sameKey, tableRules, grown)
+                                            : RuleText(rule, slot, sameKey, tableRules, grown);
                 std::string line = RecordName(table, r) + " " + slot.Key + ": " + was + " → " +
                                    now.dump() + " (" + why + ")";
                 if (wanted && *wanted != now) {
@@ -272,11 +271,11 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
         }
     }
     if (!diff.ExactConversion && !tablesDiffer) {
-        diff.Deviations.push_back(
-            expectedFile.size() == neu.size()
-                ? "Bytes außerhalb der Tabellen weichen von der Umsetzung ab"
-                : "Die Datei ist " + std::to_string(neu.size()) + " Bytes lang, umgesetzt " +
-                      std::to_string(expectedFile.size()));
+        diff.Deviations.push_back(expectedFile.size() == neu.size()
+                                      ? "Bytes außerhalb der Tabellen weichen von der Umsetzung ab"
+                                      : "Die Datei ist " + std::to_string(neu.size()) +
+                                            " Bytes lang, umgesetzt " +
+                                            std::to_string(expectedFile.size()));
     }
     return diff;
 }

@@ -64,12 +64,12 @@ TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
         {{},
          "zolt-layout: ein BEFEHL fehlt (convert, restore, check, dump, diff oder sample)" + tool},
         {{"frobnicate"},
-         "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, restore, check, dump oder "
-         "sample)" +
+         "zolt-layout: unbekannter Befehl \"frobnicate\" (convert, restore, check, dump, "
+         "diff oder sample)" +
              tool},
         {{"--verbose"},
-         "zolt-layout: unbekannter Befehl \"--verbose\" (convert, restore, check, dump oder "
-         "sample)" +
+         "zolt-layout: unbekannter Befehl \"--verbose\" (convert, restore, check, dump, "
+         "diff oder sample)" +
              tool},
         {{"convert"},
          "zolt-layout convert: convert braucht mindestens eine DATEI oder einen ORDNER" +

@@ -1,6 +1,7 @@
+#include "layout/Diff.h"
+
 #include "TestFiles.h"
 #include "layout/Conversion.h"
-#include "layout/Diff.h"
 #include "layout/Sample.h"
 #include "layout/zoltAllg.h"
 #include "layout/zoltAllg0.h"
@@ -43,7 +44,8 @@ TEST(DiffTest, AConversionIsExplainedRuleByRuleAndIsExact) {
         EXPECT_EQ(line.find("(übernommen)"), std::string::npos) << "a kept value never changes";
     }
     EXPECT_TRUE(Has(diff.Changes, "Tab07[0] i16_64: ", " → -1 (neues Feld, fester Wert -1)"));
-    EXPECT_TRUE(Has(diff.Changes, "HauptgleisTab[1] i16_98: – → 0 ", "(neues Feld, fester Wert 0)"));
+    EXPECT_TRUE(
+        Has(diff.Changes, "HauptgleisTab[1] i16_98: – → 0 ", "(neues Feld, fester Wert 0)"));
     EXPECT_TRUE(Has(diff.Changes, "Tab16[1000] b12: ", " → 1 (von der Umsetzung gesetzt)"));
     // A record grew by a field inserted at 50; the fields behind it moved 18 bytes on. In a
     // random file the values under each name differ, and each line says why.
