@@ -8,9 +8,9 @@
 #include "app/ConversionRun.h"
 #include "layout/LayoutFile.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +18,12 @@
 namespace {
 
 using namespace zolt;
+
+// memcmp rather than a loop over bytes: the loop would be instrumented for the fuzzer's
+// comparison tracing, which made it the most of each run's time.
+bool SameBytes(std::span<const std::byte> a, std::span<const std::byte> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
 
 struct Modules {
     std::unique_ptr<TzoltAllg0> Old = std::make_unique<TzoltAllg0>();
@@ -51,7 +57,7 @@ void Check1009(std::span<const std::byte> file, Modules& m) {
     }
     const std::vector<std::byte> written = WriteLayout1009(*m.Neu);
     ZOLT_FUZZ_CHECK(written.size() == FileSize1009(counts) && written.size() <= file.size() &&
-                        std::equal(written.begin(), written.end(), file.begin()),
+                        SameBytes(written, file.first(written.size())),
                     "a file of 10.09.11 is written back as it was read");
 }
 
@@ -74,14 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a run converts exactly the files the reader of 07.08.11 accepts");
     if (!accepted) {
         const std::vector<std::byte>* unchanged = files.Bytes("/m/anlage.dat");
-        ZOLT_FUZZ_CHECK(unchanged && std::equal(unchanged->begin(), unchanged->end(),
-                                                input.begin(), input.end()),
+        ZOLT_FUZZ_CHECK(unchanged && SameBytes(*unchanged, input),
                         "a file that is not converted keeps its bytes");
         return 0;
     }
     ZOLT_FUZZ_CHECK(outcome.Counts == *accepted, "a run reads the counts the reader reads");
     const std::vector<std::byte>* backup = files.Bytes("/m/anlage.old");
-    ZOLT_FUZZ_CHECK(backup && std::equal(backup->begin(), backup->end(), input.begin(), input.end()),
+    ZOLT_FUZZ_CHECK(backup && SameBytes(*backup, input),
                     "the backup holds the old bytes");
     const std::vector<std::byte>* converted = files.Bytes("/m/anlage.dat");
     ZOLT_FUZZ_CHECK(converted != nullptr, "the converted file has the name");

@@ -152,6 +152,12 @@ vcl::FileStatus MemoryFiles::WriteAll(vcl::FileHandle handle, vcl::WriteBuffers 
     if (!node) {
         return Failure(EBADF, "");
     }
+    // One allocation for the whole file: a layout's pieces would otherwise regrow it a few times.
+    std::size_t total = node->Bytes.size();
+    for (const std::span<const std::byte> buffer : buffers) {
+        total += buffer.size();
+    }
+    node->Bytes.reserve(total);
     for (const std::span<const std::byte> buffer : buffers) {
         node->Bytes.insert(node->Bytes.end(), buffer.begin(), buffer.end());
     }
