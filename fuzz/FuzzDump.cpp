@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::span<const std::byte> file(reinterpret_cast<const std::byte*>(data), size);
     const bool nonZero = size % 2 == 1;
+    // A table of the version, a name no version knows (which must be refused), or all tables.
     const std::size_t pick = size / 2 % (kTableCount + 2);
-    // One more than the tables: a name no version knows, which must be refused.
     std::optional<std::string> table;
     if (pick == kTableCount) {
         table = "KeineTab";

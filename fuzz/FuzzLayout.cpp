@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check1009(input, direct);
 
     files.Reset("anlage.dat", std::vector<std::byte>(input.begin(), input.end()));
-    const ConversionOutcome outcome =
-        RunConversion(std::string(fuzz::MemoryFiles::kFolder) + "/anlage.dat", files, *run.Old,
-                      *run.Neu);
+    const ConversionOutcome outcome = RunConversion(
+        std::string(fuzz::MemoryFiles::kFolder) + "/anlage.dat", files, *run.Old, *run.Neu);
     ZOLT_FUZZ_CHECK(accepted.has_value() == (outcome.Result == RunResult::Converted),
                     "a run converts exactly the files the reader of 07.08.11 accepts");
     if (!accepted) {
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ZOLT_FUZZ_CHECK(outcome.Counts == *accepted, "a run reads the counts the reader reads");
     const std::vector<std::byte>* backup = files.Bytes("/m/anlage.old");
-    ZOLT_FUZZ_CHECK(backup && SameBytes(*backup, input),
-                    "the backup holds the old bytes");
+    ZOLT_FUZZ_CHECK(backup && SameBytes(*backup, input), "the backup holds the old bytes");
     const std::vector<std::byte>* converted = files.Bytes("/m/anlage.dat");
     ZOLT_FUZZ_CHECK(converted != nullptr, "the converted file has the name");
     ZOLT_FUZZ_CHECK(HasHeader1009(*converted), "the converted file has the new header");

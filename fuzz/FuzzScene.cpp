@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* bytes = reinterpret_cast<const std::byte*>(data);
     files.Reset("scene.json", std::vector<std::byte>(bytes, bytes + size));
     try {
-        const Scene scene = LoadScene(std::string(fuzz::MemoryFiles::kFolder) + "/scene.json", files);
+        const Scene scene =
+            LoadScene(std::string(fuzz::MemoryFiles::kFolder) + "/scene.json", files);
         const std::unique_ptr<Panel> panel = BuildPanel(scene, StandardElements(), files);
         for (const PanelElement& element : panel->Elements()) {
             vcl::RecordingCanvas canvas;

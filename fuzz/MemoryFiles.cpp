@@ -184,8 +184,7 @@ vcl::FileStatus MemoryFiles::Link(const std::string& from, const std::string& to
     return vcl::FileStatus::Success();
 }
 
-vcl::FileStatus MemoryFiles::Rename(const std::string& from, const std::string& to,
-                                    bool replace) {
+vcl::FileStatus MemoryFiles::Rename(const std::string& from, const std::string& to, bool replace) {
     const auto node = Find(from);
     if (!node) {
         return Failure(ENOENT, from);
