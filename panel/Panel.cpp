@@ -356,9 +356,8 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
     const std::string& name = scene.Name;
     const Json& doc = scene.Document;
     auto panel = std::make_unique<Panel>();
-    static const char* const kKeys[] = {"size", "host", "layout", "tables", "elements", "actions"};
     for (const auto& [key, value] : doc.items()) {
-        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+        if (std::find(std::begin(kSceneKeys), std::end(kSceneKeys), key) == std::end(kSceneKeys)) {
             throw SceneError(name + ": unknown key \"" + key + "\"");
         }
     }

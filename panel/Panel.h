@@ -138,6 +138,10 @@ inline constexpr std::uint64_t kMaxSceneBytes = std::uint64_t{16} << 20;
 inline constexpr std::size_t kMaxSceneNesting = 64;
 inline constexpr std::uint64_t kMaxLayoutBytes = std::uint64_t{1} << 30;
 
+// The keys a scene may hold at its top.
+inline constexpr const char* kSceneKeys[] = {"size",   "host",     "layout",
+                                             "tables", "elements", "actions"};
+
 // Reads and parses the scene file; throws SceneError when it cannot be read or parsed.
 Scene LoadScene(const std::string& path, vcl::FileServices& files = vcl::SystemFiles());
 // Builds a panel from a scene: size, host items, layout file, table records, elements.

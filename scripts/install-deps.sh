@@ -20,6 +20,9 @@ packages=(
     strace fusefat dosfstools
     # CI's format check and static analysis, and the judge of the Debian package.
     clang-format clang-tidy lintian
+    # The fuzz preset: clang 14 with libFuzzer and the sanitizers' runtime, and the symbolizer
+    # that names the lines of a finding.
+    clang-14 libclang-rt-14-dev llvm-14
     # The Windows build: cross compiler, GoogleTest source, and wine to run the programs.
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )
