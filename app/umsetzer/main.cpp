@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
     application.setApplicationName(QStringLiteral("zolt-umsetzer"));
     // Message boxes carry the name the window shows.
     application.setApplicationDisplayName(QStringLiteral("Zolt-Umsetzer"));
-    // The desktop finds the window's icon in the installed desktop entry of that name.
+    // The icon in the title bar, and the desktop entry that gives it to the task bar.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zolt-umsetzer.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("zolt-umsetzer"));
     vcl::LoadGermanQtTexts(application);
     vcl::QtUserInterface ui;

@@ -112,7 +112,10 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Win32FormWindow::Procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    // The program's own icon where its resources have one, else the system's.
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    if (windowClass.hIcon == nullptr)
+        windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kFormClass;
     RegisterClassExW(&windowClass); // fails harmlessly when a form registered it before
@@ -121,9 +124,18 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    window_ = CreateWindowExW(0, kFormClass, Text(form.Caption).c_str(), style, form.Left, form.Top,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              instance, this);
+    // Centred on the work area of the primary screen and within it: the form's own position
+    // is a spot on the screen it was designed on.
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int left = static_cast<int>(work.left) +
+                     std::max(0, (static_cast<int>(work.right - work.left) - width) / 2);
+    const int top = static_cast<int>(work.top) +
+                    std::max(0, (static_cast<int>(work.bottom - work.top) - height) / 2);
+    window_ = CreateWindowExW(0, kFormClass, Text(form.Caption).c_str(), style, left, top, width,
+                              height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");

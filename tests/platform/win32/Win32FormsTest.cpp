@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Forms.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -69,8 +70,13 @@ TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
     EXPECT_EQ(client.bottom, 97);
     RECT frame{};
     GetWindowRect(window.Handle(), &frame);
-    EXPECT_EQ(frame.left, 379);
-    EXPECT_EQ(frame.top, 601);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Centred on the work area, whatever the form's designed position.
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+    EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
 
     HWND labelWindow = window.ChildFor(*label);
     ASSERT_NE(labelWindow, nullptr);
