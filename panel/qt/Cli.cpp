@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,29 +31,16 @@ using vcl::ExitStatus;
 
 const char* const kProgram = "zolt-panel";
 
-const char* const kToolHelp =
-    "Usage: zolt-panel COMMAND [OPTIONS] [--] SCENE\n"
-    "Paints, scripts or shows a panel of track-diagram element controls described by a\n"
-    "scene file (JSON).\n"
-    "\n"
-    "Commands:\n"
-    "  render SCENE -o OUT.png [--ops OPS.jsonl]  paint every element once into a PNG\n"
-    "  script SCENE [--ops OPS.jsonl]             run the scene's actions, print the state\n"
-    "  show SCENE                                 open the panel in a window\n"
-    "\n"
-    "zolt-panel COMMAND --help describes a command, zolt-panel --version names the version.\n"
-    "\"--\" ends the options: a scene file after it may begin with \"-\".\n"
-    "\n";
-
-const char* const kRenderHelp =
-    "Usage: zolt-panel render SCENE -o OUT.png [--ops OPS.jsonl]\n"
-    "Paints every element of the scene once, in scene order, at its place on a black panel\n"
-    "of the scene's size (default 640x480) and writes the PNG.\n"
-    "  -o OUT.png       the picture to write, \"-\" for standard output; it is written\n"
-    "                   whole or not at all, and never into a named pipe or a device\n"
-    "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
-    "                   the control's client coordinates\n"
-    "\n";
+std::string RenderHelp() {
+    return "Usage: zolt-panel render SCENE -o OUT.png [--ops OPS.jsonl]\n"
+           "Paints every element of the scene once, in scene order, at its place on a black panel\n"
+           "of the scene's size (default 640x480) and writes the PNG.\n"
+           "  -o OUT.png       the picture to write, \"-\" for standard output; it is written\n"
+           "                   whole or not at all, and never into a named pipe or a device\n"
+           "  --ops OPS.jsonl  also write every drawn primitive, one JSON object per line, in\n"
+           "                   the control's client coordinates\n"
+           "\n";
+}
 
 std::string ScriptHelp() {
     return "Usage: zolt-panel script SCENE [--ops OPS.jsonl]\n"
@@ -61,14 +51,15 @@ std::string ScriptHelp() {
            "\n";
 }
 
-const char* const kShowHelp =
-    "Usage: zolt-panel show SCENE\n"
-    "Opens the scene as a live panel: right click opens an element's menu, left click\n"
-    "clicks it (on a signal: the start, then the destination of a route); below the panel\n"
-    "the command line, \"Verarbeiten\" and \"Abbrechen\" (both end a command or a route\n"
-    "entry), the prompt and status texts and the \"Bedienflächen anzeigen\" check boxes.\n"
-    "The window's title names the scene file.\n"
-    "\n";
+std::string ShowHelp() {
+    return "Usage: zolt-panel show SCENE\n"
+           "Opens the scene as a live panel: right click opens an element's menu, left click\n"
+           "clicks it (on a signal: the start, then the destination of a route); below the panel\n"
+           "the command line, \"Verarbeiten\" and \"Abbrechen\" (both end a command or a route\n"
+           "entry), the prompt and status texts and the \"Bedienflächen anzeigen\" check boxes.\n"
+           "The window's title names the scene file.\n"
+           "\n";
+}
 
 struct Options {
     std::string Command;
@@ -84,11 +75,70 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+using CommandRun = ExitStatus (*)(const Options& options, const Scene& scene, Panel& panel,
+                                  std::ostream& out, std::ostream& err);
+
+// One command of zolt-panel: the dispatch, the list in the help and the error texts all come
+// from the table of these (Commands()).
+struct PanelCommand {
+    const char* Name;
+    const char* Arguments;
+    const char* Summary;
+    std::string (*Help)();
+    CommandRun Run;
+};
+
+const std::array<PanelCommand, 3>& Commands();
+
+// "render, script or show".
+std::string CommandNames() {
+    std::string names;
+    const auto& all = Commands();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == all.size() ? " or " : ", ";
+        names += all[i].Name;
+    }
+    return names;
+}
+
+const PanelCommand* FindCommand(const std::string& name) {
+    for (const PanelCommand& command : Commands()) {
+        if (name == command.Name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+std::string ToolHelp() {
+    std::size_t width = 0;
+    for (const PanelCommand& command : Commands()) {
+        width = std::max(width, std::strlen(command.Name) + 1 + std::strlen(command.Arguments));
+    }
+    std::string list;
+    for (const PanelCommand& command : Commands()) {
+        std::string call = std::string(command.Name) + " " + command.Arguments;
+        call.resize(width, ' ');
+        list += "  " + call + "  " + command.Summary + "\n";
+    }
+    return "Usage: zolt-panel COMMAND [OPTIONS] [--] SCENE\n"
+           "Paints, scripts or shows a panel of track-diagram element controls described by a\n"
+           "scene file (JSON).\n"
+           "\n"
+           "Commands:\n" +
+           list +
+           "\n"
+           "zolt-panel COMMAND --help describes a command, zolt-panel --version names the "
+           "version.\n"
+           "\"--\" ends the options: a scene file after it may begin with \"-\".\n"
+           "\n";
+}
+
 Options ParseOptions(const std::vector<std::string>& arguments) {
     const std::vector<vcl::Argument> args = vcl::ParseArguments(arguments);
     Options options;
     if (args.empty()) {
-        throw UsageError("a command is missing (render, script or show)");
+        throw UsageError("a command is missing (" + CommandNames() + ")");
     }
     options.Command = args[0].Text;
     if (args[0].Option && (options.Command == "--help" || options.Command == "-h")) {
@@ -100,8 +150,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         options.Version = true;
         return options;
     }
-    if (options.Command != "render" && options.Command != "script" && options.Command != "show") {
-        throw UsageError("unknown command \"" + options.Command + "\" (render, script or show)");
+    if (FindCommand(options.Command) == nullptr) {
+        throw UsageError("unknown command \"" + options.Command + "\" (" + CommandNames() + ")");
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i].Text;
@@ -186,7 +236,8 @@ bool OutputArrived(std::ostream& out, std::ostream& err) {
     return true;
 }
 
-ExitStatus Render(const Options& options, Panel& panel, std::ostream& out, std::ostream& err) {
+ExitStatus Render(const Options& options, const Scene&, Panel& panel, std::ostream& out,
+                  std::ostream& err) {
     const auto app = MakeApplication(false);
     OpsLog ops;
     const QImage image = RenderPanel(panel, options.OpsPath ? &ops : nullptr);
@@ -227,7 +278,8 @@ ExitStatus Script(const Options& options, const Scene& scene, Panel& panel, std:
     return ExitStatus::Ok;
 }
 
-ExitStatus Show(Panel& panel, const std::string& scenePath, std::ostream& err) {
+ExitStatus Show(const Options& options, const Scene&, Panel& panel, std::ostream&,
+                std::ostream& err) {
     if (!QCoreApplication::instance() && !HasDisplay()) {
         err << "zolt-panel: show needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n";
         return ExitStatus::Failure;
@@ -237,7 +289,18 @@ ExitStatus Show(Panel& panel, const std::string& scenePath, std::ostream& err) {
         err << "zolt-panel: show needs a widget application\n";
         return ExitStatus::Failure;
     }
-    return ShowPanel(panel, scenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+    return ShowPanel(panel, options.ScenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+}
+
+const std::array<PanelCommand, 3>& Commands() {
+    static const std::array<PanelCommand, 3> commands{{
+        {"render", "SCENE -o OUT.png [--ops OPS.jsonl]", "paint every element once into a PNG",
+         &RenderHelp, &Render},
+        {"script", "SCENE [--ops OPS.jsonl]", "run the scene's actions, print the state",
+         &ScriptHelp, &Script},
+        {"show", "SCENE", "open the panel in a window", &ShowHelp, &Show},
+    }};
+    return commands;
 }
 
 } // namespace
@@ -255,23 +318,14 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
         return ExitCode(OutputArrived(out, err) ? ExitStatus::Ok : ExitStatus::Failure);
     }
     if (options.Help) {
-        out << (options.Command == "render"   ? kRenderHelp
-                : options.Command == "script" ? ScriptHelp()
-                : options.Command == "show"   ? kShowHelp
-                                              : kToolHelp)
-            << vcl::kExitStatusHelp;
+        const PanelCommand* command = FindCommand(options.Command);
+        out << (command != nullptr ? command->Help() : ToolHelp()) << vcl::kExitStatusHelp;
         return ExitCode(OutputArrived(out, err) ? ExitStatus::Ok : ExitStatus::Failure);
     }
     try {
         const Scene scene = LoadScene(options.ScenePath);
         const auto panel = BuildPanel(scene, StandardElements());
-        if (options.Command == "render") {
-            return ExitCode(Render(options, *panel, out, err));
-        }
-        if (options.Command == "script") {
-            return ExitCode(Script(options, scene, *panel, out, err));
-        }
-        return ExitCode(Show(*panel, options.ScenePath, err));
+        return ExitCode(FindCommand(options.Command)->Run(options, scene, *panel, out, err));
     } catch (const SceneFileUnreadable& e) {
         err << e.what() << "\n";
         return ExitCode(ExitStatus::Failure);
