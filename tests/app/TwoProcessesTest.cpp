@@ -41,6 +41,12 @@ TEST(TwoProcesses, PairsOfRunsOnOneFileNeverLoseTheOldBytes) {
         if (strace) {
             held.insert(held.begin(), {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
                                        "trace=flock", "-e", "inject=flock:delay_enter=30000"});
+            // LeakSanitizer cannot work under ptrace; the sanitizer build checks leaks in
+            // every other run of the program.
+            const char* options = std::getenv("ASAN_OPTIONS");
+            held.insert(held.begin(),
+                        {"env", "ASAN_OPTIONS=" + std::string(options != nullptr ? options : "") +
+                                    ":detect_leaks=0"});
         }
         apptest::Child first = apptest::StartProgram(held);
         std::this_thread::sleep_for(std::chrono::milliseconds(pair % 5 * 4));
