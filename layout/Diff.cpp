@@ -125,8 +125,7 @@ const Slot* TakenBy(const TableRules& rules, const Slot* old) {
     return nullptr;
 }
 
-std::string RuleText(const Rule& rule, const Slot& slot, const Slot* sameKey,
-                     const TableRules& rules, bool grown) {
+std::string RuleText(const Rule& rule, const Slot* sameKey, const TableRules& rules, bool grown) {
     const std::string grew = grown ? "Datensatz vergrößert: " : "";
     switch (rule.What) {
     case Rule::Kind::Kept:
@@ -145,7 +144,6 @@ std::string RuleText(const Rule& rule, const Slot& slot, const Slot* sameKey,
     case Rule::Kind::Computed:
         break;
     }
-    (void)slot;
     return "von der Umsetzung gesetzt";
 }
 
@@ -194,7 +192,8 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
     LayoutDiff diff;
     diff.ExactConversion =
         std::equal(expectedFile.begin(), expectedFile.end(), neu.begin(), neu.end());
-    const auto rules = LearnRules();
+    // The rules are the conversion's, the same for every pair of files: learned once.
+    static const std::array<TableRules, kTableCount> rules = LearnRules();
     const ModuleBytes expectedBytes = BytesOf(*expected, *expected);
     const ModuleBytes foundBytes = BytesOf(*found, *found);
     bool tablesDiffer = false;
@@ -238,8 +237,8 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
                 // rule of the record type.
                 const bool grown = table.Record.Size > oldTable.Record.Size;
                 const std::string why = rule.What == Rule::Kind::Kept && wanted == now
-                                            ? RuleText(Rule{}, slot, sameKey, tableRules, grown)
-                                            : RuleText(rule, slot, sameKey, tableRules, grown);
+                                            ? RuleText(Rule{}, sameKey, tableRules, grown)
+                                            : RuleText(rule, sameKey, tableRules, grown);
                 std::string line = RecordName(table, r) + " " + slot.Key + ": " + was + " → " +
                                    now.dump() + " (" + why + ")";
                 if (wanted && *wanted != now) {
