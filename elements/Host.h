@@ -83,26 +83,31 @@ public:
 // and the panel window's check boxes all go through here, so a new item is added to Host
 // and to this list and nowhere else.
 template <class AnyHost, class Visitor> void ForEachHostItem(AnyHost& host, Visitor&& visit) {
-    visit("CommandLine", host.CommandLine);
-    visit("ProcessButton", host.ProcessButton);
-    visit("CancelButton", host.CancelButton);
-    visit("PromptText", host.PromptText);
-    visit("StatusText", host.StatusText);
-    visit("ShowBlock", host.ShowBlock);
-    visit("ShowGleis", host.ShowGleis);
-    visit("ShowWeiche", host.ShowWeiche);
-    visit("ShowSignal", host.ShowSignal);
-    visit("ShowSonst", host.ShowSonst);
-    visit("RouteEntryStage", host.Globals.RouteEntryStage);
-    visit("StatusTextState", host.Globals.StatusTextState);
-    visit("ShuntMode", host.Globals.ShuntMode);
-    visit("ShuntRouteEntry", host.Globals.ShuntRouteEntry);
-    visit("SignalKind8Enabled", host.Globals.SignalKind8Enabled);
-    visit("LineElFlagA", host.Globals.LineElFlagA);
-    visit("LineElFlagB", host.Globals.LineElFlagB);
-    visit("ViewTable", host.ViewTable);
-    visit("FormLeft", host.FormLeft);
-    visit("FormTop", host.FormTop);
+// Each item's name is its member's own name, so the two cannot drift apart.
+#define ZOLT_HOST_ITEM(member) visit(#member, host.member)
+#define ZOLT_HOST_GLOBAL(member) visit(#member, host.Globals.member)
+    ZOLT_HOST_ITEM(CommandLine);
+    ZOLT_HOST_ITEM(ProcessButton);
+    ZOLT_HOST_ITEM(CancelButton);
+    ZOLT_HOST_ITEM(PromptText);
+    ZOLT_HOST_ITEM(StatusText);
+    ZOLT_HOST_ITEM(ShowBlock);
+    ZOLT_HOST_ITEM(ShowGleis);
+    ZOLT_HOST_ITEM(ShowWeiche);
+    ZOLT_HOST_ITEM(ShowSignal);
+    ZOLT_HOST_ITEM(ShowSonst);
+    ZOLT_HOST_GLOBAL(RouteEntryStage);
+    ZOLT_HOST_GLOBAL(StatusTextState);
+    ZOLT_HOST_GLOBAL(ShuntMode);
+    ZOLT_HOST_GLOBAL(ShuntRouteEntry);
+    ZOLT_HOST_GLOBAL(SignalKind8Enabled);
+    ZOLT_HOST_GLOBAL(LineElFlagA);
+    ZOLT_HOST_GLOBAL(LineElFlagB);
+    ZOLT_HOST_ITEM(ViewTable);
+    ZOLT_HOST_ITEM(FormLeft);
+    ZOLT_HOST_ITEM(FormTop);
+#undef ZOLT_HOST_ITEM
+#undef ZOLT_HOST_GLOBAL
 }
 
 } // namespace zolt

@@ -8,36 +8,23 @@ namespace zolt {
 
 namespace {
 
-template <class Vector>
-const auto& VectorRecord(const Vector& table, std::int32_t index, const char* lead,
-                         const char* name) {
-    CheckTableIndex(lead, index, name, 0, static_cast<std::int64_t>(table.size()) - 1);
-    return table[static_cast<std::size_t>(index)];
-}
-
-template <class Fixed>
-const auto& NumberedRecord(const Fixed& table, std::int32_t index, const char* lead,
-                           const char* name) {
-    CheckTableIndex(lead, index, name, 1, static_cast<std::int64_t>(table.size()));
+// A numbered table holds records from 1 to its size; a counted one from 0.
+template <class Table>
+const auto& RecordAt(const Table& table, std::int32_t index, const char* family, const char* name) {
+    constexpr bool numbered = requires {
+        Table::Contains(std::int64_t{});
+    };
+    const std::int64_t size = static_cast<std::int64_t>(table.size());
+    CheckTableIndex(family, index, name, numbered ? 1 : 0, numbered ? size : size - 1);
     return table[static_cast<std::size_t>(index)];
 }
 
 } // namespace
 
-const GleisRecord& GleisRecordAt(const TzoltAllg& tables, std::int32_t index) {
-    return VectorRecord(tables.GleisTab, index, "Gleis", "GleisTab");
-}
-
-const HauptgleisRecord& HauptgleisRecordAt(const TzoltAllg& tables, std::int32_t index) {
-    return NumberedRecord(tables.HauptgleisTab, index, "Hauptgleis", "HauptgleisTab");
-}
-
-const WeicheRecord& WeicheRecordAt(const TzoltAllg& tables, std::int32_t index) {
-    return NumberedRecord(tables.WeicheTab, index, "Weiche", "WeicheTab");
-}
-
-const BahnUGRecord& BahnUGRecordAt(const TzoltAllg& tables, std::int32_t index) {
-    return VectorRecord(tables.BahnUGTab, index, "BahnUG", "BahnUGTab");
-}
+#define ZOLT_ELEMENT_TABLE(Table, Family, ...)                                                     \
+    const Family##Record& Family##RecordAt(const TzoltAllg& tables, std::int32_t index) {          \
+        return RecordAt(tables.Table, index, #Family, #Table);                                     \
+    }
+#include "layout/ElementTables.def"
 
 } // namespace zolt

@@ -27,7 +27,7 @@ bool SameBytes(std::span<const std::byte> a, std::span<const std::byte> b) {
 
 struct Modules {
     std::unique_ptr<TzoltAllg0> Old = std::make_unique<TzoltAllg0>();
-    std::unique_ptr<TzoltAllg> Neu = std::make_unique<TzoltAllg>();
+    std::unique_ptr<TzoltAllg> New = std::make_unique<TzoltAllg>();
 };
 
 // What the reader of 07.08.11 makes of the file on its own; nullopt when it refuses it.
@@ -36,9 +36,9 @@ std::optional<ElementCounts> Read0707(std::span<const std::byte> file, Modules& 
         return std::nullopt;
     }
     try {
-        m.Neu->Clear();
+        m.New->Clear();
         m.Old->Clear();
-        return ReadLayout0707(file, *m.Old, *m.Neu);
+        return ReadLayout0707(file, *m.Old, *m.New);
     } catch (const LayoutFormatError&) {
         return std::nullopt;
     }
@@ -50,12 +50,12 @@ void Check1009(std::span<const std::byte> file, Modules& m) {
     }
     ElementCounts counts;
     try {
-        m.Neu->Clear();
-        counts = ReadLayout1009(file, *m.Neu);
+        m.New->Clear();
+        counts = ReadLayout1009(file, *m.New);
     } catch (const LayoutFormatError&) {
         return;
     }
-    const std::vector<std::byte> written = WriteLayout1009(*m.Neu);
+    const std::vector<std::byte> written = WriteLayout1009(*m.New);
     ZOLT_FUZZ_CHECK(written.size() == FileSize1009(counts) && written.size() <= file.size() &&
                         SameBytes(written, file.first(written.size())),
                     "a file of 10.09.11 is written back as it was read");
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     files.Reset("anlage.dat", std::vector<std::byte>(input.begin(), input.end()));
     const ConversionOutcome outcome = RunConversion(
-        std::string(fuzz::MemoryFiles::kFolder) + "/anlage.dat", files, *run.Old, *run.Neu);
+        std::string(fuzz::MemoryFiles::kFolder) + "/anlage.dat", files, *run.Old, *run.New);
     ZOLT_FUZZ_CHECK(accepted.has_value() == (outcome.Result == RunResult::Converted),
                     "a run converts exactly the files the reader of 07.08.11 accepts");
     if (!accepted) {
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZOLT_FUZZ_CHECK(converted != nullptr, "the converted file has the name");
     ZOLT_FUZZ_CHECK(HasHeader1009(*converted), "the converted file has the new header");
     try {
-        direct.Neu->Clear();
-        ZOLT_FUZZ_CHECK(ReadLayout1009(*converted, *direct.Neu) == *accepted,
+        direct.New->Clear();
+        ZOLT_FUZZ_CHECK(ReadLayout1009(*converted, *direct.New) == *accepted,
                         "the converted file holds the counts of the old one");
     } catch (const LayoutFormatError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -44,7 +44,7 @@ template <DescribedRecord R> void ConvertRecord(const R& o, R& n) {
 
 // The records that changed, rule by rule. Old fields that no rule names are dropped.
 
-void ConvertRecord(const HauptgleisRecord0& o, HauptgleisRecord& n) {
+void ConvertRecord(const HauptgleisRecord0707& o, HauptgleisRecord& n) {
     Copy(o.Block, n.Block);
     Copy(o.Hauptblock, n.Hauptblock);
     Copy(o.Int16At4, n.Int16At4);
@@ -58,7 +58,7 @@ void ConvertRecord(const HauptgleisRecord0& o, HauptgleisRecord& n) {
 }
 
 // From 54 on every carried field moves two bytes towards the end of the record.
-void ConvertRecord(const Tab05Record0& o, Tab05Record& n) {
+void ConvertRecord(const Tab05Record0707& o, Tab05Record& n) {
     Copy(o.Int16At0, n.Int16At0);
     Copy(o.StringAt2, n.StringAt2);
     Copy(o.StringAt19, n.StringAt19);
@@ -75,7 +75,7 @@ void ConvertRecord(const Tab05Record0& o, Tab05Record& n) {
     Copy(o.ArrayAt148, n.ArrayAt150);
 }
 
-void ConvertRecord(const Tab06Record0& o, Tab06Record& n) {
+void ConvertRecord(const Tab06Record0707& o, Tab06Record& n) {
     Copy(o.Int16At0, n.Int16At0);
     Set(n.Int16At118, 0);
     Copy(o.StringAt124, n.StringAt124);
@@ -83,7 +83,7 @@ void ConvertRecord(const Tab06Record0& o, Tab06Record& n) {
     Copy(o.ByteAt135, n.ByteAt135);
 }
 
-void ConvertRecord(const Tab07Record0& o, Tab07Record& n) {
+void ConvertRecord(const Tab07Record0707& o, Tab07Record& n) {
     Copy(o.StringAt0, n.StringAt0);
     Copy(o.Int16At20, n.Int16At20);
     n.Int16At64 = -1;
@@ -95,7 +95,7 @@ void ConvertRecord(const Tab07Record0& o, Tab07Record& n) {
 }
 
 // From 50 on every field moves eighteen bytes towards the end of the record.
-void ConvertRecord(const BahnUGRecord0& o, BahnUGRecord& n) {
+void ConvertRecord(const BahnUGRecord0707& o, BahnUGRecord& n) {
     Copy(o.Block, n.Block);
     Copy(o.Melder, n.Melder);
     Copy(o.Int16At4, n.Int16At4);
@@ -108,7 +108,7 @@ void ConvertRecord(const BahnUGRecord0& o, BahnUGRecord& n) {
     Copy(o.StringAt96, n.StringAt114);
 }
 
-void ConvertRecord(const Tab14Record0& o, Tab14Record& n) {
+void ConvertRecord(const Tab14Record0707& o, Tab14Record& n) {
     Copy(o.Int16At0, n.Int16At0);
     Copy(o.ArrayAt14, n.ArrayAt14);
     Copy(o.ArrayAt46, n.ArrayAt46);

@@ -53,11 +53,31 @@ std::unique_ptr<TzoltAllg> ConvertProbe(std::optional<int> probe) {
     return neu;
 }
 
+// The old slot of the same name, or null.
+const Slot* SameKey(const std::vector<Slot>& slots, const std::string& key) {
+    for (const Slot& slot : slots) {
+        if (slot.Key == key) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+// True when both values are plain values of one kind and width with the same bytes, so that
+// their dumps are equal too: most values of a conversion, compared without dumping them.
+bool SameBytes(const Slot& a, const std::byte* aRecord, const Slot& b, const std::byte* bRecord) {
+    const FieldInfo& fa = *a.Field;
+    const FieldInfo& fb = *b.Field;
+    return fa.Kind != FieldKind::Group && fa.Kind == fb.Kind && fa.Width() == fb.Width() &&
+           std::equal(aRecord + a.Offset, aRecord + a.Offset + fa.Width(), bRecord + b.Offset);
+}
+
 // The rule of every value of every new table, in the order of SlotsOf.
 struct TableRules {
     std::vector<Slot> OldSlots;
     std::vector<Slot> NewSlots;
     std::vector<Rule> Rules;
+    std::vector<const Slot*> SameKeys; // the old slot of each new slot's name, or null
 };
 
 std::array<TableRules, kTableCount> LearnRules() {
@@ -101,18 +121,10 @@ std::array<TableRules, kTableCount> LearnRules() {
                 }
             }
             rules.Rules.push_back(rule);
+            rules.SameKeys.push_back(SameKey(rules.OldSlots, slot.Key));
         }
     }
     return all;
-}
-
-const Slot* SameKey(const std::vector<Slot>& slots, const std::string& key) {
-    for (const Slot& slot : slots) {
-        if (slot.Key == key) {
-            return &slot;
-        }
-    }
-    return nullptr;
 }
 
 // The new slot that carries an old slot's value, or null when the conversion drops it.
@@ -218,7 +230,10 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
                 const Slot& slot = tableRules.NewSlots[s];
                 const Rule& rule = tableRules.Rules[s];
                 // Compared by name, as two dumps side by side show them.
-                const Slot* sameKey = SameKey(tableRules.OldSlots, slot.Key);
+                const Slot* sameKey = tableRules.SameKeys[s];
+                if (sameKey != nullptr && SameBytes(*sameKey, oldRecord, slot, newRecord)) {
+                    continue;
+                }
                 const auto now = DumpField(*slot.Field, newRecord + slot.Offset);
                 const std::string was =
                     sameKey != nullptr

@@ -270,12 +270,4 @@ std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables) {
     return Concatenate(pieces);
 }
 
-std::vector<std::byte> WriteLayout0707(const TzoltAllg0& old, const Tab15Record& tab15) {
-    LayoutPieces<const std::byte> pieces;
-    pieces.AddHeader(kHeader0707);
-    CarriedTables<const Tab15Record> carried{tab15};
-    AddTables(pieces, old, carried);
-    return Concatenate(pieces);
-}
-
 } // namespace zolt

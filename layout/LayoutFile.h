@@ -105,8 +105,7 @@ ElementCounts ReadLayout0707(std::span<const std::byte> file, TzoltAllg0& old, T
 // Reads a file of 10.09.11, header included; same checks and guarantees as ReadLayout0707.
 ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables);
 
-// Whole files, header included; each list is written with its current size as count.
+// A whole file, header included; each list is written with its current size as count.
 std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables);
-std::vector<std::byte> WriteLayout0707(const TzoltAllg0& old, const Tab15Record& tab15);
 
 } // namespace zolt

@@ -114,7 +114,7 @@ ZOLT_RECORD(Tab16Record, 14, Int16At0, ByteAt10, ByteAt11, ByteAt12, PaddingAt13
 
 // ---- Records of the version of 07.08.11 that changed ----
 
-struct HauptgleisRecord0 {
+struct HauptgleisRecord0707 {
     std::int16_t Block;
     std::int16_t Hauptblock;
     std::int16_t Int16At4[47];
@@ -126,10 +126,10 @@ struct HauptgleisRecord0 {
     std::uint8_t DroppedAt129[4];
     std::uint8_t PaddingAt133;
 };
-ZOLT_RECORD(HauptgleisRecord0, 134, Block, Hauptblock, Int16At4, DroppedAt98, StringAt102,
+ZOLT_RECORD(HauptgleisRecord0707, 134, Block, Hauptblock, Int16At4, DroppedAt98, StringAt102,
             StringAt106, StringAt113, ByteAt120, DroppedAt129, PaddingAt133);
 
-struct Tab05Record0 {
+struct Tab05Record0707 {
     std::int16_t Int16At0;
     ShortString<16> StringAt2;
     ShortString<6> StringAt19;
@@ -144,17 +144,17 @@ struct Tab05Record0 {
     std::int16_t ArrayAt108[20];
     std::int16_t ArrayAt148[20];
 };
-ZOLT_RECORD(Tab05Record0, 188, Int16At0, StringAt2, StringAt19, Int16At26, ByteAt42, Int16At54,
+ZOLT_RECORD(Tab05Record0707, 188, Int16At0, StringAt2, StringAt19, Int16At26, ByteAt42, Int16At54,
             Int16At56, Int16At62, Int16At64, DroppedAt90, ArrayAt98, ArrayAt108, ArrayAt148);
 
-struct Tab06Record0 {
+struct Tab06Record0707 {
     std::int16_t Int16At0[59];
     std::uint8_t DroppedAt118[6];
     ShortString<3> StringAt124;
     ShortString<6> StringAt128;
     std::uint8_t ByteAt135[5];
 };
-ZOLT_RECORD(Tab06Record0, 140, Int16At0, DroppedAt118, StringAt124, StringAt128, ByteAt135);
+ZOLT_RECORD(Tab06Record0707, 140, Int16At0, DroppedAt118, StringAt124, StringAt128, ByteAt135);
 
 // One of the twenty groups at 68 of a Tab07 record.
 struct Tab07Group {
@@ -164,7 +164,7 @@ struct Tab07Group {
 };
 ZOLT_RECORD(Tab07Group, 6, Int16At0, StringAt2, Int16At4);
 
-struct Tab07Record0 {
+struct Tab07Record0707 {
     ShortString<18> StringAt0;
     std::uint8_t PaddingAt19;
     std::int16_t Int16At20[22];
@@ -175,10 +175,10 @@ struct Tab07Record0 {
     std::uint8_t ByteAt348;
     std::uint8_t PaddingAt349;
 };
-ZOLT_RECORD(Tab07Record0, 350, StringAt0, PaddingAt19, Int16At20, DroppedAt64, GroupsAt68,
+ZOLT_RECORD(Tab07Record0707, 350, StringAt0, PaddingAt19, Int16At20, DroppedAt64, GroupsAt68,
             StringsAt188, ArrayAt308, ByteAt348, PaddingAt349);
 
-struct BahnUGRecord0 {
+struct BahnUGRecord0707 {
     std::int16_t Block;
     std::int16_t Melder;
     std::int16_t Int16At4[23];
@@ -190,10 +190,10 @@ struct BahnUGRecord0 {
     ShortString<6> StringAt96;
     std::uint8_t PaddingAt103;
 };
-ZOLT_RECORD(BahnUGRecord0, 104, Block, Melder, Int16At4, Int16At50, Int16At52, ByteAt84, StringAt88,
-            StringAt92, StringAt96, PaddingAt103);
+ZOLT_RECORD(BahnUGRecord0707, 104, Block, Melder, Int16At4, Int16At50, Int16At52, ByteAt84,
+            StringAt88, StringAt92, StringAt96, PaddingAt103);
 
-struct Tab14Record0 {
+struct Tab14Record0707 {
     std::int16_t Int16At0[7];
     std::int16_t ArrayAt14[16];
     std::int16_t ArrayAt46[16];
@@ -204,7 +204,7 @@ struct Tab14Record0 {
     std::uint8_t ByteAt220;
     std::uint8_t PaddingAt221;
 };
-ZOLT_RECORD(Tab14Record0, 222, Int16At0, ArrayAt14, ArrayAt46, ArrayAt78, ArrayAt102, Int16At150,
+ZOLT_RECORD(Tab14Record0707, 222, Int16At0, ArrayAt14, ArrayAt46, ArrayAt78, ArrayAt102, Int16At150,
             DroppedAt212, ByteAt220, PaddingAt221);
 
 // ---- Records of the version of 10.09.11 that changed ----

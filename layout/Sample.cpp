@@ -75,18 +75,11 @@ constexpr std::string_view kWords[] = {
 
 // The letter of an element's kind in its name, for the tables of the element controls.
 std::string_view KindLetter(std::string_view table) {
-    if (table == "HauptgleisTab") {
-        return "B";
+#define ZOLT_ELEMENT_TABLE(Table, Family, Letter, ...)                                             \
+    if (table == #Table) {                                                                         \
+        return Letter;                                                                             \
     }
-    if (table == "WeicheTab") {
-        return "W";
-    }
-    if (table == "BahnUGTab") {
-        return "U";
-    }
-    if (table == "GleisTab") {
-        return "G";
-    }
+#include "layout/ElementTables.def"
     return "";
 }
 

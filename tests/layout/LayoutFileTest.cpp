@@ -60,7 +60,7 @@ TEST(LayoutFileSize, WrittenFilesHaveTheComputedLength) {
         EXPECT_EQ(file.size(), FileSize0707(c));
         Modules m;
         EXPECT_EQ(ReadLayout0707(file, *m.Old, *m.New), c);
-        EXPECT_EQ(WriteLayout0707(*m.Old, m.New->Tab15).size(), FileSize0707(c));
+        EXPECT_EQ(test::WriteLayout0707(*m.Old, m.New->Tab15).size(), FileSize0707(c));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(LayoutRoundTrip, OldFileReadAndWrittenIsByteIdentical) {
     const auto file = MakeRandomSample0707(5, test::kSmallCounts);
     Modules m;
     ReadLayout0707(file, *m.Old, *m.New);
-    EXPECT_EQ(WriteLayout0707(*m.Old, m.New->Tab15), file);
+    EXPECT_EQ(test::WriteLayout0707(*m.Old, m.New->Tab15), file);
 }
 
 TEST(LayoutRoundTrip, ReadFillsTablesAtTheirFilePositions) {
@@ -141,7 +141,7 @@ TEST(LayoutRoundTrip, BytesAfterTheLastTableAreIgnored) {
     file.resize(file.size() + 17, std::byte{0x33});
     Modules m;
     EXPECT_EQ(ReadLayout0707(file, *m.Old, *m.New), test::kSmallCounts);
-    EXPECT_EQ(WriteLayout0707(*m.Old, m.New->Tab15), expected);
+    EXPECT_EQ(test::WriteLayout0707(*m.Old, m.New->Tab15), expected);
 }
 
 // A damaged file must leave both modules as they were: fill them with a marker first.

@@ -91,4 +91,24 @@ struct Modules {
 
 inline const ElementCounts kSmallCounts{3, 2, 2, 3, 4, 3, 2};
 
+// A whole file of 07.08.11 from the old tables and Tab15, each list with its size as count:
+// the pieces the reader fills, written out in order.
+inline std::vector<std::byte> WriteLayout0707(TzoltAllg0& old, const Tab15Record& tab15) {
+    ElementCounts counts;
+#define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)
+#define ZOLT_COUNTED_TABLE(Name, Record0707, Record1009)                                           \
+    counts.Name = static_cast<std::int32_t>(old.Name.size());
+#include "layout/Tables.def"
+    auto neu = std::make_unique<TzoltAllg>();
+    neu->Tab15 = tab15;
+    LayoutPieces<std::byte> pieces;
+    pieces.AddHeader(kHeader0707);
+    PiecesToRead0707(counts, old, *neu, pieces);
+    std::vector<std::byte> file;
+    for (const std::span<std::byte> piece : pieces.Pieces()) {
+        file.insert(file.end(), piece.begin(), piece.end());
+    }
+    return file;
+}
+
 } // namespace zolt::test
