@@ -77,13 +77,14 @@ TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
 
 namespace {
 
-// Installed into a fresh prefix, the programs run from there, the desktop menu finds the
+// Installed into a fresh prefix (the programs' part; scripts/test-install.sh checks the
+// libraries' part), the programs run from there, the desktop menu finds the
 // converter window, and the manual pages and examples are where Debian keeps them.
 TEST(Programs, InstalledLayoutToolConvertsAFile) {
     apptest::TempFolder prefix;
     const ProgramRun install =
         RunWithoutDisplay(std::string(ZOLT_CMAKE_COMMAND) + " --install " + ZOLT_BUILD_DIR +
-                          " --prefix " + prefix.Path().string());
+                          " --component programs --prefix " + prefix.Path().string());
     ASSERT_EQ(install.Status, 0) << install.Out << install.Err;
     for (const char* file :
          {"bin/zolt-umsetzer", "bin/zolt-layout", "bin/zolt-panel",
