@@ -5,7 +5,8 @@ namespace zolt {
 void CommandEntry::Typed(const std::string& text) {
     PanelHost& host = panel_.HostWindow();
     host.CommandLine.Text = text;
-    const bool routeEntered = host.Globals.RouteEntryStage != 0 || host.Globals.ShuntRouteEntry != 0;
+    const bool routeEntered =
+        host.Globals.RouteEntryStage != 0 || host.Globals.ShuntRouteEntry != 0;
     host.ProcessButton.Enabled = !text.empty();
     host.CancelButton.Enabled = !text.empty() || routeEntered;
 }
