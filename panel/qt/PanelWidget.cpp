@@ -133,8 +133,8 @@ void PanelWidget::ZoomAround(int factor, QPoint anchor) {
     if (area != nullptr) {
         area->horizontalScrollBar()->setValue(
             static_cast<int>(std::lround(panelPoint.x() * factor)) - inViewport.x());
-        area->verticalScrollBar()->setValue(
-            static_cast<int>(std::lround(panelPoint.y() * factor)) - inViewport.y());
+        area->verticalScrollBar()->setValue(static_cast<int>(std::lround(panelPoint.y() * factor)) -
+                                            inViewport.y());
     }
     update();
     Q_EMIT ZoomChanged(zoom_);
@@ -186,9 +186,8 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
             // A modal box must not open inside a paint event; show it once painting is over.
             const std::string message = e.what();
             QTimer::singleShot(0, this, [this, message] {
-                WithUserInterface(window(), [&] {
-                    vcl::UI().ShowError(vcl::StandardErrorText(message));
-                });
+                WithUserInterface(window(),
+                                  [&] { vcl::UI().ShowError(vcl::StandardErrorText(message)); });
             });
         }
     }

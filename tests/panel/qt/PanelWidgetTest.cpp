@@ -186,7 +186,8 @@ void CtrlWheel(QWidget& widget, QPoint at, int angle) {
 TEST(PanelWidgetTest, CtrlWheelZoomsInNotchesWithinOneToFour) {
     HostApplication app;
     std::vector<int> shown;
-    QObject::connect(&app.panel, &PanelWidget::ZoomChanged, [&](int zoom) { shown.push_back(zoom); });
+    QObject::connect(&app.panel, &PanelWidget::ZoomChanged,
+                     [&](int zoom) { shown.push_back(zoom); });
     CtrlWheel(app.panel, {10, 10}, 120);
     CtrlWheel(app.panel, {10, 10}, 60);
     CtrlWheel(app.panel, {10, 10}, 60);
