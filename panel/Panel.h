@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zolt {
@@ -85,6 +86,14 @@ public:
 
     // Creates a control of the class (owned by the panel) at the end of the scene order.
     PanelElement& AddElement(const ElementClassDescription& elementClass);
+    // Creates a control of element class C (or of a class derived from one, with the extra
+    // constructor arguments after owner and host), owned by the panel, at the end of the
+    // scene order: `TWeiche& weiche = panel.Add<TWeiche>();`.
+    template <class C, class... Args> C& Add(Args&&... args) {
+        auto* control = new C(owner_.get(), host_, std::forward<Args>(args)...);
+        elements_.push_back(PanelElement{&C::Description(), control});
+        return *control;
+    }
     // Sets the fields of an element from a JSON object; `where` prefixes error messages.
     static void ApplyFields(const PanelElement& element, const Json& fields,
                             const std::string& where);

@@ -33,6 +33,10 @@ UserInterface& UI() {
     return current != nullptr ? *current : Headless();
 }
 
+bool HasUserInterface() {
+    return current != nullptr;
+}
+
 ScopedUserInterface::ScopedUserInterface(UserInterface& ui) : previous_(current) {
     current = &ui;
 }

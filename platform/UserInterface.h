@@ -48,6 +48,8 @@ public:
 // The user interface in force. Until one is installed, a headless one is used that
 // answers every dialog with "cancelled" and shows nothing.
 UserInterface& UI();
+// Whether a user interface is installed, so that UI() is not the headless one.
+bool HasUserInterface();
 
 // Installs a user interface for the lifetime of this object, restoring the previous one.
 class ScopedUserInterface {

@@ -1,27 +1,23 @@
 #include "PanelWindow.h"
 
-#include "Render.h"
-#include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
-#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtUserInterface.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cassert>
 #include <filesystem>
 #include <string_view>
@@ -31,149 +27,53 @@ namespace zolt {
 
 namespace {
 
-void ShowStandardError(const std::exception& e) {
-    vcl::UI().ShowError(vcl::StandardErrorText(e.what()));
-}
+// A scroll area that asks for room for the whole panel; the window bounds it to the screen.
+class PanelScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
 
-vcl::TMouseButton ToMouseButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::RightButton:
-        return vcl::TMouseButton::mbRight;
-    case Qt::MiddleButton:
-        return vcl::TMouseButton::mbMiddle;
-    default:
-        return vcl::TMouseButton::mbLeft;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame);
     }
-}
-
-vcl::TShiftState ToShiftState(Qt::KeyboardModifiers modifiers) {
-    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
-            modifiers.testFlag(Qt::AltModifier)};
-}
+};
 
 } // namespace
 
-PanelWidget::PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
-    setFixedSize(panel.Size.cx, panel.Size.cy);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    for (const PanelElement& element : panel_.Elements()) {
-        element.Control->Parent = this;
-    }
-    // The panel is the tool's only view, whatever slot a control names.
-    panel_.HostWindow().ViewTable.OnRepaint = [this](int) { repaint(); };
-}
-
-PanelWidget::~PanelWidget() {
-    for (const PanelElement& element : panel_.Elements()) {
-        element.Control->Parent = nullptr;
-    }
-    panel_.HostWindow().ViewTable.OnRepaint = nullptr;
-}
-
-QSize PanelWidget::sizeHint() const {
-    return {panel_.Size.cx, panel_.Size.cy};
-}
-
-void PanelWidget::RepaintControl(vcl::TGraphicControl& control) {
-    const QRect clip = vcl::ControlClip(control, rect());
-    if (!clip.isEmpty()) {
-        repaint(clip);
-    }
-}
-
-vcl::TPoint PanelWidget::ClientOrigin() const {
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    return {origin.x(), origin.y()};
-}
-
-void PanelWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    try {
-        const QRect resized = PaintElements(painter, panel_, rect(), event->rect(), nullptr);
-        // A control that sized itself shows at its new size in the next paint.
-        if (!resized.isEmpty()) {
-            QTimer::singleShot(0, this, [this, resized] { update(resized); });
-        }
-    } catch (const std::exception& e) {
-        // A modal box must not open inside a paint event; show it once painting is over.
-        const std::string message = e.what();
-        QTimer::singleShot(0, this,
-                           [message] { vcl::UI().ShowError(vcl::StandardErrorText(message)); });
-    }
-}
-
-template <class F> void PanelWidget::Gesture(F&& gesture) {
-    try {
-        gesture();
-    } catch (const std::exception& e) {
-        ShowStandardError(e);
-    }
-    if (AfterGesture) {
-        AfterGesture();
-    }
-}
-
-void PanelWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    const int index = panel_.ElementAt({pos.x(), pos.y()});
-    pressed_ = event->button() == Qt::LeftButton ? index : -1;
-    if (index < 0) {
-        return;
-    }
-    // The panel's window is the host's main form: a level crossing opens its menus from
-    // the form's position.
-    const QPoint form = window()->pos();
-    panel_.HostWindow().FormLeft = form.x();
-    panel_.HostWindow().FormTop = form.y();
-    vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    Gesture([&] {
-        control.MouseDown(ToMouseButton(event->button()), ToShiftState(event->modifiers()),
-                          vcl::Wrap32(std::int64_t{pos.x()} - control.Left),
-                          vcl::Wrap32(std::int64_t{pos.y()} - control.Top));
-    });
-}
-
-void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    const int index = panel_.ElementAt({pos.x(), pos.y()});
-    const bool sameControl = index >= 0 && index == pressed_;
-    pressed_ = -1;
-    if (!sameControl) {
-        return;
-    }
-    vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    Gesture([&] { control.Click(); });
-}
-
-void PanelWidget::contextMenuEvent(QContextMenuEvent* event) {
-    const int index = panel_.ElementAt({event->pos().x(), event->pos().y()});
-    if (index < 0) {
-        return;
-    }
-    vcl::TGraphicControl& control = *panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    if (!control.PopupMenu) {
-        return;
-    }
-    const QPoint global = event->globalPos();
-    Gesture([&] { control.PopupMenu->Popup(global.x(), global.y()); });
-}
-
 PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
-    : QWidget(parent), panel_(panel), surface_(new PanelWidget(panel, this)),
-      commandLine_(new QLineEdit(this)), process_(new QPushButton("Verarbeiten", this)),
-      cancel_(new QPushButton("Abbrechen", this)), prompt_(new QLabel(this)),
-      status_(new QLabel(this)), log_(new QPlainTextEdit(this)) {
+    : QWidget(parent), panel_(panel), entry_(panel), area_(new PanelScrollArea(this)),
+      surface_(new PanelWidget(panel)), commandLine_(new QLineEdit(this)),
+      process_(new QPushButton("Verarbeiten", this)), cancel_(new QPushButton("Abbrechen", this)),
+      zoom_(new QSpinBox(this)), prompt_(new QLabel(this)), status_(new QLabel(this)),
+      log_(new QPlainTextEdit(this)) {
     setWindowTitle("zolt-panel");
-    surface_->AfterGesture = [this] { SyncFromHost(); };
+    area_->setWidget(surface_);
+    area_->setBackgroundRole(QPalette::Dark);
+    // The command line keeps the focus, so Enter processes what the clicks wrote; the zoom
+    // keys work wherever the focus is.
+    surface_->setFocusPolicy(Qt::NoFocus);
+    for (QAction* action :
+         {&surface_->ZoomInAction(), &surface_->ZoomOutAction(), &surface_->ActualSizeAction()}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(surface_, &PanelWidget::HostItemsChanged, this, [this] { SyncFromHost(); });
+
+    zoom_->setRange(PanelWidget::kMinZoom, PanelWidget::kMaxZoom);
+    zoom_->setSuffix("×");
+    zoom_->setValue(surface_->Zoom());
+    zoom_->setToolTip("Strg+Mausrad, Strg++ und Strg+-");
+    connect(zoom_, &QSpinBox::valueChanged, surface_, &PanelWidget::SetZoom);
+    connect(surface_, &PanelWidget::ZoomChanged, zoom_, &QSpinBox::setValue);
+    auto* zoomLabel = new QLabel("Vergrößerung", this);
+    zoomLabel->setBuddy(zoom_);
 
     auto* commandRow = new QHBoxLayout;
     commandRow->addWidget(commandLine_, 1);
     commandRow->addWidget(process_);
     commandRow->addWidget(cancel_);
+    commandRow->addSpacing(12);
+    commandRow->addWidget(zoomLabel);
+    commandRow->addWidget(zoom_);
 
     log_->setReadOnly(true);
     log_->setPlaceholderText("Verarbeitete Befehle");
@@ -191,7 +91,7 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
                 new QCheckBox(vcl::ToQString(std::string(name.substr(kPrefix.size()))), group);
             box->setChecked(item.Checked);
             HostCheckBox* target = &item;
-            QObject::connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
+            connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
                 target->Checked = checked;
                 surface_->update();
             });
@@ -200,18 +100,21 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(surface_, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(area_, 1);
     layout->addLayout(commandRow);
     layout->addWidget(prompt_);
     layout->addWidget(status_);
     layout->addWidget(log_);
     layout->addWidget(group);
 
-    QObject::connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        panel_.HostWindow().CommandLine.Text = vcl::FromQString(text);
+    connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        entry_.Typed(vcl::FromQString(text));
+        SyncFromHost();
     });
-    QObject::connect(process_, &QPushButton::clicked, this, [this] { Process(); });
-    QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(commandLine_, &QLineEdit::returnPressed, process_, &QPushButton::click);
+    connect(process_, &QPushButton::clicked, this, [this] { Process(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+    commandLine_->setFocus();
     SyncFromHost();
 }
 
@@ -228,24 +131,35 @@ void PanelWindow::SyncFromHost() {
 }
 
 void PanelWindow::Process() {
-    PanelHost& host = panel_.HostWindow();
-    if (!host.CommandLine.Text.empty()) {
-        log_->appendPlainText(vcl::ToQString(host.CommandLine.Text));
+    const std::string command = entry_.Process();
+    if (!command.empty()) {
+        log_->appendPlainText(vcl::ToQString(command));
     }
-    Cancel();
+    SyncFromHost();
 }
 
 void PanelWindow::Cancel() {
-    PanelHost& host = panel_.HostWindow();
-    host.CommandLine.Text.clear();
-    host.PromptText.Text.clear();
-    host.Globals.RouteEntryStage = 0;
-    host.Globals.ShuntRouteEntry = 0;
-    panel_.ClearSelections();
-    host.ProcessButton.Enabled = false;
-    host.CancelButton.Enabled = false;
+    entry_.Cancel();
     SyncFromHost();
-    surface_->update();
+}
+
+void PanelWindow::FitToScreen() {
+    const QScreen* on = screen();
+    if (on == nullptr) {
+        return;
+    }
+    const QRect available = on->availableGeometry();
+    // The window system's frame is known once the window is shown; before, it counts as none.
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize size =
+        sizeHint().boundedTo(available.size().shrunkBy(frame)).expandedTo(minimumSizeHint());
+    resize(size);
+    const QSize framed = size.grownBy(frame);
+    move(available.left() + std::max(0, (available.width() - framed.width()) / 2),
+         available.top() + std::max(0, (available.height() - framed.height()) / 2));
 }
 
 QString PanelWindowTitle(const std::string& scenePath) {
@@ -259,7 +173,10 @@ int ShowPanel(Panel& panel, const std::string& scenePath) {
     window.setWindowTitle(PanelWindowTitle(scenePath));
     vcl::QtUserInterface ui(&window);
     vcl::ScopedUserInterface scoped(ui);
+    window.FitToScreen();
     window.show();
+    // Now that the window system has framed the window, the frame is fitted in as well.
+    window.FitToScreen();
     return QApplication::exec();
 }
 

@@ -53,6 +53,7 @@ TEST(UserInterfaceTest, HeadlessDefaultCancelsEveryDialog) {
 
 TEST(UserInterfaceTest, ScopedInterfacesNestAndRestore) {
     vcl::UserInterface& headless = vcl::UI();
+    EXPECT_FALSE(vcl::HasUserInterface());
     ScriptedUserInterface outer;
     outer.InputAnswers = {"aussen"};
     ScriptedUserInterface inner;
@@ -60,6 +61,7 @@ TEST(UserInterfaceTest, ScopedInterfacesNestAndRestore) {
     {
         vcl::ScopedUserInterface outerScope(outer);
         EXPECT_EQ(&vcl::UI(), &outer);
+        EXPECT_TRUE(vcl::HasUserInterface());
         EXPECT_EQ(vcl::InputBox("c", "p", "d"), "aussen");
         {
             vcl::ScopedUserInterface innerScope(inner);
@@ -68,6 +70,7 @@ TEST(UserInterfaceTest, ScopedInterfacesNestAndRestore) {
         EXPECT_EQ(&vcl::UI(), &outer);
     }
     EXPECT_EQ(&vcl::UI(), &headless);
+    EXPECT_FALSE(vcl::HasUserInterface());
     EXPECT_EQ(outer.Queries.size(), 1U);
     EXPECT_EQ(inner.Queries.size(), 1U);
 }

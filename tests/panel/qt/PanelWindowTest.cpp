@@ -8,12 +8,20 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace zolt::test {
 namespace {
@@ -205,6 +213,176 @@ TEST(PanelWindowTest, RightClickOpensTheMenuPreparedForTheRouteStage) {
               (std::vector<std::string>{"12B", "-", "HaGT", "R", "FPÜ", "Stellen", "Andere"}));
     EXPECT_EQ(visible(events[1]["items"]),
               (std::vector<std::string>{"12B", "-", "FP", "D-Weg", "U-Weg", "MW", "Andere"}));
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+TEST(PanelWindowTest, TypedTextEnablesTheButtonsAndEnterProcessesIt) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.resize(window.sizeHint());
+    window.Surface().grab();
+    const PanelHost& host = panel->HostWindow();
+    QLineEdit& line = window.CommandLineEdit();
+    EXPECT_FALSE(window.ProcessButton().isEnabled());
+    EXPECT_FALSE(window.CancelButton().isEnabled());
+
+    QTest::keyClicks(&line, "FHAE,10G7");
+    EXPECT_EQ(host.CommandLine.Text, "FHAE,10G7");
+    EXPECT_TRUE(window.ProcessButton().isEnabled());
+    EXPECT_TRUE(window.CancelButton().isEnabled());
+    // Text deleted again leaves nothing to process, and Enter does nothing.
+    line.selectAll();
+    QTest::keyClick(&line, Qt::Key_Backspace);
+    EXPECT_FALSE(window.ProcessButton().isEnabled());
+    EXPECT_FALSE(window.CancelButton().isEnabled());
+    QTest::keyClick(&line, Qt::Key_Return);
+    EXPECT_EQ(window.Log().toPlainText(), "");
+
+    QTest::keyClicks(&line, "FHAE,10G7");
+    QTest::keyClick(&line, Qt::Key_Return);
+    EXPECT_EQ(window.Log().toPlainText(), "FHAE,10G7");
+    EXPECT_EQ(line.text(), "");
+    EXPECT_FALSE(window.ProcessButton().isEnabled());
+    EXPECT_FALSE(window.CancelButton().isEnabled());
+
+    // A route begun with a click and completed by typing is processed the same way.
+    LeftClick(window.Surface(), {40, 20});
+    EXPECT_EQ(line.text(), "10A.");
+    line.end(false);
+    QTest::keyClicks(&line, "12B");
+    QTest::keyClick(&line, Qt::Key_Enter);
+    EXPECT_EQ(window.Log().toPlainText(), "FHAE,10G7\n10A.12B");
+    EXPECT_EQ(host.Globals.RouteEntryStage, 0);
+    EXPECT_FALSE(FrameShown(window)) << "the selection is cleared and the panel repainted";
+}
+
+TEST(PanelWindowTest, AfterTheFirstClickOfARouteAnEmptiedLineCanStillBeCancelled) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.Surface().grab();
+    LeftClick(window.Surface(), {40, 20});
+    window.CommandLineEdit().selectAll();
+    QTest::keyClick(&window.CommandLineEdit(), Qt::Key_Delete);
+    EXPECT_FALSE(window.ProcessButton().isEnabled());
+    ASSERT_TRUE(window.CancelButton().isEnabled());
+    window.CancelButton().click();
+    EXPECT_EQ(panel->HostWindow().Globals.RouteEntryStage, 0);
+}
+
+void CtrlWheel(QWidget& widget, QPoint at, int angle) {
+    QWheelEvent event(QPointF(at), widget.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+std::unique_ptr<Panel> ExamplePanel() {
+    return BuildPanel(LoadScene(ZOLT_EXAMPLES_DIR "/panel.json"), StandardElements());
+}
+
+TEST(PanelWindowTest, ZoomKeysWorkWhileTheCommandLineHasTheFocus) {
+    const auto panel = ExamplePanel();
+    PanelWindow window(*panel);
+    window.FitToScreen();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit& line = window.CommandLineEdit();
+    ASSERT_TRUE(line.hasFocus());
+    const auto* shown = window.findChild<QSpinBox*>();
+    ASSERT_NE(shown, nullptr);
+    struct Key {
+        Qt::Key key;
+        int zoom;
+    };
+    for (const Key& k : {Key{Qt::Key_Plus, 2}, Key{Qt::Key_Equal, 3}, Key{Qt::Key_Plus, 4},
+                         Key{Qt::Key_Plus, 4}, Key{Qt::Key_Minus, 3}, Key{Qt::Key_0, 1}}) {
+        QTest::keyClick(&line, k.key, Qt::ControlModifier);
+        EXPECT_EQ(window.Surface().Zoom(), k.zoom) << k.key;
+        EXPECT_EQ(shown->value(), k.zoom);
+    }
+    EXPECT_EQ(line.text(), "") << "the zoom keys type nothing";
+}
+
+TEST(PanelWindowTest, CtrlWheelKeepsThePanelPointUnderTheMouse) {
+    const auto panel = ExamplePanel();
+    PanelWindow window(*panel);
+    window.FitToScreen();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PanelWidget& surface = window.Surface();
+    QWidget& viewport = *window.SurfaceArea().viewport();
+    const QPoint at(300, 200);
+    const QPoint before = surface.mapTo(&viewport, at);
+    CtrlWheel(surface, at, 120);
+    ASSERT_EQ(surface.Zoom(), 2);
+    EXPECT_EQ(surface.mapTo(&viewport, at * 2), before);
+    CtrlWheel(surface, at * 2, 240);
+    ASSERT_EQ(surface.Zoom(), 4);
+    EXPECT_EQ(surface.mapTo(&viewport, at * 4), before);
+}
+
+} // namespace
+} // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+// Runs on the test platform's screen and, as its own test, on a 1280x800 screen with window
+// frames.
+TEST(PanelWindowFitTest, TheWindowFitsTheScreenWithEverythingInReach) {
+    struct Case {
+        const char* scene;
+        bool shownWhole;
+    };
+    // The example panel is taller than any screen the tests run on; the line of signals is
+    // smaller than all of them.
+    for (const Case& c : {Case{"/panel.json", false}, Case{"/route.json", true}}) {
+        const std::string scene = c.scene;
+        const auto panel = BuildPanel(LoadScene(ZOLT_EXAMPLES_DIR + scene), StandardElements());
+        PanelWindow window(*panel);
+        window.FitToScreen();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.FitToScreen();
+        const QRect available = window.screen()->availableGeometry();
+        for (int zoom : {1, 4}) {
+            window.Surface().SetZoom(zoom);
+            QCoreApplication::processEvents();
+            const std::string at = scene + " zoom " + std::to_string(zoom);
+            EXPECT_TRUE(available.contains(window.frameGeometry()))
+                << at << ": " << window.frameGeometry().width() << "x"
+                << window.frameGeometry().height() << " on " << available.width() << "x"
+                << available.height();
+            for (QWidget* below : std::initializer_list<QWidget*>{
+                     &window.CommandLineEdit(), &window.ProcessButton(), &window.CancelButton(),
+                     &window.Log(), window.findChild<QGroupBox*>()}) {
+                EXPECT_TRUE(below->isVisible()) << at;
+                EXPECT_TRUE(
+                    window.rect().contains(QRect(below->mapTo(&window, QPoint()), below->size())))
+                    << at << ": " << below->metaObject()->className();
+            }
+            // The scroll bars reach every pixel of the panel.
+            const QScrollArea& area = window.SurfaceArea();
+            const QSize view = area.viewport()->size();
+            const QSize shown = window.Surface().size();
+            EXPECT_EQ(area.horizontalScrollBar()->maximum(),
+                      std::max(0, shown.width() - view.width()))
+                << at;
+            EXPECT_EQ(area.verticalScrollBar()->maximum(),
+                      std::max(0, shown.height() - view.height()))
+                << at;
+            if (zoom == 1) {
+                EXPECT_EQ(view.width() >= shown.width() && view.height() >= shown.height(),
+                          c.shownWhole)
+                    << at << ": a panel the screen has room for is shown whole";
+            }
+        }
+    }
 }
 
 } // namespace
