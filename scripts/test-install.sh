@@ -51,5 +51,5 @@ echo "test-install: every installed header compiles on its own"
 
 cp -r examples/host "$work/host-source"
 consumer "$work/host-source" "$work/host"
-QT_QPA_PLATFORM=offscreen "$work/host/zolt-host-example"
+QT_QPA_PLATFORM=offscreen "$work/host/zolt-host-example" --selftest
 echo "test-install: the host example built against $prefix alone and ran"

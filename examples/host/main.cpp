@@ -1,27 +1,35 @@
-// A host application of the track-diagram element controls: it lays out a track, a set of
-// points, a main track and a signal on a panel, paints them into a picture through the Qt
-// canvas, shows them in the panel window and hands a menu command to the host, as a signal
-// box program built on the library would.
+// A host application of the track-diagram element controls, as a signal box program built on
+// the library would be: a panel with controls of every family, the command line they write
+// their commands into, "Verarbeiten" and "Abbrechen", and the status line.
+//
+//   zolt-host-example             opens the window
+//   zolt-host-example --selftest  opens it, picks a menu command, enters a route, processes
+//                                 both and exits 0 when the window showed each step
+#include "elements/BahnUG.h"
+#include "elements/ElementArrays.h"
 #include "elements/Gleis.h"
 #include "elements/Hauptgleis.h"
 #include "elements/Signal.h"
+#include "elements/Sonst.h"
+#include "elements/Strecke.h"
 #include "elements/Weichen.h"
-#include "panel/Panel.h"
-#include "panel/qt/PanelWindow.h"
-#include "panel/qt/Render.h"
+#include "layout/zoltAllg.h"
+#include "panel/CommandEntry.h"
+#include "panel/qt/PanelWidget.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstring>
 #include <iostream>
-#include <utility>
+#include <string>
 
 namespace {
-
-// A control of the class, created on the panel and seen as its own type.
-template <class Element> Element& Add(zolt::Panel& panel) {
-    return static_cast<Element&>(*panel.AddElement(Element::Description()).Control);
-}
 
 void Place(vcl::TGraphicControl& control, int left, int top, int width, int height) {
     control.Left = left;
@@ -30,65 +38,182 @@ void Place(vcl::TGraphicControl& control, int left, int top, int width, int heig
     control.Height = height;
 }
 
-} // namespace
+// The controls of the panel, one or two of each family, kept in the host's arrays by class.
+void BuildPanel(zolt::PanelWidget& panel) {
+    panel.SetPanelSize(560, 260);
+    // The records the status lines of a track and a level crossing read.
+    panel.HostWindow().MutableTables().GleisTab.resize(1);
+    panel.HostWindow().MutableTables().BahnUGTab.resize(1);
+    zolt::TElementArrays& arrays = zolt::ElementArrays;
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-
-    zolt::Panel panel;
-    panel.Size = {320, 200};
-
-    auto& track = Add<zolt::TGleis>(panel);
+    auto& track = panel.Add<zolt::TGleis>();
     Place(track, 10, 10, 80, 56);
     track.TrackLength = 76;
     track.BendX = 30;
-    track.StateBits = 2; // green: a route is set over it
     track.ElementName = "4";
+    arrays.Gleise.push_back(&track);
 
-    auto& points = Add<zolt::TWeiche>(panel);
+    auto& points = panel.Add<zolt::TWeiche>();
     Place(points, 100, 10, 80, 64);
+    points.PointsOffset = 20;
     points.StraightLength = 50;
     points.BranchLength = 50;
-    points.StateBits = 1; // red: occupied
+    points.BranchRows = 1;
+    points.TableIndex = 1;
+    points.ElementName = "5";
+    arrays.Weichen.push_back(&points);
 
-    auto& block = Add<zolt::THauptgleis>(panel);
+    auto& block = panel.Add<zolt::THauptgleis>();
     Place(block, 10, 100, 140, 12);
     block.TableIndex = 1;
+    block.ElementName = "1";
     block.TrainNumber = "4711";
+    arrays.Hauptgleise.push_back(&block);
 
-    // Fields by name, as a host that reads its layout from a file of its own sets them.
-    const zolt::PanelElement& signal = panel.AddElement(zolt::TSignal::Description());
-    for (const auto& [name, value] : {std::pair<const char*, zolt::FieldValue>{"Left", 200},
-                                      {"Top", 90},
-                                      {"AreaPrefix", "20"},
-                                      {"ElementName", "N1"},
-                                      {"Aspect", 1}}) {
-        signal.Class->FindField(name)->Set(*signal.Control, value);
+    auto& line = panel.Add<zolt::TStrecke>();
+    Place(line, 170, 97, 18, 18);
+    line.ElementName = "S1";
+    arrays.Strecken.push_back(&line);
+
+    // Two signals: a click on one and then on the other enters a route between them.
+    for (const int left : {210, 380}) {
+        auto& signal = panel.Add<zolt::TSignal>();
+        signal.Left = left;
+        signal.Top = 10;
+        signal.AreaPrefix = "20";
+        signal.ElementName = left == 210 ? "N1" : "N2";
+        arrays.Signale.push_back(&signal);
     }
 
-    const QImage picture = zolt::RenderPanel(panel, nullptr);
+    auto& crossing = panel.Add<zolt::TBahnUG>();
+    Place(crossing, 210, 150, 76, 66);
+    crossing.CrossingX = 28;
+    crossing.TrackRight = 76;
+    crossing.ElementName = "1A";
+    arrays.BahnUGs.push_back(&crossing);
+
+    auto& plate = panel.Add<zolt::TSonst>();
+    plate.Left = 10;
+    plate.Top = 160;
+    plate.NamePrefix = "Bf ";
+    plate.ElementName = "Nord";
+    arrays.Sonstige.push_back(&plate);
+}
+
+// The window: the panel in a scroll area, below it the command line, the two buttons and the
+// status line, all showing the host's items.
+class HostWindow : public QWidget {
+public:
+    HostWindow() : entry_(panel_->ShownPanel()) {
+        setWindowTitle("Stellwerk – Beispiel");
+        BuildPanel(*panel_);
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(panel_);
+        scroll->setWidgetResizable(false);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(commandLine_, 1);
+        buttons->addWidget(process_);
+        buttons->addWidget(cancel_);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(scroll, 1);
+        layout->addLayout(buttons);
+        layout->addWidget(status_);
+        resize(620, 380);
+
+        // The controls write into the host; the window shows what they wrote.
+        connect(panel_, &zolt::PanelWidget::HostItemsChanged, this, &HostWindow::Show);
+        connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            entry_.Typed(text.toStdString());
+            Show();
+        });
+        connect(commandLine_, &QLineEdit::returnPressed, process_, &QPushButton::click);
+        connect(process_, &QPushButton::clicked, this, [this] {
+            const std::string command = entry_.Process();
+            // An operating application would send the command to the signal box here.
+            Show();
+            status_->setText(QString::fromStdString("Verarbeitet: " + command));
+        });
+        connect(cancel_, &QPushButton::clicked, this, [this] {
+            entry_.Cancel();
+            Show();
+        });
+        Show();
+    }
+
+    zolt::PanelWidget& Panel() { return *panel_; }
+    QLineEdit& CommandLine() { return *commandLine_; }
+    QPushButton& ProcessButton() { return *process_; }
+    QLabel& StatusLine() { return *status_; }
+
+    // Shows the host's command line, buttons and status line as the controls left them.
+    void Show() {
+        const zolt::PanelHost& host = panel_->HostWindow();
+        commandLine_->setText(QString::fromStdString(host.CommandLine.Text));
+        process_->setEnabled(host.ProcessButton.Enabled);
+        cancel_->setEnabled(host.CancelButton.Enabled);
+        status_->setText(QString::fromStdString(host.StatusText.Text));
+    }
+
+private:
+    zolt::PanelWidget* panel_ = new zolt::PanelWidget;
+    zolt::CommandEntry entry_;
+    QLineEdit* commandLine_ = new QLineEdit;
+    QPushButton* process_ = new QPushButton("Verarbeiten");
+    QPushButton* cancel_ = new QPushButton("Abbrechen");
+    QLabel* status_ = new QLabel;
+};
+
+bool Expect(bool ok, const char* what) {
+    std::cout << (ok ? "ok:     " : "FAILED: ") << what << "\n";
+    return ok;
+}
+
+// What a user does first with the window, checked on what it shows.
+int SelfTest(HostWindow& window) {
+    bool ok = true;
+    const QImage picture = window.Panel().grab().toImage();
     int lit = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             lit += picture.pixel(x, y) != qRgb(0, 0, 0);
         }
     }
-    if (lit == 0) {
-        std::cerr << "zolt-host-example: the controls painted nothing\n";
-        return 1;
-    }
+    ok &= Expect(lit > 0, "the controls painted the panel");
 
-    // A menu command goes to the host's command line, where the host processes it.
+    // A command from a track's menu, as the user picks it there.
+    zolt::TGleis& track = *zolt::ElementArrays.Gleise.front();
     track.FAEItem->Click();
-    const std::string& command = panel.HostWindow().CommandLine.Text;
-    std::cout << lit << " pixels painted; command line: " << command << "\n";
-    if (command.empty()) {
-        std::cerr << "zolt-host-example: the track wrote no command\n";
-        return 1;
-    }
+    window.Show();
+    ok &= Expect(window.CommandLine().text().startsWith("FAE"),
+                 "the menu command stands in the command line");
+    ok &= Expect(window.ProcessButton().isEnabled(), "\"Verarbeiten\" is enabled");
+    window.ProcessButton().click();
+    ok &= Expect(window.CommandLine().text().isEmpty(), "\"Verarbeiten\" cleared the line");
+    ok &= Expect(window.StatusLine().text().startsWith("Verarbeitet: FAE"),
+                 "the status line names the processed command");
 
-    zolt::PanelWindow window(panel);
+    // A route: the start signal, then the destination.
+    zolt::ElementArrays.Signale[0]->Click();
+    zolt::ElementArrays.Signale[1]->Click();
+    window.Show();
+    ok &= Expect(window.CommandLine().text().contains("N1") &&
+                     window.CommandLine().text().contains("N2"),
+                 "two signal clicks entered a route");
+    window.ProcessButton().click();
+    ok &= Expect(window.Panel().HostWindow().Globals.RouteEntryStage == 0,
+                 "\"Verarbeiten\" ended the route entry");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    HostWindow window;
     window.show();
-    QTimer::singleShot(200, &application, &QCoreApplication::quit);
-    return application.exec();
+    if (argc > 1 && std::strcmp(argv[1], "--selftest") == 0) {
+        QApplication::processEvents();
+        return SelfTest(window);
+    }
+    return QApplication::exec();
 }
