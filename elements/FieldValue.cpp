@@ -5,13 +5,13 @@ namespace zolt {
 std::string ValueKind::Expected() const {
     switch (Type) {
     case FieldType::Boolean:
-        return "true or false";
+        return "true oder false";
     case FieldType::String:
-        return "a string";
+        return "eine Zeichenkette";
     case FieldType::Integer:
         break;
     }
-    return "an integer from " + std::to_string(Min) + " to " + std::to_string(Max);
+    return "eine ganze Zahl von " + std::to_string(Min) + " bis " + std::to_string(Max);
 }
 
 } // namespace zolt

@@ -21,16 +21,16 @@ struct ValueKind {
     std::int64_t Min = 0;
     std::int64_t Max = 0;
 
-    // For messages: "an integer from 0 to 255", "true or false", "a string".
+    // For messages: "eine ganze Zahl von 0 bis 255", "true oder false", "eine Zeichenkette".
     std::string Expected() const;
 };
 
 // A value of the wrong type or out of range for where it is written. The message says what
-// would fit ("expected an integer from 0 to 255"); the caller adds where.
+// would fit ("erwartet eine ganze Zahl von 0 bis 255"); the caller adds where.
 class FieldValueError : public std::runtime_error {
 public:
     explicit FieldValueError(const ValueKind& kind)
-        : std::runtime_error("expected " + kind.Expected()) {}
+        : std::runtime_error("erwartet " + kind.Expected()) {}
 };
 
 // The kind of a member type: bool, std::string, or an integer no wider than 64 signed bits.

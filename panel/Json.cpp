@@ -53,16 +53,20 @@ public:
     bool start_array(std::size_t) override { return Open(true); }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t position, const std::string&,
+    bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) override {
-        // A syntax error's text has its line and column already. Any other is about the
-        // value just read (a number too large), whose place is added.
+        // A syntax error is about the token just read, which its place shows; any other is
+        // about the value just read (a number beyond a double), whose path is added.
         if (dynamic_cast<const nlohmann::detail::parse_error*>(&error)) {
-            problem_ = error.what();
+            problem_ = At(position) +
+                       (position >= text_.size() ? "unerwartetes Ende des Textes" : "Syntaxfehler");
         } else {
             Value();
             const std::string where = Path();
-            problem_ = (where.empty() ? std::string() : where + ": ") + At(position) + error.what();
+            constexpr std::size_t kShownDigits = 40;
+            problem_ = (where.empty() ? std::string() : where + ": ") + At(position) +
+                       "Zahl außerhalb des Bereichs: " + token.substr(0, kShownDigits) +
+                       (token.size() > kShownDigits ? "..." : "");
         }
         return false;
     }
@@ -84,8 +88,8 @@ private:
     bool Open(bool array) {
         Value();
         if (frames_.size() >= maxDepth_) {
-            problem_ = (frames_.empty() ? std::string() : Path() + ": ") + "nested more than " +
-                       std::to_string(maxDepth_) + " levels deep";
+            problem_ = (frames_.empty() ? std::string() : Path() + ": ") + "mehr als " +
+                       std::to_string(maxDepth_) + " Ebenen tief verschachtelt";
             return false;
         }
         frames_.push_back(Frame{array, -1, {}});
@@ -115,7 +119,7 @@ private:
         return path;
     }
 
-    // "line L, column C: " of the byte just read.
+    // "Zeile L, Spalte C: " of the byte just read.
     std::string At(std::size_t position) const {
         const std::string_view before = text_.substr(0, std::min(position, text_.size()));
         const std::size_t lineStart = before.rfind('\n');
@@ -123,7 +127,7 @@ private:
             static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
         const std::size_t column =
             before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
-        return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+        return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column) + ": ";
     }
 
     std::string_view text_;

@@ -27,8 +27,8 @@ template <class V> V ValueFromJson(const Json& value) {
 // What keeps a JSON text from being parsed into a Json value safely, found without building
 // one: bad syntax, a number beyond the range of a double, or arrays and objects nested more
 // than `maxDepth` deep (copying and freeing values recurses once per level, so deeper texts
-// could run out of stack). The text names the place, e.g. "host.FormLeft: number overflow
-// parsing '1e400'"; nullopt when the text is fine.
+// could run out of stack). The text names the place, e.g. "host.FormLeft: Zeile 1, Spalte 25:
+// Zahl außerhalb des Bereichs: 1e400"; nullopt when the text is fine.
 std::optional<std::string> JsonTextProblem(std::string_view text, std::size_t maxDepth);
 
 } // namespace zolt

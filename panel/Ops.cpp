@@ -47,8 +47,8 @@ Json OpToJson(int element, const std::string& className, const vcl::DrawOp& op) 
 }
 
 OpsLogFull::OpsLogFull(std::size_t maxLines)
-    : std::length_error("more than " + std::to_string(maxLines) +
-                        " ops lines, the most an ops file holds") {}
+    : std::length_error("mehr als " + std::to_string(maxLines) +
+                        " Zeilen mit Zeichenbefehlen, mehr fasst eine Ops-Datei nicht") {}
 
 void OpsLog::Add(int element, const std::string& className, const std::vector<vcl::DrawOp>& ops) {
     if (ops.size() > maxLines_ - lines_.size()) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <string_view>
@@ -30,7 +29,7 @@ template <class V> void ReadInto(V& target, const Json& value, const std::string
 
 void RequireObject(const Json& value, const std::string& where) {
     if (!value.is_object()) {
-        throw SceneError(where + ": expected an object");
+        throw SceneError(where + ": erwartet ein Objekt");
     }
 }
 
@@ -46,7 +45,7 @@ void ReadHostItem(HostButton& button, const Json& value, const std::string& wher
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
             if (key != "Enabled") {
-                throw SceneError(where + ": unknown button item \"" + key + "\"");
+                throw SceneError(where + ": unbekannter Eintrag \"" + key + "\" eines Knopfs");
             }
             ReadInto(button.Enabled, item, Member(where, key));
         }
@@ -94,7 +93,7 @@ void ReadRecord(Record& record, const Json& value, const RecordFields<Record>& f
         const auto it = std::find_if(fields.begin(), fields.end(),
                                      [&](const auto& f) { return key == f.first; });
         if (it == fields.end()) {
-            throw SceneError(where + ": unknown record field \"" + key + "\"");
+            throw SceneError(where + ": unbekanntes Feld \"" + key + "\" des Datensatzes");
         }
         ReadInto(record.*(it->second), item, Member(where, key));
     }
@@ -119,14 +118,15 @@ void ReadCountedList(RecordList<Record>& table, const Json& value,
         return;
     }
     if (!value.is_object()) {
-        throw SceneError(where + ": expected a list of records or an object of indexes");
+        throw SceneError(where +
+                         ": erwartet eine Liste von Datensätzen oder ein Objekt mit Indizes");
     }
     for (const auto& [key, item] : value.items()) {
         std::int64_t index = -1;
         std::istringstream in(key);
         in >> index;
         if (!in || !in.eof() || index < 0 || index >= kMaxRecords) {
-            throw SceneError(where + ": \"" + key + "\" is not a record index from 0 to " +
+            throw SceneError(where + ": \"" + key + "\" ist kein Datensatzindex von 0 bis " +
                              std::to_string(kMaxRecords - 1));
         }
         ReadRecord(record(index), item, fields, Member(where, key));
@@ -137,16 +137,17 @@ void ReadCountedList(RecordList<Record>& table, const Json& value,
 template <class Table, class Record>
 void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Record>& fields,
                        const std::string& where) {
-    const std::string range = "1 to " + std::to_string(Table::Size);
+    const std::string range = "von 1 bis " + std::to_string(Table::Size);
     if (!value.is_object()) {
-        throw SceneError(where + ": expected an object keyed by record number " + range);
+        throw SceneError(where + ": erwartet ein Objekt mit den Datensatznummern " + range +
+                         " als Schlüsseln");
     }
     for (const auto& [key, item] : value.items()) {
         std::int64_t number = 0;
         std::istringstream in(key);
         in >> number;
         if (!in || !in.eof() || !Table::Contains(number)) {
-            throw SceneError(where + ": \"" + key + "\" is not a record number from " + range);
+            throw SceneError(where + ": \"" + key + "\" ist keine Datensatznummer " + range);
         }
         ReadRecord(table[static_cast<std::size_t>(number)], item, fields, Member(where, key));
     }
@@ -155,14 +156,12 @@ void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Recor
 // Why a scene or layout file could not be read, in the tool's words.
 std::string ReadFailure(const vcl::FileStatus& status, std::uint64_t limit) {
     switch (status.Errno) {
-    case EISDIR:
-        return "it is a folder";
     case EINVAL:
-        return "it is not a regular file";
+        return "Keine reguläre Datei";
     case EFBIG:
-        return "it is larger than " + std::to_string(limit >> 20) + " MiB";
+        return "Größer als " + std::to_string(limit >> 20) + " MiB";
     default:
-        return std::strerror(status.Errno);
+        return vcl::ErrnoText(status.Errno);
     }
 }
 
@@ -185,7 +184,7 @@ void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
             }
         });
         if (!known) {
-            throw SceneError(where + ": unknown host item \"" + key + "\"");
+            throw SceneError(where + ": unbekannter Eintrag \"" + key + "\"");
         }
     }
 }
@@ -219,8 +218,8 @@ void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& wh
         } else if (key == "HauptgleisTab") {
             ReadNumberedTable(tables.HauptgleisTab, value, hauptgleisFields, at);
         } else {
-            throw SceneError(where + ": unknown table \"" + key +
-                             "\" (GleisTab, BahnUGTab, WeicheTab or HauptgleisTab)");
+            throw SceneError(where + ": unbekannte Tabelle \"" + key +
+                             "\" (GleisTab, BahnUGTab, WeicheTab oder HauptgleisTab)");
         }
     }
 }
@@ -254,7 +253,8 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
     for (const auto& [key, value] : fields.items()) {
         const FieldDescription* field = element.Class->FindField(key);
         if (!field) {
-            throw SceneError(where + ": unknown field \"" + key + "\" of " + element.Class->Name);
+            throw SceneError(where + ": unbekanntes Feld \"" + key + "\" von " +
+                             element.Class->Name);
         }
         try {
             field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
@@ -310,7 +310,7 @@ std::vector<std::size_t> PaintPass(const Panel& panel, const ElementPainter& pai
         } catch (const SceneError&) {
             throw;
         } catch (const std::exception& e) {
-            throw std::runtime_error("element " + std::to_string(i) + " (" +
+            throw std::runtime_error("Element " + std::to_string(i) + " (" +
                                      elements[i].Class->Name + "): " + e.what());
         }
         if (control.Width != width || control.Height != height) {
@@ -334,11 +334,12 @@ Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     std::string text;
     if (const vcl::FileStatus read = vcl::ReadRegularFile(files, path, text, kMaxSceneBytes);
         !read.Ok()) {
-        throw SceneFileUnreadable(vcl::PrintablePath(path) + ": cannot open the scene file: " +
-                                  ReadFailure(read, kMaxSceneBytes));
+        throw SceneFileUnreadable(
+            vcl::PrintablePath(path) +
+            ": Kann die Szenendatei nicht öffnen: " + ReadFailure(read, kMaxSceneBytes));
     }
     if (const auto problem = JsonTextProblem(text, kMaxSceneNesting)) {
-        throw SceneFileUnreadable(vcl::PrintablePath(path) + ": not valid JSON: " + *problem);
+        throw SceneFileUnreadable(vcl::PrintablePath(path) + ": kein gültiges JSON: " + *problem);
     }
     Scene scene;
     // Names appear in messages only: control characters shown escaped, never raw.
@@ -346,7 +347,7 @@ Scene LoadScene(const std::string& path, vcl::FileServices& files) {
     scene.Directory = std::filesystem::path(path).parent_path();
     scene.Document = Json::parse(text);
     if (!scene.Document.is_object()) {
-        throw SceneError(scene.Name + ": expected a JSON object at the top");
+        throw SceneError(scene.Name + ": die Datei ist kein JSON-Objekt");
     }
     return scene;
 }
@@ -358,20 +359,21 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
     auto panel = std::make_unique<Panel>();
     for (const auto& [key, value] : doc.items()) {
         if (std::find(std::begin(kSceneKeys), std::end(kSceneKeys), key) == std::end(kSceneKeys)) {
-            throw SceneError(name + ": unknown key \"" + key + "\"");
+            throw SceneError(name + ": unbekannter Schlüssel \"" + key + "\"");
         }
     }
 
     if (doc.contains("size")) {
         const Json& size = doc["size"];
         if (!size.is_array() || size.size() != 2) {
-            throw SceneError(name + ": size: expected [width, height]");
+            throw SceneError(name + ": size: erwartet [Breite, Höhe]");
         }
         ReadInto(panel->Size.cx, size[0], name + ": size[0]");
         ReadInto(panel->Size.cy, size[1], name + ": size[1]");
-        if (panel->Size.cx < 1 || panel->Size.cy < 1 || panel->Size.cx > 16384 ||
-            panel->Size.cy > 16384) {
-            throw SceneError(name + ": size: width and height must lie in 1..16384");
+        if (panel->Size.cx < 1 || panel->Size.cy < 1 || panel->Size.cx > kMaxPanelSide ||
+            panel->Size.cy > kMaxPanelSide) {
+            throw SceneError(name + ": size: Breite und Höhe müssen zwischen 1 und " +
+                             std::to_string(kMaxPanelSide) + " liegen");
         }
     }
     if (doc.contains("host")) {
@@ -385,9 +387,9 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         if (const vcl::FileStatus read =
                 vcl::ReadRegularFile(files, layoutPath.string(), bytes, kMaxLayoutBytes);
             !read.Ok()) {
-            throw SceneFileUnreadable(name + ": layout: cannot open " +
-                                      vcl::PrintablePath(layoutPath.string()) + ": " +
-                                      ReadFailure(read, kMaxLayoutBytes));
+            throw SceneFileUnreadable(name + ": layout: Kann " +
+                                      vcl::PrintablePath(layoutPath.string()) +
+                                      " nicht öffnen: " + ReadFailure(read, kMaxLayoutBytes));
         }
         try {
             ReadLayout1009(bytes, panel->HostWindow().MutableTables());
@@ -402,14 +404,14 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
     if (doc.contains("elements")) {
         const Json& elements = doc["elements"];
         if (!elements.is_array()) {
-            throw SceneError(name + ": elements: expected a list");
+            throw SceneError(name + ": elements: erwartet eine Liste");
         }
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const std::string where = name + ": elements[" + std::to_string(i) + "]";
             const Json& element = elements[i];
             RequireObject(element, where);
             if (!element.contains("class") || !element["class"].is_string()) {
-                throw SceneError(where + ": \"class\" (the element class name) is missing");
+                throw SceneError(where + ": \"class\" (der Name der Elementklasse) fehlt");
             }
             const std::string className = element["class"].get<std::string>();
             const ElementClassDescription* elementClass = registry.Find(className);
@@ -418,8 +420,8 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
                 for (const ElementClassDescription* c : registry.Classes()) {
                     known += (known.empty() ? "" : ", ") + c->Name;
                 }
-                throw SceneError(where + ": unknown element class \"" + className +
-                                 "\" (known: " + known + ")");
+                throw SceneError(where + ": unbekannte Elementklasse \"" + className +
+                                 "\" (bekannt: " + known + ")");
             }
             Json fields = element;
             fields.erase("class");

@@ -21,7 +21,7 @@ namespace zolt {
 struct TzoltAllg;
 
 // A scene the user wrote that cannot be used; the message names the file and the place,
-// e.g. "scene.json: elements[2].ShapeCode: expected an integer from ...".
+// e.g. "scene.json: elements[2].ShapeCode: erwartet eine ganze Zahl von ...".
 class SceneError : public std::runtime_error {
 public:
     explicit SceneError(const std::string& message) : std::runtime_error(message) {}
@@ -158,5 +158,7 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
                                   vcl::FileServices& files = vcl::SystemFiles());
 
 inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
+// The longest side of a panel, and of a picture written of one, scaled or not.
+inline constexpr std::int32_t kMaxPanelSide = 16384;
 
 } // namespace zolt

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
 #include "platform/RecordingCanvas.h"
 
@@ -49,6 +50,9 @@ void ScriptUserInterface::PresentPopup(vcl::TPopupMenu& menu, vcl::TPoint screen
 
 namespace {
 
+const char* const kPopupShape = "einen Elementindex oder [Index, \"Menü\"]";
+const char* const kMouseDownShape = "[Index, x, y]";
+
 // One scripted run: the panel's controls paint on recording canvases and report their
 // repaints here.
 class ScriptRun : public vcl::TControlParent {
@@ -76,13 +80,13 @@ public:
 
     Json Run() {
         vcl::ScopedUserInterface scoped(ui_);
-        where_ = scene_.Name + ": first paint";
+        where_ = scene_.Name + ": erstes Zeichnen";
         PaintAll();
         const Json& doc = scene_.Document;
         if (doc.contains("actions")) {
             const Json& actions = doc["actions"];
             if (!actions.is_array()) {
-                throw SceneError(scene_.Name + ": actions: expected a list");
+                throw SceneError(scene_.Name + ": actions: erwartet eine Liste");
             }
             for (std::size_t i = 0; i < actions.size(); ++i) {
                 Perform(actions[i], scene_.Name + ": actions[" + std::to_string(i) + "]");
@@ -161,17 +165,17 @@ private:
                 : vcl::TRect{x(bounds.Left), y(bounds.Top), x(bounds.Right), y(bounds.Bottom)});
         canvas.LimitOps(kMaxOpsPerPaint);
         const std::string what =
-            where_ + ": element " + std::to_string(index) + " (" + element.Class->Name + ")";
+            where_ + ": Element " + std::to_string(index) + " (" + element.Class->Name + ")";
         try {
             Guarded([&] { element.Control->PaintOn(canvas); });
             if (ops_) {
                 ops_->Add(index, element.Class->Name, canvas.Ops());
             }
         } catch (const vcl::TooManyOps& e) {
-            throw SceneRunStopped(what + " draws " + e.what() +
-                                  ", the most a scripted paint records");
+            throw SceneRunStopped(what + ": " + e.what() +
+                                  ", mehr zeichnet ein Skriptlauf nicht auf");
         } catch (const OpsLogFull& e) {
-            throw SceneRunStopped(what + ": the run draws " + e.what());
+            throw SceneRunStopped(what + ": " + e.what());
         }
     }
 
@@ -183,11 +187,13 @@ private:
     int ElementIndex(const Json& value, const std::string& where) const {
         const auto count = static_cast<std::int64_t>(panel_.Elements().size());
         if (count == 0) {
-            throw SceneError(where + ": expected an element index, but the scene has no elements");
+            throw SceneError(where +
+                             ": erwartet den Index eines Elements, aber die Szene hat keine "
+                             "Elemente");
         }
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
             value.get<std::int64_t>() >= count) {
-            throw SceneError(where + ": expected an element index from 0 to " +
+            throw SceneError(where + ": erwartet den Index eines Elements von 0 bis " +
                              std::to_string(count - 1));
         }
         return static_cast<int>(value.get<std::int64_t>());
@@ -199,7 +205,7 @@ private:
 
     static std::string Text(const Json& value, const std::string& where) {
         if (!value.is_string()) {
-            throw SceneError(where + ": expected a string");
+            throw SceneError(where + ": erwartet eine Zeichenkette");
         }
         return value.get<std::string>();
     }
@@ -207,7 +213,7 @@ private:
     static const Json& Array(const Json& value, std::size_t minSize, const std::string& where,
                              const char* shape) {
         if (!value.is_array() || value.size() < minSize) {
-            throw SceneError(where + ": expected " + shape);
+            throw SceneError(where + ": erwartet " + shape);
         }
         return value;
     }
@@ -218,37 +224,39 @@ private:
     vcl::TPopupMenu& MenuArg(const PanelElement& element, const Json& args, std::size_t nameAt,
                              bool nameOptional, const std::string& where, std::size_t& next) const {
         const auto& menus = element.Class->Menus;
-        const std::string what = "element " + std::to_string(IndexOf(*element.Control)) + " (" +
+        const std::string what = "Element " + std::to_string(IndexOf(*element.Control)) + " (" +
                                  element.Class->Name + ")";
         if (menus.empty()) {
-            throw SceneError(where + ": " + what + " has no menu");
+            throw SceneError(where + ": " + what + " hat kein Menü");
         }
         const MenuDescription* menu = &menus.front();
         next = nameAt;
         if (menus.size() > 1 || (nameOptional && args.size() > nameAt)) {
             if (args.size() <= nameAt) {
-                throw SceneError(where + ": " + what + " has several menus; name one");
+                throw SceneError(where + ": " + what + " hat mehrere Menüs; nennen Sie eines");
             }
             const std::string name = Text(args[nameAt], where + "[" + std::to_string(nameAt) + "]");
             menu = element.Class->FindMenu(name);
             if (!menu) {
-                throw SceneError(where + ": " + what + " has no menu \"" + name + "\"");
+                throw SceneError(where + ": " + what + " hat kein Menü \"" + name + "\"");
             }
             next = nameAt + 1;
         }
         vcl::TPopupMenu* popup = menu->Of(*element.Control);
         if (!popup) {
-            throw SceneError(where + ": " + what + " has not created its menu \"" + menu->Name +
-                             "\"");
+            throw SceneError(where + ": " + what + " hat sein Menü \"" + menu->Name +
+                             "\" nicht angelegt");
         }
         return *popup;
     }
 
 public:
-    // What a scene's "actions" may hold: the name, the form for the help text, what it does.
+    // What a scene's "actions" may hold: the name, the form and what it does for the help
+    // text, and what performs it.
     struct Action {
         const char* Name;
         const char* Usage;
+        const char* Help;
         void (ScriptRun::*Perform)(const Json& arg, const std::string& at);
     };
     static const Action kActions[];
@@ -266,12 +274,12 @@ private:
 
     void PopupAction(const Json& arg, const std::string& at) {
         const Json args = arg.is_array() ? arg : Json::array({arg});
-        Array(args, 1, at, "an element index or [index, \"MenuName\"]");
+        Array(args, 1, at, kPopupShape);
         const PanelElement& element = ElementArg(args[0], at + "[0]");
         std::size_t next = 0;
         vcl::TPopupMenu& menu = MenuArg(element, args, 1, true, at, next);
         if (next < args.size()) {
-            throw SceneError(at + ": expected an element index or [index, \"MenuName\"]");
+            throw SceneError(at + ": erwartet " + kPopupShape);
         }
         const vcl::TPoint screen = element.Control->ClientToScreen({0, 0});
         Guarded([&] { menu.Popup(screen.X, screen.Y); });
@@ -283,9 +291,9 @@ private:
     }
 
     void MouseDownAction(const Json& arg, const std::string& at) {
-        Array(arg, 3, at, "[index, x, y]");
+        Array(arg, 3, at, kMouseDownShape);
         if (arg.size() != 3) {
-            throw SceneError(at + ": expected [index, x, y]");
+            throw SceneError(at + ": erwartet " + kMouseDownShape);
         }
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::int32_t x = 0, y = 0;
@@ -307,7 +315,7 @@ private:
     }
 
     void SetAction(const Json& arg, const std::string& at) {
-        Array(arg, 2, at, "[index, {\"Field\": value}]");
+        Array(arg, 2, at, "[Index, {\"Feld\": Wert}]");
         Panel::ApplyFields(ElementArg(arg[0], at + "[0]"), arg[1], at + "[1]");
     }
 
@@ -336,24 +344,24 @@ private:
             return visible.front();
         }
         throw SceneError(
-            at + ": the path is ambiguous: " + std::to_string(alike.size()) + " items \"" +
-            caption + "\" under \"" + CaptionOf(parent) + "\", " +
-            (visible.empty() ? std::string("none") : std::to_string(visible.size()) + " of them") +
-            " visible");
+            at + ": der Pfad ist mehrdeutig: " + std::to_string(alike.size()) + " Einträge \"" +
+            caption + "\" unter \"" + CaptionOf(parent) + "\", " +
+            (visible.empty() ? std::string("keiner") : std::to_string(visible.size()) + " davon") +
+            " sichtbar");
     }
 
     // The caption a path names a level by; the menu's own level has none.
     static std::string CaptionOf(const vcl::TMenuItem& item) {
-        return item.Parent() == nullptr ? std::string("(menu)") : item.Caption;
+        return item.Parent() == nullptr ? std::string("(Menü)") : item.Caption;
     }
 
     void MenuAction(const Json& arg, const std::string& at) {
-        Array(arg, 2, at, "[index, \"Caption\", ...]");
+        Array(arg, 2, at, "[Index, \"Beschriftung\", ...]");
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
         std::size_t next = 0;
         vcl::TPopupMenu& menu = MenuArg(element, arg, 1, false, at, next);
         if (next >= arg.size()) {
-            throw SceneError(at + ": expected the captions of the item after the menu");
+            throw SceneError(at + ": erwartet nach dem Menü die Beschriftungen des Eintrags");
         }
         // The user opens the menu before picking an item, so OnPopup runs first.
         bool opened = false;
@@ -370,7 +378,7 @@ private:
             const std::string caption = Text(arg[i], at + "[" + std::to_string(i) + "]");
             vcl::TMenuItem* found = ItemCaptioned(*item, caption, at);
             if (!found) {
-                throw SceneError(at + ": no menu item \"" + caption + "\" under \"" +
+                throw SceneError(at + ": kein Menüeintrag \"" + caption + "\" unter \"" +
                                  CaptionOf(*item) + "\"");
             }
             // A hidden or disabled item cannot be reached, nor anything below it.
@@ -404,19 +412,29 @@ private:
 };
 
 const ScriptRun::Action ScriptRun::kActions[] = {
-    {"paint", R"({"paint": i | "all"})", &ScriptRun::PaintAction},
-    {"popup", R"({"popup": i | [i, "Menu"]})", &ScriptRun::PopupAction},
-    {"menu", R"({"menu": [i, ("Menu",) "Caption", ...]})", &ScriptRun::MenuAction},
-    {"click", R"({"click": i})", &ScriptRun::ClickAction},
-    {"mouseDown", R"({"mouseDown": [i, x, y]})", &ScriptRun::MouseDownAction},
-    {"input", R"({"input": "text" | null})", &ScriptRun::InputAction},
-    {"set", R"({"set": [i, {"Field": value}]})", &ScriptRun::SetAction},
-    {"host", R"({"host": {...}})", &ScriptRun::HostAction},
+    {"paint", R"({"paint": i | "all"})", "zeichnet das Element i oder alle neu",
+     &ScriptRun::PaintAction},
+    {"popup", R"({"popup": i | [i, "Menü"]})",
+     "öffnet das (genannte) Menü des Elements i, wie ein Rechtsklick", &ScriptRun::PopupAction},
+    {"menu", R"({"menu": [i, ("Menü",) "Beschriftung", ...]})",
+     "öffnet das Menü des Elements i und wählt den Eintrag, den die Beschriftungen von oben "
+     "nach unten nennen; ein verborgener oder gesperrter Eintrag wird nicht gewählt",
+     &ScriptRun::MenuAction},
+    {"click", R"({"click": i})", "klickt das Element i an", &ScriptRun::ClickAction},
+    {"mouseDown", R"({"mouseDown": [i, x, y]})",
+     "drückt die linke Maustaste über dem Element i an der Stelle x, y",
+     &ScriptRun::MouseDownAction},
+    {"input", R"({"input": "Text" | null})",
+     "die Antwort der nächsten Texteingabe; null bricht sie ab", &ScriptRun::InputAction},
+    {"set", R"({"set": [i, {"Feld": Wert}]})", "setzt Felder des Elements i",
+     &ScriptRun::SetAction},
+    {"host", R"({"host": {...}})", "setzt Einträge des Hauptfensters, wie \"host\" der Szene",
+     &ScriptRun::HostAction},
 };
 
 void ScriptRun::Perform(const Json& action, const std::string& where) {
     if (!action.is_object() || action.size() != 1) {
-        throw SceneError(where + ": expected an object with exactly one action");
+        throw SceneError(where + ": erwartet ein Objekt mit genau einer Aktion");
     }
     const std::string& kind = action.begin().key();
     for (const Action& a : kActions) {
@@ -427,30 +445,23 @@ void ScriptRun::Perform(const Json& action, const std::string& where) {
         }
     }
     std::string names;
-    for (const Action& a : kActions) {
-        names += (names.empty() ? "" : ", ") + std::string(a.Name);
+    const std::size_t count = std::size(kActions);
+    for (std::size_t i = 0; i < count; ++i) {
+        names += (i == 0 ? "" : i + 1 == count ? " oder " : ", ") + std::string(kActions[i].Name);
     }
-    throw SceneError(where + ": unknown action \"" + kind + "\" (" + names + ")");
+    throw SceneError(where + ": unbekannte Aktion \"" + kind + "\" (" + names + ")");
 }
 
 } // namespace
 
 std::string ScriptActionsHelp() {
-    constexpr std::size_t kWidth = 88;
-    std::string help;
-    std::string line = "Actions:";
-    const std::size_t count = std::size(ScriptRun::kActions);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string word =
-            std::string(ScriptRun::kActions[i].Usage) + (i + 1 < count ? "," : ".");
-        if (line.size() + 1 + word.size() > kWidth) {
-            help += line + "\n";
-            line = word;
-        } else {
-            line += " " + word;
-        }
+    // Wide enough for all forms but the menu's, which stands on a line of its own.
+    constexpr std::size_t kHelpColumn = 32;
+    std::string help = "Aktionen, in \"actions\" der Reihe nach:\n";
+    for (const ScriptRun::Action& action : ScriptRun::kActions) {
+        help += vcl::ListEntry(std::string("  ") + action.Usage, action.Help, kHelpColumn);
     }
-    return help + line + "\n";
+    return help;
 }
 
 Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops) {

@@ -44,7 +44,8 @@ private:
 // is recorded as an event and the run goes on.
 Json RunScript(const Scene& scene, Panel& panel, OpsLog* ops);
 
-// The actions a scene may hold, one "Actions: ..." paragraph for the command's help.
+// The actions a scene may hold for the command's help: a heading and one entry per action,
+// its form and what it does, within 80 columns.
 std::string ScriptActionsHelp();
 
 } // namespace zolt

@@ -87,12 +87,16 @@ std::string CommandLine(std::string_view program, const CommandText& command) {
             (first ? " " : "\n" + std::string(under, ' ')) + std::string(arguments.substr(0, end));
         arguments = end == std::string_view::npos ? "" : arguments.substr(end + 1);
     }
-    const std::string summary = Wrapped(command.Summary, kSummaryColumn);
-    if (lines.find('\n') == std::string::npos && Columns(lines) < kSummaryColumn) {
-        return lines + std::string(kSummaryColumn - Columns(lines), ' ') +
-               summary.substr(kSummaryColumn);
+    return ListEntry(lines, command.Summary, kSummaryColumn);
+}
+
+std::string ListEntry(std::string_view item, std::string_view text, std::size_t column) {
+    const std::string wrapped = Wrapped(text, column);
+    if (item.find('\n') == std::string_view::npos && Columns(item) < column) {
+        return std::string(item) + std::string(column - Columns(item), ' ') +
+               wrapped.substr(column);
     }
-    return lines + "\n" + summary;
+    return std::string(item) + "\n" + wrapped;
 }
 
 std::string CommandHelp(std::string_view program, const CommandText& command) {

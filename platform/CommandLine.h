@@ -64,6 +64,9 @@ std::string CommandLine(std::string_view program, const CommandText& command);
 // "Aufruf: PROGRAM NAME ARGUMENTS", an empty line and the command's help, each of its lines a
 // paragraph wrapped within 80 columns, and an empty line.
 std::string CommandHelp(std::string_view program, const CommandText& command);
+// One entry of a list: `item`, and `text` beside it from column `column` or, when the item
+// reaches that column or has several lines, below it; the text wrapped within 80 columns.
+std::string ListEntry(std::string_view item, std::string_view text, std::size_t column);
 // `text` wrapped at blanks within `width` columns (counted in characters, not bytes), each
 // line after `indent` blanks.
 std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width = 80);

@@ -139,7 +139,7 @@ void PrintTo(const DrawOp& op, std::ostream* os) {
 }
 
 TooManyOps::TooManyOps(std::size_t limit)
-    : std::length_error("more than " + std::to_string(limit) + " drawing ops in one paint"),
+    : std::length_error("mehr als " + std::to_string(limit) + " Zeichenbefehle bei einem Zeichnen"),
       limit_(limit) {}
 
 TCanvas* RecordingCanvas::Target() {

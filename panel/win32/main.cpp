@@ -1,11 +1,11 @@
-// zolt-panel render on Windows: paints a scene's elements with the GDI canvas into a
-// 32-bit DIB section and writes it as a BMP file, a reference picture of what the platform's
-// own GDI draws.
+// zolt-panel on Windows: the command line of the core over the system's own GDI. render paints
+// a scene's elements with the GDI canvas into a 32-bit DIB section and writes it as BMP, a
+// reference picture of what the platform's GDI draws; script is the core's and prints the same
+// bytes as on any other system.
 
-#include "panel/Panel.h"
-#include "platform/SafeFileWriter.h"
+#include "panel/PanelCommandLine.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/win32/GdiCanvas.h"
-#include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -16,21 +16,16 @@
 // <windows.h> maps TextOut to TextOutA or TextOutW; the canvas's own name must stay.
 #undef TextOut
 
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <io.h>
 #include <iostream>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char* const kUsage = "Usage: zolt-panel render SCENE -o OUT.bmp\n"
-                           "\n"
-                           "Paints every element of the scene file with the system's GDI on a "
-                           "black panel of the\nscene's size and writes the picture as a BMP.\n";
 
 // A black top-down 32-bit DIB section in its own memory device context.
 class Surface {
@@ -38,7 +33,12 @@ public:
     explicit Surface(vcl::TSize size) : size_(size) {
         dc_ = CreateCompatibleDC(nullptr);
         BITMAPINFO info{};
-        info.bmiHeader = Header();
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy; // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         if (dc_ == nullptr || bitmap_ == nullptr || bits_ == nullptr) {
             DeleteObject(bitmap_);
@@ -57,37 +57,21 @@ public:
     Surface& operator=(const Surface&) = delete;
 
     HDC Dc() const { return dc_; }
-    std::size_t Bytes() const {
-        return static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy) * 4;
-    }
     void Clear() { std::memset(bits_, 0, Bytes()); }
 
-    BITMAPINFOHEADER Header() const {
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof header;
-        header.biWidth = size_.cx;
-        header.biHeight = -size_.cy; // top-down
-        header.biPlanes = 1;
-        header.biBitCount = 32;
-        header.biCompression = BI_RGB;
-        return header;
-    }
-
-    // The picture as a BMP file: file header, info header, the rows top-down.
-    std::string Bmp() const {
+    // The DIB's pixels are 0x00RRGGBB, rows top-down, as a Picture holds them.
+    zolt::Picture Pixels() const {
         GdiFlush();
-        const BITMAPINFOHEADER header = Header();
-        BITMAPFILEHEADER file{};
-        file.bfType = 0x4D42; // "BM"
-        file.bfOffBits = sizeof file + sizeof header;
-        file.bfSize = static_cast<DWORD>(file.bfOffBits + Bytes());
-        std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-        bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
-        bytes.append(static_cast<const char*>(bits_), Bytes());
-        return bytes;
+        zolt::Picture picture(size_.cx, size_.cy);
+        std::memcpy(picture.Pixels.data(), bits_, Bytes());
+        return picture;
     }
 
 private:
+    std::size_t Bytes() const {
+        return static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy) * 4;
+    }
+
     vcl::TSize size_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -95,16 +79,20 @@ private:
     void* bits_ = nullptr;
 };
 
-int Render(const std::string& scenePath, const std::string& output) {
-    const zolt::Scene scene = zolt::LoadScene(scenePath);
-    const auto panel = zolt::BuildPanel(scene, zolt::StandardElements());
-    Surface surface(panel->Size);
+// Every element at its place, clipped to its bounds, in a device context state of its own;
+// `ops` gets the primitives of the last pass.
+zolt::Picture Paint(zolt::Panel& panel, zolt::OpsLog* ops) {
+    Surface surface(panel.Size);
     const HDC dc = surface.Dc();
-    const vcl::TRect device{0, 0, panel->Size.cx, panel->Size.cy};
-    // Each element at its place, clipped to its bounds, in a device context state of its own.
+    const vcl::TRect device{0, 0, panel.Size.cx, panel.Size.cy};
+    zolt::OpsLog pass;
     zolt::PaintPanel(
-        *panel, [&] { surface.Clear(); },
-        [&](std::size_t, const zolt::PanelElement& element) {
+        panel,
+        [&] {
+            surface.Clear();
+            pass = zolt::OpsLog();
+        },
+        [&](std::size_t index, const zolt::PanelElement& element) {
             vcl::TGraphicControl& control = *element.Control;
             const vcl::TRect clip = vcl::BoundsOnDevice(control, device);
             const int saved = SaveDC(dc);
@@ -114,46 +102,34 @@ int Render(const std::string& scenePath, const std::string& output) {
             DeleteObject(region);
             try {
                 vcl::GdiCanvas canvas(dc);
-                control.PaintOn(canvas);
+                if (ops) {
+                    vcl::RecordingCanvas recorder(&canvas);
+                    recorder.LimitOps(zolt::kMaxOpsPerPaint);
+                    control.PaintOn(recorder);
+                    pass.Add(static_cast<int>(index), element.Class->Name, recorder.Ops());
+                } else {
+                    control.PaintOn(canvas);
+                }
             } catch (...) {
                 RestoreDC(dc, saved);
                 throw;
             }
             RestoreDC(dc, saved);
         });
-    const std::string bmp = surface.Bmp();
-    // The name holds the whole picture or what it held before.
-    const vcl::FileStatus written = vcl::WriteOutputFile(
-        vcl::SystemFiles(), output, std::as_bytes(std::span(bmp.data(), bmp.size())));
-    if (!written.Ok()) {
-        std::cerr << vcl::PrintablePath(output) << ": Kann das Bild nicht schreiben ("
-                  << written.Message << ")\n";
-        return 2;
+    if (ops) {
+        *ops = std::move(pass);
     }
-    return 0;
+    return surface.Pixels();
 }
 
 } // namespace
 
 int main() {
     const vcl::Utf8Console console;
-    const std::vector<std::string> args = vcl::ProgramArguments();
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args.size() == 2 && args[0] == "render" && (args[1] == "--help" || args[1] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args.size() != 4 || args[0] != "render" || args[2] != "-o") {
-        std::cerr << kUsage;
-        return 2;
-    }
-    try {
-        return Render(args[1], args[3]);
-    } catch (const std::exception& e) {
-        std::cerr << "zolt-panel render: " << e.what() << "\n";
-        return 2;
-    }
+    // Pictures and JSON leave as the bytes they are, without a carriage return added to each
+    // line, so that script prints what it prints elsewhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+    zolt::PanelPlatform platform;
+    platform.Paint = &Paint;
+    return zolt::RunPanelCommandLine(vcl::ProgramArguments(), platform, std::cout, std::cerr);
 }

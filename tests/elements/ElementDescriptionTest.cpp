@@ -171,12 +171,12 @@ TEST(FieldDescriptionTest, ValuesAreTypedAndRangeChecked) {
         FieldValue value;
         const char* message;
     } refused[] = {
-        {small, std::int64_t{32768}, "expected an integer from -32768 to 32767"},
-        {small, true, "expected an integer from -32768 to 32767"},
-        {byte, std::int64_t{-1}, "expected an integer from 0 to 255"},
-        {byte, std::int64_t{256}, "expected an integer from 0 to 255"},
-        {flag, std::int64_t{1}, "expected true or false"},
-        {text, std::int64_t{4711}, "expected a string"},
+        {small, std::int64_t{32768}, "erwartet eine ganze Zahl von -32768 bis 32767"},
+        {small, true, "erwartet eine ganze Zahl von -32768 bis 32767"},
+        {byte, std::int64_t{-1}, "erwartet eine ganze Zahl von 0 bis 255"},
+        {byte, std::int64_t{256}, "erwartet eine ganze Zahl von 0 bis 255"},
+        {flag, std::int64_t{1}, "erwartet true oder false"},
+        {text, std::int64_t{4711}, "erwartet eine Zeichenkette"},
     };
     for (const auto& r : refused) {
         try {
@@ -191,7 +191,7 @@ TEST(FieldDescriptionTest, ValuesAreTypedAndRangeChecked) {
     EXPECT_EQ(probe.Byte, 255);
     EXPECT_TRUE(probe.Flag);
     EXPECT_EQ(probe.Text, "Ä");
-    EXPECT_EQ(KindOf<std::int32_t>().Expected(), "an integer from -2147483648 to 2147483647");
+    EXPECT_EQ(KindOf<std::int32_t>().Expected(), "eine ganze Zahl von -2147483648 bis 2147483647");
 }
 
 } // namespace

@@ -38,13 +38,13 @@ TEST(HostItemsTest, ItemsAreTypedAndRangeChecked) {
         const char* Items;
         const char* Message;
     } cases[] = {
-        {R"({"ViewTable": 256})", "host.ViewTable: expected an integer from 0 to 255"},
+        {R"({"ViewTable": 256})", "host.ViewTable: erwartet eine ganze Zahl von 0 bis 255"},
         {R"({"RouteEntryStage": 32768})",
-         "host.RouteEntryStage: expected an integer from -32768 to 32767"},
-        {R"({"ShowGleis": 1})", "host.ShowGleis: expected true or false"},
-        {R"({"StatusText": null})", "host.StatusText: expected a string"},
+         "host.RouteEntryStage: erwartet eine ganze Zahl von -32768 bis 32767"},
+        {R"({"ShowGleis": 1})", "host.ShowGleis: erwartet true oder false"},
+        {R"({"StatusText": null})", "host.StatusText: erwartet eine Zeichenkette"},
         {R"({"CancelButton": {"Visible": true}})",
-         "host.CancelButton: unknown button item \"Visible\""},
+         "host.CancelButton: unbekannter Eintrag \"Visible\" eines Knopfs"},
     };
     for (const auto& c : cases) {
         Panel panel;

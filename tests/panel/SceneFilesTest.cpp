@@ -70,9 +70,9 @@ TEST_F(SceneFilesTest, UnreadableFilesAreSceneErrors) {
         BuildPanel(scene, StandardElements(), files);
         ADD_FAILURE() << "a missing layout was taken";
     } catch (const SceneError& e) {
-        EXPECT_EQ(std::string(e.what()), scenePath + ": layout: cannot open " +
+        EXPECT_EQ(std::string(e.what()), scenePath + ": layout: Kann " +
                                              (dir_ / "gone.dat").string() +
-                                             ": No such file or directory");
+                                             " nicht öffnen: Datei oder Ordner nicht gefunden");
     }
 }
 

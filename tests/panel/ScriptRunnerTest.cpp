@@ -81,10 +81,10 @@ TEST(ScriptRunnerTest, ACaptionPathThatVisibilityDoesNotDecideIsAnError) {
         int AndereShown;
         const char* Message;
     } cases[] = {
-        {2, "scene.json: actions[0].menu: the path is ambiguous: 2 items \"Andere\" under "
-            "\"(menu)\", 2 of them visible"},
-        {0, "scene.json: actions[0].menu: the path is ambiguous: 2 items \"Andere\" under "
-            "\"(menu)\", none visible"},
+        {2, "scene.json: actions[0].menu: der Pfad ist mehrdeutig: 2 Einträge \"Andere\" unter "
+            "\"(Menü)\", 2 davon sichtbar"},
+        {0, "scene.json: actions[0].menu: der Pfad ist mehrdeutig: 2 Einträge \"Andere\" unter "
+            "\"(Menü)\", keiner sichtbar"},
     };
     for (const auto& c : cases) {
         Json scene = Json::parse(R"({"elements": [{"class": "PopupProbe"}],
@@ -142,17 +142,17 @@ TEST(ScriptRunnerTest, APaintOfTooManyOpsEndsTheRunNamingThePlace) {
         {R"({"elements": [{"class": "DrawProbe", "Lines": )" + limit + "}]}", OpsLog::kMaxLines,
          nullptr},
         {R"({"elements": [{"class": "DrawProbe", "Lines": )" + tooMany + "}]}", OpsLog::kMaxLines,
-         "scene.json: first paint: element 0 (DrawProbe) draws more than 100000 drawing ops in "
-         "one paint, the most a scripted paint records"},
+         "scene.json: erstes Zeichnen: Element 0 (DrawProbe): mehr als 100000 Zeichenbefehle bei "
+         "einem Zeichnen, mehr zeichnet ein Skriptlauf nicht auf"},
         {R"({"elements": [{"class": "DrawProbe"}],
              "actions": [{"paint": 0}, {"set": [0, {"Lines": )" +
              tooMany + R"(}]}, {"paint": "all"}]})",
          OpsLog::kMaxLines,
-         "scene.json: actions[2].paint: element 0 (DrawProbe) draws more than 100000 drawing ops "
-         "in one paint, the most a scripted paint records"},
+         "scene.json: actions[2].paint: Element 0 (DrawProbe): mehr als 100000 Zeichenbefehle bei "
+         "einem Zeichnen, mehr zeichnet ein Skriptlauf nicht auf"},
         {R"({"elements": [{"class": "DrawProbe", "Lines": 3}], "actions": [{"paint": 0}]})", 5,
-         "scene.json: actions[0].paint: element 0 (DrawProbe): the run draws more than 5 ops "
-         "lines, the most an ops file holds"},
+         "scene.json: actions[0].paint: Element 0 (DrawProbe): mehr als 5 Zeilen mit "
+         "Zeichenbefehlen, mehr fasst eine Ops-Datei nicht"},
     };
     ElementRegistry registry;
     registry.Add(DrawProbe::Description());

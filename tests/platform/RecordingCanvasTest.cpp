@@ -153,7 +153,7 @@ TEST(RecordingCanvasTest, AnOpBeyondTheLimitThrowsAndIsNeitherDrawnNorRecorded) 
         ADD_FAILURE() << "the limit let an op through";
     } catch (const vcl::TooManyOps& e) {
         EXPECT_EQ(e.Limit(), 2u);
-        EXPECT_STREQ(e.what(), "more than 2 drawing ops in one paint");
+        EXPECT_STREQ(e.what(), "mehr als 2 Zeichenbefehle bei einem Zeichnen");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "panel/qt/PanelWindow.h"
 #include "platform/CommandLine.h"
 
+#include <QImage>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -12,41 +13,89 @@ namespace {
 
 using CliTest = PanelCliTest;
 
-TEST_F(CliTest, HelpForTheToolAndEachCommand) {
+// Characters of a UTF-8 line, as a terminal shows them.
+std::size_t Columns(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+TEST_F(CliTest, HelpForTheToolAndEachCommandFitsEightyColumns) {
     const struct {
         std::vector<std::string> Args;
         const char* Starts;
-    } cases[] = {{{"--help"}, "Usage: zolt-panel COMMAND [OPTIONS] [--] SCENE"},
-                 {{"render", "--help"}, "Usage: zolt-panel render SCENE -o OUT.png"},
-                 {{"script", "-h"}, "Usage: zolt-panel script SCENE"},
-                 {{"show", "--help"}, "Usage: zolt-panel show SCENE"}};
+    } cases[] = {{{"--help"}, "zolt-panel stellt die Gleisbild-Elemente"},
+                 {{"render", "--help"}, "Aufruf: zolt-panel render SZENE -o BILD [--scale N]"},
+                 {{"script", "-h"}, "Aufruf: zolt-panel script SZENE [--ops OPS.jsonl]"},
+                 {{"show", "--help"}, "Aufruf: zolt-panel show SZENE"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Run(c.Args), 0) << c.Args[0];
-        EXPECT_EQ(out_.str().rfind(c.Starts, 0), 0u) << out_.str();
-        EXPECT_TRUE(out_.str().ends_with(vcl::kExitStatusHelp)) << out_.str();
+        SCOPED_TRACE(c.Args[0]);
+        EXPECT_EQ(Run(c.Args), 0);
+        const std::string help = out_.str();
+        EXPECT_EQ(help.rfind(c.Starts, 0), 0u) << help;
+        EXPECT_TRUE(help.ends_with(vcl::kExitStatusHelp)) << help;
         EXPECT_EQ(err_.str(), "");
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(Columns(line), 80u) << line;
+        }
     }
+    // "help COMMAND" is "COMMAND --help".
+    Run({"render", "--help"});
+    const std::string renderHelp = out_.str();
+    EXPECT_EQ(Run({"help", "render"}), 0);
+    EXPECT_EQ(out_.str(), renderHelp);
+}
+
+TEST_F(CliTest, HelpListsTheCommandsTheirOptionsAndTheActions) {
+    Run({"--help"});
+    for (const char* command : {"render", "script", "show"}) {
+        EXPECT_NE(out_.str().find(std::string("  zolt-panel ") + command + " SZENE"),
+                  std::string::npos)
+            << out_.str();
+    }
+    Run({"render", "--help"});
+    EXPECT_NE(out_.str().find(".png oder .bmp"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\n  --scale N"), std::string::npos) << out_.str();
+    Run({"script", "--help"});
+    EXPECT_NE(out_.str().find("\n  --ops OPS.jsonl"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\n  {\"mouseDown\": [i, x, y]}"), std::string::npos) << out_.str();
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string scene = WriteScene(Json::object());
     const struct {
         std::vector<std::string> Args;
+        std::string Program;
         std::string Message;
     } cases[] = {
-        {{}, "a command is missing (render, script or show)"},
-        {{"paint", scene}, "unknown command \"paint\" (render, script or show)"},
-        {{"render", scene}, "render needs -o OUT.png"},
-        {{"script"}, "the scene file is missing"},
-        {{"script", scene, "-o", "x.png"}, "unknown option \"-o\" for script"},
-        {{"show", scene, "--ops", "x"}, "unknown option \"--ops\" for show"},
-        {{"script", scene, "--ops"}, "--ops needs a file name"},
-        {{"script", scene, scene}, "more than one scene file given (\"" + scene + "\")"},
+        {{}, "zolt-panel", "ein BEFEHL fehlt (render, script oder show)"},
+        {{"paint", scene}, "zolt-panel", "unbekannter Befehl \"paint\" (render, script oder show)"},
+        {{"render", scene}, "zolt-panel render", "-o BILD fehlt"},
+        {{"script"}, "zolt-panel script", "die SZENE fehlt"},
+        {{"script", scene, "-o", "x.png"}, "zolt-panel script", "unbekannte Option \"-o\""},
+        {{"show", scene, "--ops", "x"}, "zolt-panel show", "unbekannte Option \"--ops\""},
+        {{"script", scene, "--ops"}, "zolt-panel script", "nach --ops fehlt OPS.jsonl"},
+        {{"script", scene, "--ops", "a", "--ops", "b"},
+         "zolt-panel script",
+         "--ops ist mehrfach angegeben"},
+        {{"script", scene, scene},
+         "zolt-panel script",
+         "mehr als eine SZENE angegeben (\"" + scene + "\")"},
+        {{"render", scene, "-o", "x.png", "--scale", "0"},
+         "zolt-panel render",
+         "--scale braucht eine ganze Zahl von 1 bis 4, nicht \"0\""},
+        {{"render", scene, "-o", "x.png", "--scale", "5"},
+         "zolt-panel render",
+         "--scale braucht eine ganze Zahl von 1 bis 4, nicht \"5\""},
+        {{"render", scene, "-o", "x.png", "--scale", "2x"},
+         "zolt-panel render",
+         "--scale braucht eine ganze Zahl von 1 bis 4, nicht \"2x\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.Args), 2);
-        EXPECT_EQ(err_.str(), "zolt-panel: " + c.Message +
-                                  "\nMit »zolt-panel --help« erhalten Sie mehr Informationen.\n");
+        EXPECT_EQ(err_.str(), c.Program + ": " + c.Message + "\nMit »" + c.Program +
+                                  " --help« erhalten Sie mehr Informationen.\n");
         EXPECT_EQ(out_.str(), "");
     }
 }
@@ -94,19 +143,21 @@ TEST_F(CliTest, RenderRefusesOutputsThatCannotBeWrittenSafely) {
     const std::string scene = WriteFile("scene.json", kOneTrack);
     ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0600), 0);
     std::filesystem::create_directory(Path("folder.png"));
+    // A device has no extension of its own: a link names it.
+    std::filesystem::create_symlink("/dev/full", Path("full.png"));
     const struct {
         std::string Output;
         std::string Reason;
     } cases[] = {
         {Path("pipe.png"), "keine reguläre Datei (benannte Pipe)"},
-        {"/dev/full", "keine reguläre Datei (Gerätedatei)"},
+        {Path("full.png"), "keine reguläre Datei (Gerätedatei)"},
         {Path("folder.png"), "Ist ein Ordner"},
         {Path("fehlt/a.png"), "Datei oder Ordner nicht gefunden"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run({"render", scene, "-o", c.Output}), 2) << c.Output;
         EXPECT_NE(err_.str().find(c.Reason), std::string::npos) << err_.str();
-        EXPECT_EQ(err_.str().rfind("zolt-panel: cannot write " + c.Output + " (", 0), 0u)
+        EXPECT_EQ(err_.str().rfind("zolt-panel: Kann " + c.Output + " nicht schreiben (", 0), 0u)
             << err_.str();
     }
     std::vector<std::string> names;
@@ -114,7 +165,8 @@ TEST_F(CliTest, RenderRefusesOutputsThatCannotBeWrittenSafely) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"folder.png", "pipe.png", "scene.json"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"folder.png", "full.png", "pipe.png", "scene.json"}));
 }
 
 // A write that fails half way (here a file size limit, as a full disk would) leaves the
@@ -151,6 +203,63 @@ TEST_F(CliTest, RenderWritesThroughALinkAndToStandardOutput) {
     EXPECT_EQ(out_.str(), picture);
 }
 
+// The output's extension names the format, in any case; standard output gets PNG. Both formats
+// hold the same pixels.
+TEST_F(CliTest, RenderWritesTheFormatTheExtensionNames) {
+    const std::string scene = WriteFile("scene.json", kOneTrack);
+    const struct {
+        const char* Name;
+        const char* Magic;
+    } cases[] = {{"a.png", "\x89PNG"}, {"b.PNG", "\x89PNG"}, {"c.bmp", "BM"}, {"d.Bmp", "BM"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run({"render", scene, "-o", Path(c.Name)}), 0) << err_.str();
+        EXPECT_EQ(ReadFile(Path(c.Name)).rfind(c.Magic, 0), 0u) << c.Name;
+    }
+    const QImage png(QString::fromStdString(Path("a.png")));
+    const QImage bmp(QString::fromStdString(Path("c.bmp")));
+    ASSERT_EQ(bmp.size(), QSize(640, 480));
+    EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), png.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(Run({"render", scene, "-o", "-"}), 0) << err_.str();
+    EXPECT_EQ(out_.str().rfind("\x89PNG", 0), 0u);
+}
+
+// Another extension is refused before anything is read or written, the ops file included.
+TEST_F(CliTest, RenderRefusesAnExtensionThatNamesNoFormat) {
+    const std::string scene = WriteFile("scene.json", kOneTrack);
+    for (const std::string name : {"a.jpg", "a", "a.png.txt", "png"}) {
+        EXPECT_EQ(Run({"render", scene, "-o", Path(name), "--ops", Path("ops.jsonl")}), 2) << name;
+        EXPECT_EQ(err_.str(), "zolt-panel render: \"" + Path(name) +
+                                  "\": die Endung nennt kein Bildformat (.png oder .bmp)\n"
+                                  "Mit »zolt-panel render --help« erhalten Sie mehr "
+                                  "Informationen.\n");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// --scale N makes every pixel an N x N block, so the platform's pixel rules show unchanged.
+TEST_F(CliTest, RenderScalesByWholePixelBlocks) {
+    const std::string scene = WriteFile("scene.json", R"({"size": [60, 30], "elements": [
+        {"class": "TGleis", "Left": 3, "Top": 2, "TrackLength": 40, "StateBits": 1}]})");
+    ASSERT_EQ(Run({"render", scene, "-o", Path("one.bmp")}), 0) << err_.str();
+    ASSERT_EQ(Run({"render", scene, "-o", Path("three.png"), "--scale", "3"}), 0) << err_.str();
+    const QImage one(QString::fromStdString(Path("one.bmp")));
+    const QImage three(QString::fromStdString(Path("three.png")));
+    ASSERT_EQ(three.size(), QSize(180, 90));
+    for (int y = 0; y < three.height(); ++y) {
+        for (int x = 0; x < three.width(); ++x) {
+            ASSERT_EQ(three.pixel(x, y), one.pixel(x / 3, y / 3)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(CliTest, RenderRefusesAScaleBeyondTheLargestPicture) {
+    const std::string scene = WriteFile("scene.json", R"({"size": [8000, 10]})");
+    EXPECT_EQ(Run({"render", scene, "-o", Path("out.png"), "--scale", "3"}), 2);
+    EXPECT_EQ(err_.str(), "zolt-panel: --scale 3 ergäbe ein Bild von 24000 x 30 Pixeln; eine "
+                          "Seite hat höchstens 16384\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.png")));
+}
+
 // Output that never arrives is a failure, not a success with nothing printed.
 TEST_F(CliTest, ScriptOutputThatDoesNotArriveFails) {
     const std::string scene = WriteFile("scene.json", kOneTrack);
@@ -158,7 +267,7 @@ TEST_F(CliTest, ScriptOutputThatDoesNotArriveFails) {
     out.setstate(std::ios::badbit);
     err_.str({});
     EXPECT_EQ(RunPanelCli({"script", scene}, out, err_), 2);
-    EXPECT_EQ(err_.str(), "zolt-panel: cannot write the output (standard output)\n");
+    EXPECT_EQ(err_.str(), "zolt-panel: Schreiben der Ausgabe: Ein-/Ausgabefehler\n");
 }
 
 TEST_F(CliTest, NamesWithControlCharactersAreShownEscaped) {

@@ -38,76 +38,76 @@ TEST_F(HostileSceneTest, RefusedWithAMessageNamingThePlaceAndStatus2) {
         cases = {
             {"missing scene",
              [&] {
-                 return std::pair{Path("nowhere.json"),
-                                  Path("nowhere.json") +
-                                      ": cannot open the scene file: No such file or directory"};
+                 return std::pair{
+                     Path("nowhere.json"),
+                     Path("nowhere.json") +
+                         ": Kann die Szenendatei nicht öffnen: Datei oder Ordner nicht gefunden"};
              }},
             {"scene is a folder",
              [&] {
                  std::filesystem::create_directories(Path("folder.json"));
                  return std::pair{Path("folder.json"),
                                   Path("folder.json") +
-                                      ": cannot open the scene file: it is a folder"};
+                                      ": Kann die Szenendatei nicht öffnen: Ist ein Ordner"};
              }},
             {"scene is a named pipe",
              [&] {
                  const std::string fifo = Fifo("pipe.json");
-                 return std::pair{fifo,
-                                  fifo + ": cannot open the scene file: it is not a regular file"};
+                 return std::pair{
+                     fifo, fifo + ": Kann die Szenendatei nicht öffnen: Keine reguläre Datei"};
              }},
             {"scene is a device",
              [&] {
                  return std::pair{std::string("/dev/zero"),
-                                  std::string("/dev/zero: cannot open the scene file: it is not a "
-                                              "regular file")};
+                                  std::string("/dev/zero: Kann die Szenendatei nicht öffnen: Keine "
+                                              "reguläre Datei")};
              }},
             {"scene larger than the limit",
              [&] {
                  const std::string path =
                      WriteFile("big.json", "{}" + std::string(kMaxSceneBytes - 1, ' '));
                  return std::pair{path,
-                                  path + ": cannot open the scene file: it is larger than 16 MiB"};
+                                  path + ": Kann die Szenendatei nicht öffnen: Größer als 16 MiB"};
              }},
             {"layout is a folder",
              [&] {
                  std::filesystem::create_directories(Path("data"));
                  const std::string path = scene(R"({"layout": "data"})");
-                 return std::pair{path, path + ": layout: cannot open " + Path("data") +
-                                            ": it is a folder"};
+                 return std::pair{path, path + ": layout: Kann " + Path("data") +
+                                            " nicht öffnen: Ist ein Ordner"};
              }},
             {"layout is a device",
              [&] {
                  const std::string path = scene(R"({"layout": "/dev/zero"})");
-                 return std::pair{path, path + ": layout: cannot open /dev/zero: it is not a "
-                                               "regular file"};
+                 return std::pair{path, path + ": layout: Kann /dev/zero nicht öffnen: Keine "
+                                               "reguläre Datei"};
              }},
             {"layout is a named pipe",
              [&] {
                  const std::string fifo = Fifo("pipe.dat");
                  const std::string path = scene(R"({"layout": "pipe.dat"})");
-                 return std::pair{path, path + ": layout: cannot open " + fifo +
-                                            ": it is not a regular file"};
+                 return std::pair{path, path + ": layout: Kann " + fifo +
+                                            " nicht öffnen: Keine reguläre Datei"};
              }},
             {"number beyond a double",
              [&] {
                  const std::string path = scene(R"({"host":{"FormLeft":1e400}})");
-                 return std::pair{path, path + ": not valid JSON: host.FormLeft: line 1, column "
-                                               "25: [json.exception.out_of_range.406] number "
-                                               "overflow parsing '1e400'"};
+                 return std::pair{path, path + ": kein gültiges JSON: host.FormLeft: Zeile 1, "
+                                               "Spalte 25: Zahl außerhalb des Bereichs: 1e400"};
              }},
             {"field nested 100,000 arrays deep",
              [&] {
                  const std::string path = scene(R"({"elements": [{"class": "TGleis", "Left": )" +
                                                 Nested("[", "]", 100000) + "}]}");
-                 return std::pair{path, path + ": not valid JSON: elements[0].Left[0][0][0][0]"
-                                               "[0]...: nested more than 64 levels deep"};
+                 return std::pair{path, path + ": kein gültiges JSON: elements[0].Left[0][0][0][0]"
+                                               "[0]...: mehr als 64 Ebenen tief verschachtelt"};
              }},
             {"objects nested 100,000 deep",
              [&] {
                  const std::string path =
                      scene("{\"host\": " + Nested("{\"a\": ", "}", 100000) + "}");
-                 return std::pair{path, path + ": not valid JSON: host.a.a.a.a.a.a.a...: nested "
-                                               "more than 64 levels deep"};
+                 return std::pair{path, path + ": kein gültiges JSON: host.a.a.a.a.a.a.a...: mehr "
+                                               "als 64 Ebenen tief verschachtelt"};
              }},
         };
     for (const auto& [name, make] : cases) {

@@ -68,7 +68,8 @@ TEST_F(RenderTest, OpsCarryTheMeasuredTextExtent) {
 TEST_F(RenderTest, UnwritablePictureExitsWithTwo) {
     const std::string scene = WriteScene(Json::parse(R"({"elements": []})"));
     EXPECT_EQ(Run({"render", scene, "-o", Path("missing/dir/out.png")}), 2);
-    EXPECT_EQ(err_.str().rfind("zolt-panel: cannot write " + Path("missing/dir/out.png") + " (", 0),
+    EXPECT_EQ(err_.str().rfind(
+                  "zolt-panel: Kann " + Path("missing/dir/out.png") + " nicht schreiben (", 0),
               0u)
         << err_.str();
     EXPECT_TRUE(err_.str().ends_with(": Datei oder Ordner nicht gefunden)\n")) << err_.str();

@@ -29,69 +29,71 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneErrorTest,
     ::testing::Values(
         BadScene{"UnknownClass", R"({"elements": [{"class": "TGleis"}, {"class": "TFoo"}]})",
-                 "elements[1]: unknown element class \"TFoo\" (known: THauptgleis, "
+                 "elements[1]: unbekannte Elementklasse \"TFoo\" (bekannt: THauptgleis, "
                  "THauptgleisB, TWeiche, TWeicheB, TSignal, TSignalB, TSonst, TSonstB, TStrecke, "
                  "TStreckeB, TBahnUG, TBahnUGB, TGleis, TGleisB)"},
         BadScene{"MissingClass", R"({"elements": [{"Left": 1}]})",
-                 "elements[0]: \"class\" (the element class name) is missing"},
+                 "elements[0]: \"class\" (der Name der Elementklasse) fehlt"},
         BadScene{"UnknownField", R"({"elements": [{"class": "TGleisB", "TableIndex": 1}]})",
-                 "elements[0]: unknown field \"TableIndex\" of TGleisB"},
+                 "elements[0]: unbekanntes Feld \"TableIndex\" von TGleisB"},
         BadScene{"StringForInteger",
                  R"({"elements": [{"class": "TGleis"}, {"class": "TGleis"},
                                   {"class": "TGleis", "ShapeCode": "3"}]})",
-                 "elements[2].ShapeCode: expected an integer from -2147483648 to 2147483647"},
+                 "elements[2].ShapeCode: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
         BadScene{"IntegerTooLarge", R"({"elements": [{"class": "TGleis", "Left": 2147483648}]})",
-                 "elements[0].Left: expected an integer from -2147483648 to 2147483647"},
+                 "elements[0].Left: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
         BadScene{"FractionForInteger", R"({"elements": [{"class": "TStrecke", "LineState": 1.5}]})",
-                 "elements[0].LineState: expected an integer from -2147483648 to 2147483647"},
+                 "elements[0].LineState: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
         BadScene{"IntegerForBoolean", R"({"elements": [{"class": "TStrecke", "Mirrored": 1}]})",
-                 "elements[0].Mirrored: expected true or false"},
+                 "elements[0].Mirrored: erwartet true oder false"},
         BadScene{"IntegerForString",
                  R"({"elements": [{"class": "THauptgleis", "TrainNumber": 4711}]})",
-                 "elements[0].TrainNumber: expected a string"},
+                 "elements[0].TrainNumber: erwartet eine Zeichenkette"},
         BadScene{"ActionOnEmptyScene", R"({"actions": [{"click": 0}]})",
-                 "actions[0].click: expected an element index, but the scene has no elements"},
+                 "actions[0].click: erwartet den Index eines Elements, aber die Szene hat keine "
+                 "Elemente"},
         BadScene{"HostGlobalOutOfRange", R"({"host": {"ShuntMode": 256}})",
-                 "host.ShuntMode: expected an integer from 0 to 255"},
+                 "host.ShuntMode: erwartet eine ganze Zahl von 0 bis 255"},
         BadScene{"UnknownHostItem", R"({"host": {"MainForm": 1}})",
-                 "host: unknown host item \"MainForm\""},
+                 "host: unbekannter Eintrag \"MainForm\""},
         BadScene{"RecordNumberOutOfRange",
                  R"({"tables": {"HauptgleisTab": {"601": {"Block": 1}}}})",
-                 "tables.HauptgleisTab: \"601\" is not a record number from 1 to 600"},
+                 "tables.HauptgleisTab: \"601\" ist keine Datensatznummer von 1 bis 600"},
         BadScene{"RecordFieldOutOfRange", R"({"tables": {"GleisTab": [{"Melder": 40000}]}})",
-                 "tables.GleisTab[0].Melder: expected an integer from -32768 to 32767"},
+                 "tables.GleisTab[0].Melder: erwartet eine ganze Zahl von -32768 bis 32767"},
         BadScene{"UnknownRecordField", R"({"tables": {"WeicheTab": {"3": {"Hauptblock": 1}}}})",
-                 "tables.WeicheTab.3: unknown record field \"Hauptblock\""},
-        BadScene{"UnknownTopLevelKey", R"({"element": []})", "unknown key \"element\""},
-        BadScene{"BadSize", R"({"size": [640]})", "size: expected [width, height]"},
+                 "tables.WeicheTab.3: unbekanntes Feld \"Hauptblock\" des Datensatzes"},
+        BadScene{"UnknownTopLevelKey", R"({"element": []})", "unbekannter Schlüssel \"element\""},
+        BadScene{"BadSize", R"({"size": [640]})", "size: erwartet [Breite, Höhe]"},
         BadScene{"UnknownAction", R"({"actions": [{"paint": "all"}, {"jump": 1}]})",
-                 "actions[1]: unknown action \"jump\" (paint, popup, menu, click, mouseDown, "
-                 "input, set, host)"},
+                 "actions[1]: unbekannte Aktion \"jump\" (paint, popup, menu, click, mouseDown, "
+                 "input, set oder host)"},
         BadScene{"ElementIndexOutOfRange", R"({"elements": [{"class": "TGleis"}],
                                                "actions": [{"click": 1}]})",
-                 "actions[0].click: expected an element index from 0 to 0"},
+                 "actions[0].click: erwartet den Index eines Elements von 0 bis 0"},
         BadScene{"MenuOfClassWithoutMenu", R"({"elements": [{"class": "TStreckeB"}],
                                                "actions": [{"popup": 0}]})",
-                 "actions[0].popup: element 0 (TStreckeB) has no menu"},
+                 "actions[0].popup: Element 0 (TStreckeB) hat kein Menü"},
         BadScene{"NoSuchMenu", R"({"elements": [{"class": "TGleis"}],
                                    "actions": [{"popup": [0, "Menu"]}, {"popup": [0, "Menu2"]}]})",
-                 "actions[1].popup: element 0 (TGleis) has no menu \"Menu2\""},
+                 "actions[1].popup: Element 0 (TGleis) hat kein Menü \"Menu2\""},
         BadScene{"MouseDownWithoutY", R"({"elements": [{"class": "TGleis"}],
                                           "actions": [{"mouseDown": [0, 5]}]})",
-                 "actions[0].mouseDown: expected [index, x, y]"},
+                 "actions[0].mouseDown: erwartet [Index, x, y]"},
         BadScene{"NoSuchMenuItem", R"({"elements": [{"class": "THauptgleis"}],
                                        "actions": [{"menu": [0, "Andere", "XYZ"]}]})",
-                 "actions[0].menu: no menu item \"XYZ\" under \"Andere\""},
+                 "actions[0].menu: kein Menüeintrag \"XYZ\" unter \"Andere\""},
         BadScene{"SetWrongType", R"({"elements": [{"class": "TGleis"}],
                                      "actions": [{"set": [0, {"StateBits": true}]}]})",
-                 "actions[0].set[1].StateBits: expected an integer from -2147483648 to "
+                 "actions[0].set[1].StateBits: erwartet eine ganze Zahl von -2147483648 bis "
                  "2147483647"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PanelCliTest, InvalidJsonNamesTheFile) {
     const std::string path = WriteFile("scene.json", "{\"elements\": [");
     EXPECT_EQ(Run({"render", path, "-o", Path("out.png")}), 2);
-    EXPECT_EQ(err_.str().rfind(path + ": not valid JSON: ", 0), 0u) << err_.str();
+    EXPECT_EQ(err_.str(),
+              path + ": kein gültiges JSON: Zeile 1, Spalte 14: unerwartetes Ende des Textes\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.png")));
 }
 
@@ -135,8 +137,8 @@ TEST_F(LayoutSceneTest, UnreadableLayoutIsASceneError) {
     EXPECT_EQ(Run({"script", scene}), 1);
     EXPECT_EQ(err_.str().rfind(scene + ": layout: " + Path("old.dat") + ": ", 0), 0u) << err_.str();
     EXPECT_EQ(Run({"script", WriteScene(Json::parse(R"({"layout": "none.dat"})"))}), 2);
-    EXPECT_EQ(err_.str(), scene + ": layout: cannot open " + Path("none.dat") +
-                              ": No such file or directory\n");
+    EXPECT_EQ(err_.str(), scene + ": layout: Kann " + Path("none.dat") +
+                              " nicht öffnen: Datei oder Ordner nicht gefunden\n");
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Ops.h"
+#include "Panel.h"
+#include "Picture.h"
+#include "platform/CommandLine.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zolt {
+
+// What a platform brings to zolt-panel; the commands, their options, help and messages, the
+// scene, the script and the files written are the core's. A part left empty is missing on the
+// platform, and the commands and formats that need it are not offered there.
+struct PanelPlatform {
+    // Paints every element once at its place on a black panel of the panel's size
+    // (PaintPanel), with the platform's own canvas; `ops`, when given, gets every primitive
+    // of the last pass.
+    std::function<Picture(Panel& panel, OpsLog* ops)> Paint;
+    // The picture as a PNG file, or nullopt when it cannot be encoded. Empty: the platform
+    // writes BMP only.
+    std::function<std::optional<std::string>(const Picture& picture)> EncodePng;
+    // Opens the panel in a window and returns when it is closed; `scenePath` names the scene
+    // in the title. Empty: the platform has no panel window.
+    std::function<vcl::ExitStatus(Panel& panel, const std::string& scenePath, std::ostream& err)>
+        Show;
+};
+
+// The zolt-panel command line without the program name: a command with its options,
+// "help [BEFEHL]", --help or --version. Returns the exit code, one of vcl::ExitStatus: 0 done,
+// 1 the scene has an error, 2 the command line is wrong, a file could not be read or written,
+// or the work was stopped.
+int RunPanelCommandLine(const std::vector<std::string>& args, const PanelPlatform& platform,
+                        std::ostream& out, std::ostream& err);
+
+} // namespace zolt
