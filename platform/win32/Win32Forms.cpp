@@ -1,5 +1,6 @@
 #include "Win32Forms.h"
 
+#include "Win32Controls.h"
 #include "Win32Files.h"
 
 // The wide forms of the resource names (IDC_WAIT, IDI_APPLICATION).
@@ -99,12 +100,41 @@ std::optional<std::string> Win32UserInterface::ExecuteOpenDialog(const OpenDialo
     return std::nullopt;
 }
 
+bool ShowWaitCursor() {
+    if (!waitCursor)
+        return false;
+    ::SetCursor(CurrentCursor());
+    return true;
+}
+
 void Win32UserInterface::SetCursor(TCursor cursor) {
     waitCursor = cursor == TCursor::crHourGlass;
     ::SetCursor(CurrentCursor());
 }
 
-void Win32UserInterface::PresentPopup(TPopupMenu&, TPoint) {}
+void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
+    // A menu needs a window of this thread to belong to; without one, a hidden window of its
+    // own stands in while the menu is open.
+    struct StandIn {
+        HWND Window = nullptr;
+        ~StandIn() {
+            if (Window != nullptr)
+                DestroyWindow(Window);
+        }
+    } standIn;
+    HWND owner = owner_;
+    if (owner == nullptr) {
+        standIn.Window =
+            CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, screen.X, screen.Y, 0, 0,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (standIn.Window == nullptr)
+            throw std::runtime_error("Kann das Menü nicht öffnen (Fehler " +
+                                     std::to_string(GetLastError()) + ")");
+        owner = standIn.Window;
+    }
+    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner))
+        Application.Guard([chosen] { chosen->Click(); });
+}
 
 Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -255,10 +285,8 @@ LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wP
         }
         break;
     case WM_SETCURSOR:
-        if (waitCursor) {
-            ::SetCursor(CurrentCursor());
+        if (ShowWaitCursor())
             return TRUE;
-        }
         break;
     case WM_DESTROY:
         // Closed by the user (not by the destructor): the program ends.
