@@ -2,6 +2,7 @@
 // 32-bit DIB section and writes it as a BMP file, a reference picture of what the platform's
 // own GDI draws.
 
+#include "PanelWindow.h"
 #include "panel/Panel.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/win32/GdiCanvas.h"
@@ -145,6 +146,9 @@ int main() {
     if (args.size() == 2 && args[0] == "render" && (args[1] == "--help" || args[1] == "-h")) {
         std::cout << kUsage;
         return 0;
+    }
+    if (args.size() == 2 && args[0] == "show") {
+        return zolt::ShowScene(args[1], std::cerr);
     }
     if (args.size() != 4 || args[0] != "render" || args[2] != "-o") {
         std::cerr << kUsage;
