@@ -62,10 +62,17 @@ INPUT Key(WORD key, bool up) {
     return input;
 }
 
-INPUT Button(DWORD flags) {
+// A button event at a screen point. Each event carries its point: the pointer's own moves
+// reach the system late, from the X server, and must not take a press or a release elsewhere.
+INPUT Button(DWORD flags, POINT screen) {
+    const auto scale = [](LONG at, int extent) {
+        return static_cast<LONG>((std::int64_t{at} * 65536 + extent - 1) / extent);
+    };
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dx = scale(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = scale(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return input;
 }
 
@@ -78,9 +85,8 @@ void PressWithCtrl(WORD key) {
 }
 
 void ClickAt(POINT screen, bool right = false) {
-    SetCursorPos(screen.x, screen.y);
-    Send({Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
-          Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
+    Send({Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, screen),
+          Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, screen)});
 }
 
 HWND OpenMenu() {
@@ -100,8 +106,8 @@ public:
     explicit ShownScene(const std::string& scene) {
         wchar_t self[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        const std::filesystem::path program = std::filesystem::path(self).parent_path() /
-                                              L"zolt-panel.exe";
+        const std::filesystem::path program =
+            std::filesystem::path(self).parent_path() / L"zolt-panel.exe";
         std::wstring commandLine = L"\"" + program.wstring() + L"\" show \"" + Wide(scene) + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -271,8 +277,8 @@ TEST_F(PanelWindowTest, MenuItemsChosenWithTheKeyboardWriteTheCommandLine) {
     ShownScene shown(kExamples + "/route.json");
     ASSERT_NE(shown.Window, nullptr) << "no window";
     // 10A, then HaGT.
-    ASSERT_TRUE(shown.ChooseFromMenu(shown.PanelPoint(kSignal10A.x, kSignal10A.y),
-                                     {VK_DOWN, VK_RETURN}));
+    ASSERT_TRUE(
+        shown.ChooseFromMenu(shown.PanelPoint(kSignal10A.x, kSignal10A.y), {VK_DOWN, VK_RETURN}));
     EXPECT_EQ(shown.WaitForCommandLine(L"HAGT,10A"), L"HAGT,10A");
     // The window shows the prompt last.
     EXPECT_TRUE(WaitFor([&] { return TextOf(shown.Prompt) == L"\"Verarbeiten\" BEDIENEN"; }));

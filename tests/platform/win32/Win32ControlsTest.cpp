@@ -2,12 +2,14 @@
 // click and worked with real keys, the mouse gestures a control receives, and the picture
 // shown enlarged.
 
+#include "platform/win32/Win32Controls.h"
+
 #include "platform/Forms.h"
 #include "platform/UserInterface.h"
-#include "platform/win32/Win32Controls.h"
 #include "platform/win32/Win32Forms.h"
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,8 +37,8 @@ vcl::TGraphicControl* MakeControl(vcl::TComponent& owner, vcl::TRect bounds, Rec
     control->Top = bounds.Top;
     control->Width = bounds.Right - bounds.Left;
     control->Height = bounds.Bottom - bounds.Top;
-    control->OnMouseDown = [&into](vcl::TObject*, vcl::TMouseButton button,
-                                   vcl::TShiftState shift, std::int32_t x, std::int32_t y) {
+    control->OnMouseDown = [&into](vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState shift,
+                                   std::int32_t x, std::int32_t y) {
         into.Button = button;
         into.Shift = shift;
         into.Client = {x, y};
@@ -54,8 +56,8 @@ public:
         : controls_(std::move(controls)), mouse_([this](vcl::TPoint client) {
               for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
                   vcl::TGraphicControl* c = *it;
-                  if (client.X >= c->Left && client.X < c->Left + c->Width &&
-                      client.Y >= c->Top && client.Y < c->Top + c->Height)
+                  if (client.X >= c->Left && client.X < c->Left + c->Width && client.Y >= c->Top &&
+                      client.Y < c->Top + c->Height)
                       return vcl::ControlHit{c, {client.X - c->Left, client.Y - c->Top}};
               }
               return vcl::ControlHit{};
@@ -68,9 +70,9 @@ public:
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         windowClass.lpszClassName = L"ZoltControlTestWindow";
         RegisterClassExW(&windowClass);
-        window_ = CreateWindowExW(0, L"ZoltControlTestWindow", L"Steuerelemente",
-                                  WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+        window_ =
+            CreateWindowExW(0, L"ZoltControlTestWindow", L"Steuerelemente", WS_OVERLAPPEDWINDOW,
+                            100, 100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
         if (window_ == nullptr)
             throw std::runtime_error("no window");
         mouse_.AfterGesture = [this] { ++gestures; };
@@ -165,24 +167,87 @@ TEST_P(Win32MouseTest, GestureReachesTheControlUnderTheMouse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, Win32MouseTest,
-    testing::Values(
-        GestureCase{"LeftClick", WM_LBUTTONDOWN, {15, 12}, true, {20, 30}, 0, 0,
-                    vcl::TMouseButton::mbLeft, {5, 2}, 0, {}},
-        GestureCase{"OverlapGoesToTheLater", WM_LBUTTONDOWN, {45, 25}, true, {50, 30}, 0, 1,
-                    vcl::TMouseButton::mbLeft, {5, 5}, 1, {}},
-        GestureCase{"ReleasedOnAnother", WM_LBUTTONDOWN, {15, 12}, true, {80, 50}, 0, 0,
-                    vcl::TMouseButton::mbLeft, {5, 2}, -1, {}},
-        GestureCase{"ReleasedBesideAll", WM_LBUTTONDOWN, {15, 12}, true, {200, 100}, 0, 0,
-                    vcl::TMouseButton::mbLeft, {5, 2}, -1, {}},
-        GestureCase{"PressedBesideAll", WM_LBUTTONDOWN, {200, 100}, true, {15, 12}, 0, -1,
-                    vcl::TMouseButton::mbLeft, {}, -1, {}},
-        GestureCase{"RightPressWithShift", WM_RBUTTONDOWN, {89, 59}, false, {}, MK_SHIFT, 1,
-                    vcl::TMouseButton::mbRight, {49, 39}, -1, {true, false, false}},
-        GestureCase{"MiddlePressWithCtrl", WM_MBUTTONDOWN, {10, 10}, false, {}, MK_CONTROL, 0,
-                    vcl::TMouseButton::mbMiddle, {0, 0}, -1, {false, true, false}}),
-    [](const testing::TestParamInfo<GestureCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Gestures, Win32MouseTest,
+                         testing::Values(GestureCase{"LeftClick",
+                                                     WM_LBUTTONDOWN,
+                                                     {15, 12},
+                                                     true,
+                                                     {20, 30},
+                                                     0,
+                                                     0,
+                                                     vcl::TMouseButton::mbLeft,
+                                                     {5, 2},
+                                                     0,
+                                                     {}},
+                                         GestureCase{"OverlapGoesToTheLater",
+                                                     WM_LBUTTONDOWN,
+                                                     {45, 25},
+                                                     true,
+                                                     {50, 30},
+                                                     0,
+                                                     1,
+                                                     vcl::TMouseButton::mbLeft,
+                                                     {5, 5},
+                                                     1,
+                                                     {}},
+                                         GestureCase{"ReleasedOnAnother",
+                                                     WM_LBUTTONDOWN,
+                                                     {15, 12},
+                                                     true,
+                                                     {80, 50},
+                                                     0,
+                                                     0,
+                                                     vcl::TMouseButton::mbLeft,
+                                                     {5, 2},
+                                                     -1,
+                                                     {}},
+                                         GestureCase{"ReleasedBesideAll",
+                                                     WM_LBUTTONDOWN,
+                                                     {15, 12},
+                                                     true,
+                                                     {200, 100},
+                                                     0,
+                                                     0,
+                                                     vcl::TMouseButton::mbLeft,
+                                                     {5, 2},
+                                                     -1,
+                                                     {}},
+                                         GestureCase{"PressedBesideAll",
+                                                     WM_LBUTTONDOWN,
+                                                     {200, 100},
+                                                     true,
+                                                     {15, 12},
+                                                     0,
+                                                     -1,
+                                                     vcl::TMouseButton::mbLeft,
+                                                     {},
+                                                     -1,
+                                                     {}},
+                                         GestureCase{"RightPressWithShift",
+                                                     WM_RBUTTONDOWN,
+                                                     {89, 59},
+                                                     false,
+                                                     {},
+                                                     MK_SHIFT,
+                                                     1,
+                                                     vcl::TMouseButton::mbRight,
+                                                     {49, 39},
+                                                     -1,
+                                                     {true, false, false}},
+                                         GestureCase{"MiddlePressWithCtrl",
+                                                     WM_MBUTTONDOWN,
+                                                     {10, 10},
+                                                     false,
+                                                     {},
+                                                     MK_CONTROL,
+                                                     0,
+                                                     vcl::TMouseButton::mbMiddle,
+                                                     {0, 0},
+                                                     -1,
+                                                     {false, true, false}}),
+                         [](const testing::TestParamInfo<GestureCase>& info) {
+                             return info.param.Name;
+                         });
 
 // An error escaping a control's handler shows in the standard error box; the window goes on.
 TEST(Win32Mouse, ErrorOfAHandlerGoesToTheErrorBox) {
@@ -287,14 +352,20 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+// A right click through the system's input queue, each event carrying its point.
 void RightClickAt(HWND window, POINT client) {
     ClientToScreen(window, &client);
-    SetCursorPos(client.x, client.y);
+    const auto scale = [](LONG at, int extent) {
+        return static_cast<LONG>((std::int64_t{at} * 65536 + extent - 1) / extent);
+    };
     INPUT click[2] = {};
-    click[0].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    click[1].type = INPUT_MOUSE;
-    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    for (INPUT& input : click) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = scale(client.x, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = scale(client.y, GetSystemMetrics(SM_CYSCREEN));
+    }
+    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(2, click, sizeof(INPUT));
 }
 
@@ -364,11 +435,8 @@ TEST(Win32Popup, RightClickOpensTheMenuAndTheChosenSubItemClicks) {
     ASSERT_TRUE(PumpUntil([&] { return !clicked.empty(); })) << "no item was chosen";
     EXPECT_EQ(clicked, std::vector<std::string>{"FHA"});
     EXPECT_TRUE(driver.Done()) << "the menu closed before all keys were pressed";
-    const std::vector<ShownItem> expected = {{L"10G1"},
-                                             {L"", true},
-                                             {L"HaGT", false, true},
-                                             {L"Andere", false, false, true},
-                                             {L"AZG"}};
+    const std::vector<ShownItem> expected = {
+        {L"10G1"}, {L"", true}, {L"HaGT", false, true}, {L"Andere", false, false, true}, {L"AZG"}};
     EXPECT_EQ(driver.Shown, expected);
     // The press before the menu reached the control as its mouse-down.
     EXPECT_EQ(seen.Presses, 1);
