@@ -134,10 +134,10 @@ vcl::TSize FrameOfView() {
 vcl::TSize ViewSize(vcl::TSize content, vcl::TSize room) {
     const vcl::TSize frame = FrameOfView();
     const Bars bars = BarsFor(content, {room.cx - frame.cx, room.cy - frame.cy});
-    const std::int64_t width = std::int64_t{content.cx} + frame.cx +
-                               (bars.Down ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    const std::int64_t height = std::int64_t{content.cy} + frame.cy +
-                                (bars.Across ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const std::int64_t width =
+        std::int64_t{content.cx} + frame.cx + (bars.Down ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const std::int64_t height =
+        std::int64_t{content.cy} + frame.cy + (bars.Across ? GetSystemMetrics(SM_CYHSCROLL) : 0);
     return {static_cast<std::int32_t>(std::clamp<std::int64_t>(width, 0, std::max(room.cx, 0))),
             static_cast<std::int32_t>(std::clamp<std::int64_t>(height, 0, std::max(room.cy, 0)))};
 }
@@ -151,9 +151,8 @@ std::int32_t FloorDiv(std::int64_t value, int divisor) {
 } // namespace
 
 PanelView::PanelView(Panel& panel, HWND parent, int id)
-    : panel_(panel), picture_(panel.Size), mouse_([this](vcl::TPoint client) {
-          return HitAt(client);
-      }) {
+    : panel_(panel), picture_(panel.Size),
+      mouse_([this](vcl::TPoint client) { return HitAt(client); }) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -237,8 +236,9 @@ vcl::ControlHit PanelView::HitAt(vcl::TPoint client) const {
     if (index < 0)
         return {};
     vcl::TGraphicControl* control = panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    return {control, {vcl::Wrap32(std::int64_t{point.X} - control->Left),
-                      vcl::Wrap32(std::int64_t{point.Y} - control->Top)}};
+    return {control,
+            {vcl::Wrap32(std::int64_t{point.X} - control->Left),
+             vcl::Wrap32(std::int64_t{point.Y} - control->Top)}};
 }
 
 void PanelView::Paint() {
@@ -266,8 +266,8 @@ void PanelView::Paint() {
     // Where the view is larger than the panel: the dark ground of a scrolling area.
     const vcl::TSize content = ContentSize();
     const HRGN outside = CreateRectRgnIndirect(&paint.rcPaint);
-    const HRGN panelArea = CreateRectRgn(-scroll_.X, -scroll_.Y, content.cx - scroll_.X,
-                                         content.cy - scroll_.Y);
+    const HRGN panelArea =
+        CreateRectRgn(-scroll_.X, -scroll_.Y, content.cx - scroll_.X, content.cy - scroll_.Y);
     CombineRgn(outside, outside, panelArea, RGN_DIFF);
     FillRgn(dc, outside, GetSysColorBrush(COLOR_APPWORKSPACE));
     DeleteObject(panelArea);
@@ -403,8 +403,7 @@ LRESULT CALLBACK PanelView::Procedure(HWND window, UINT message, WPARAM wParam, 
         self->Scroll(SB_VERT, LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL:
-        self->Wheel(GET_WHEEL_DELTA_WPARAM(wParam),
-                    (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0,
+        self->Wheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0,
                     (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0,
                     {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
@@ -510,9 +509,9 @@ void PanelWindow::Build() {
 
     const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD style,
                            DWORD exStyle, int id) {
-        HWND made = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                    0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                    instance, nullptr);
+        HWND made = CreateWindowExW(
+            exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (made == nullptr)
             throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                      std::to_string(GetLastError()) + ")");
@@ -520,15 +519,14 @@ void PanelWindow::Build() {
         return made;
     };
     // Created in tab order.
-    commandLine_ =
-        child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kCommandLine);
+    commandLine_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kCommandLine);
     process_ = child(L"BUTTON", L"Verarbeiten", WS_TABSTOP | BS_PUSHBUTTON, 0, kProcess);
     cancel_ = child(L"BUTTON", L"Abbrechen", WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel);
     prompt_ = child(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kPrompt);
     status_ = child(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kStatus);
-    log_ = child(L"EDIT", L"",
-                 WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                 WS_EX_CLIENTEDGE, kLog);
+    log_ =
+        child(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE, kLog);
     group_ = child(L"BUTTON", L"Bedienflächen anzeigen", BS_GROUPBOX, 0, kGroup);
     ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
@@ -544,9 +542,12 @@ void PanelWindow::Build() {
     });
 
     const ACCEL keys[] = {
-        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kZoomIn},   {FCONTROL | FVIRTKEY, VK_ADD, kZoomIn},
-        {FCONTROL | FVIRTKEY, VK_OEM_MINUS, kZoomOut}, {FCONTROL | FVIRTKEY, VK_SUBTRACT, kZoomOut},
-        {FCONTROL | FVIRTKEY, '0', kZoomReset},        {FCONTROL | FVIRTKEY, VK_NUMPAD0, kZoomReset},
+        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kZoomIn},
+        {FCONTROL | FVIRTKEY, VK_ADD, kZoomIn},
+        {FCONTROL | FVIRTKEY, VK_OEM_MINUS, kZoomOut},
+        {FCONTROL | FVIRTKEY, VK_SUBTRACT, kZoomOut},
+        {FCONTROL | FVIRTKEY, '0', kZoomReset},
+        {FCONTROL | FVIRTKEY, VK_NUMPAD0, kZoomReset},
     };
     accelerators_ =
         CreateAcceleratorTableW(const_cast<ACCEL*>(keys), static_cast<int>(std::size(keys)));
@@ -557,10 +558,10 @@ void PanelWindow::Build() {
     RECT frame{};
     GetWindowRect(window_, &frame);
     const RECT work = WorkArea();
-    const int left = work.left + std::max<int>(0, (work.right - work.left) -
-                                                      (frame.right - frame.left)) / 2;
-    const int top = work.top + std::max<int>(0, (work.bottom - work.top) -
-                                                    (frame.bottom - frame.top)) / 2;
+    const int left =
+        work.left + std::max<int>(0, (work.right - work.left) - (frame.right - frame.left)) / 2;
+    const int top =
+        work.top + std::max<int>(0, (work.bottom - work.top) - (frame.bottom - frame.top)) / 2;
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -584,8 +585,8 @@ void PanelWindow::Fit() {
     const RECT work = WorkArea();
     const int maxWidth = (work.right - work.left) - extra.cx;
     const int maxHeight = (work.bottom - work.top) - extra.cy;
-    const vcl::TSize view = ViewSize(view_->ContentSize(), {maxWidth - 2 * m.Margin,
-                                                            maxHeight - m.Margin - m.Below});
+    const vcl::TSize view =
+        ViewSize(view_->ContentSize(), {maxWidth - 2 * m.Margin, maxHeight - m.Margin - m.Below});
     const int width = std::min(std::max(view.cx + 2 * m.Margin, m.MinWidth), maxWidth);
     const int height = std::min(m.Margin + view.cy + m.Below, maxHeight);
     // Where it is, as far as the work area allows.
@@ -593,8 +594,10 @@ void PanelWindow::Fit() {
     GetWindowRect(window_, &frame);
     const int frameWidth = width + extra.cx;
     const int frameHeight = height + extra.cy;
-    const int left = std::clamp<int>(frame.left, work.left, std::max<int>(work.left, work.right - frameWidth));
-    const int top = std::clamp<int>(frame.top, work.top, std::max<int>(work.top, work.bottom - frameHeight));
+    const int left =
+        std::clamp<int>(frame.left, work.left, std::max<int>(work.left, work.right - frameWidth));
+    const int top =
+        std::clamp<int>(frame.top, work.top, std::max<int>(work.top, work.bottom - frameHeight));
     SetWindowPos(window_, nullptr, left, top, frameWidth, frameHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
@@ -744,8 +747,7 @@ int PanelWindow::Run() {
     return static_cast<int>(message.wParam);
 }
 
-LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -776,8 +778,8 @@ LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam
     case WM_CTLCOLORSTATIC: {
         // Texts, boxes and the group lie on the window's ground; the log is read-only, not
         // disabled, and keeps the ground of a text field.
-        const int ground = reinterpret_cast<HWND>(lParam) == self->log_ ? COLOR_WINDOW
-                                                                         : COLOR_BTNFACE;
+        const int ground =
+            reinterpret_cast<HWND>(lParam) == self->log_ ? COLOR_WINDOW : COLOR_BTNFACE;
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(ground));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(ground));
     }

@@ -173,8 +173,9 @@ void Win32ControlMouse::Press(HWND window, TMouseButton button, std::uintptr_t w
         BeforePress();
     TGraphicControl* control = hit.Control;
     const TShiftState shift = ShiftOf(wParam);
-    Application.Guard(
-        [control, button, shift, hit] { control->MouseDown(button, shift, hit.Client.X, hit.Client.Y); });
+    Application.Guard([control, button, shift, hit] {
+        control->MouseDown(button, shift, hit.Client.X, hit.Client.Y);
+    });
     if (AfterGesture)
         AfterGesture();
 }
