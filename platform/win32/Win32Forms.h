@@ -24,7 +24,8 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
-    // The converter asks for no text; there is no input box here.
+    // The modal text-input box: the caption in its title bar, the prompt above a text field
+    // that holds the default text, selected, and "OK" and "Abbrechen" (Enter and Escape).
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultText) override;
     std::optional<std::string> ExecuteOpenDialog(const OpenDialogRequest& request) override;
