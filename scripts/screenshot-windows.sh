@@ -47,10 +47,11 @@ for y in range(height):
             sys.exit(0)
 sys.exit("no panel on the screen")')
 # 10A (at 20,6 on the panel), then 12B (at 150,6): the start and the destination of a route.
-xdotool mousemove \$((x + 30)) \$((y + 20)) click 1
+sleep 3
+xdotool mousemove \$((x + 30)) \$((y + 20)) sleep 1 click 1
 sleep 2
-xdotool mousemove \$((x + 160)) \$((y + 20)) click 1
-sleep 2
+xdotool mousemove \$((x + 160)) \$((y + 20)) sleep 1 click 1
+sleep 3
 shot "$work/screen.png"
 wineserver -k
 SCRIPT
