@@ -54,6 +54,13 @@ xdotool mousemove \$((x + 160)) \$((y + 20)) sleep 1 click 1
 sleep 3
 shot "$work/screen.png"
 wineserver -k
+# Both signals show a selection frame now; a panel as it was means the clicks went astray.
+changed=\$(/usr/bin/compare -metric AE -crop 560x110+\$x+\$y "$work/start.png" "$work/screen.png" \
+    null: 2>&1 || true)
+if [ "\$changed" = 0 ]; then
+    echo "the clicks did not reach the window; run the script again" >&2
+    exit 1
+fi
 SCRIPT
 chmod +x "$work/run.sh"
 xvfb-run -a -s '-screen 0 1024x768x24' "$work/run.sh"

@@ -450,9 +450,11 @@ PanelWindow::Metrics PanelWindow::Measure() const {
     m.CancelWidth = std::max<int>(75, TextSize(window_, font_, L"Abbrechen").cx + 24);
     m.BoxHeight = m.Line + 6;
     m.GroupHeight = m.Line + m.BoxHeight + 16;
-    int boxes = 0;
-    for (const Box& box : boxes_)
-        boxes += TextSize(window_, font_, WindowText(box.Window)).cx + 24 + m.Gap * 2;
+    // The boxes share the group's width equally: each part as wide as the widest box needs.
+    int box = 0;
+    for (const Box& each : boxes_)
+        box = std::max<int>(box, TextSize(window_, font_, WindowText(each.Window)).cx + 24);
+    const int boxes = static_cast<int>(boxes_.size()) * (box + 2 * m.Gap);
     const int row = 150 + m.ProcessWidth + m.CancelWidth + 2 * m.Gap;
     m.MinWidth = 2 * m.Margin + std::max(row, boxes + 2 * m.Gap);
     m.Below = m.Gap + m.RowHeight + m.Gap + 2 * (m.Line + 4) + m.Gap + m.LogHeight + m.Gap +
@@ -527,6 +529,8 @@ void PanelWindow::Build() {
     log_ =
         child(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
               WS_EX_CLIENTEDGE, kLog);
+    // The log keeps kLogLines commands of any length.
+    SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
     group_ = child(L"BUTTON", L"Bedienflächen anzeigen", BS_GROUPBOX, 0, kGroup);
     ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
