@@ -3,6 +3,7 @@
 // reference picture of what the platform's GDI draws; script is the core's and prints the same
 // bytes as on any other system.
 
+#include "PanelWindow.h"
 #include "panel/PanelCommandLine.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/win32/GdiCanvas.h"
@@ -131,5 +132,8 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     zolt::PanelPlatform platform;
     platform.Paint = &Paint;
+    platform.Show = [](zolt::Panel& panel, const std::string& scenePath, std::ostream& err) {
+        return zolt::ShowPanel(panel, scenePath, err);
+    };
     return zolt::RunPanelCommandLine(vcl::ProgramArguments(), platform, std::cout, std::cerr);
 }

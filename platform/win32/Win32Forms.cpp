@@ -1,5 +1,6 @@
 #include "Win32Forms.h"
 
+#include "Win32Controls.h"
 #include "Win32Files.h"
 
 // The wide forms of the resource names (IDC_WAIT, IDI_APPLICATION).
@@ -59,9 +60,178 @@ void Win32UserInterface::ShowError(const std::string& text) {
     MessageBoxW(owner_, Text(text).c_str(), Text(title_).c_str(), MB_OK | MB_ICONSTOP);
 }
 
-std::optional<std::string> Win32UserInterface::InputQuery(const std::string&, const std::string&,
-                                                          const std::string&) {
-    return std::nullopt;
+namespace {
+
+const wchar_t* const kInputBoxClass = L"ZoltInputBox";
+
+struct OwnedFont {
+    HFONT Handle;
+    ~OwnedFont() { DeleteObject(Handle); }
+};
+
+// What the input box's procedure reports to the loop that waits for it.
+struct InputBoxState {
+    HWND Field = nullptr;
+    bool Done = false;
+    bool Accepted = false;
+    std::wstring Text;
+};
+
+LRESULT CALLBACK InputBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_COMMAND:
+        if (state != nullptr && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            state->Accepted = LOWORD(wParam) == IDOK;
+            if (state->Accepted) {
+                std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(state->Field)) + 1,
+                                  L'\0');
+                text.resize(static_cast<std::size_t>(
+                    GetWindowTextW(state->Field, text.data(), static_cast<int>(text.size()))));
+                state->Text = std::move(text);
+            }
+            state->Done = true;
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // The close button cancels; the box is destroyed by whoever opened it.
+        if (state != nullptr)
+            state->Done = true;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+std::optional<std::string> Win32UserInterface::InputQuery(const std::string& caption,
+                                                          const std::string& prompt,
+                                                          const std::string& defaultText) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &InputBoxProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kInputBoxClass;
+    RegisterClassExW(&windowClass); // fails harmlessly when a box registered it before
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const OwnedFont font{CreateFontIndirectW(&metrics.lfMessageFont)};
+    const OwnedFont title{CreateFontIndirectW(&metrics.lfCaptionFont)};
+
+    const std::wstring captionText = Text(caption);
+    const std::wstring promptText = Text(prompt);
+    const HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font.Handle);
+    SIZE promptSize{};
+    GetTextExtentPoint32W(dc, promptText.c_str(), static_cast<int>(promptText.size()), &promptSize);
+    const SIZE line = [&] {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, L"Äg", 2, &size);
+        return size;
+    }();
+    SelectObject(dc, title.Handle);
+    SIZE captionSize{};
+    GetTextExtentPoint32W(dc, captionText.c_str(), static_cast<int>(captionText.size()),
+                          &captionSize);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+
+    // Wide enough for the prompt and for the caption in the title bar beside its buttons.
+    constexpr int kMargin = 10;
+    constexpr int kTitleBarButtons = 120;
+    constexpr int kButtonWidth = 75;
+    constexpr int kButtonHeight = 25;
+    const int width = std::max({260, static_cast<int>(promptSize.cx) + 2 * kMargin,
+                                static_cast<int>(captionSize.cx) + kTitleBarButtons});
+    const int fieldHeight = line.cy + 8;
+    const int promptHeight = promptText.empty() ? 0 : line.cy + 4;
+    const int height = kMargin + promptHeight + fieldHeight + kMargin + kButtonHeight + kMargin;
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME;
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    // Centred over its owner, or on the work area without one, and within the work area.
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT over = work;
+    if (owner_ != nullptr)
+        GetWindowRect(owner_, &over);
+    const int left = std::clamp<int>((over.left + over.right - frameWidth) / 2, work.left,
+                                     std::max<int>(work.left, work.right - frameWidth));
+    const int top = std::clamp<int>((over.top + over.bottom - frameHeight) / 2, work.top,
+                                    std::max<int>(work.top, work.bottom - frameHeight));
+
+    InputBoxState state;
+    HWND box = CreateWindowExW(exStyle, kInputBoxClass, captionText.c_str(), style, left, top,
+                               frameWidth, frameHeight, owner_, nullptr, instance, &state);
+    if (box == nullptr)
+        throw std::runtime_error("Kann das Eingabefenster nicht anlegen (Fehler " +
+                                 std::to_string(GetLastError()) + ")");
+    const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD childStyle,
+                           DWORD childExStyle, int x, int y, int w, int h, int id) {
+        HWND made = CreateWindowExW(
+            childExStyle, className, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, box,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle), FALSE);
+        return made;
+    };
+    if (!promptText.empty())
+        child(L"STATIC", promptText.c_str(), SS_LEFT | SS_NOPREFIX, 0, kMargin, kMargin,
+              width - 2 * kMargin, promptHeight, -1);
+    state.Field =
+        child(L"EDIT", Text(defaultText).c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+              kMargin, kMargin + promptHeight, width - 2 * kMargin, fieldHeight, 100);
+    const int buttonsTop = kMargin + promptHeight + fieldHeight + kMargin;
+    const int buttonsLeft = (width - 2 * kButtonWidth - kMargin) / 2;
+    child(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, buttonsLeft, buttonsTop, kButtonWidth,
+          kButtonHeight, IDOK);
+    child(L"BUTTON", L"Abbrechen", WS_TABSTOP | BS_PUSHBUTTON, 0,
+          buttonsLeft + kButtonWidth + kMargin, buttonsTop, kButtonWidth, kButtonHeight, IDCANCEL);
+
+    // Modal: the owner takes no input while the box is open.
+    const bool ownerWasEnabled = owner_ != nullptr && !EnableWindow(owner_, FALSE);
+    ShowWindow(box, SW_SHOWNORMAL);
+    SetFocus(state.Field);
+    SendMessageW(state.Field, EM_SETSEL, 0, -1);
+    MSG message{};
+    bool quit = false;
+    while (!state.Done) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (IsDialogMessageW(box, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (ownerWasEnabled)
+        EnableWindow(owner_, TRUE);
+    SetWindowLongPtrW(box, GWLP_USERDATA, 0);
+    DestroyWindow(box);
+    if (owner_ != nullptr)
+        SetActiveWindow(owner_);
+    // The program was asked to end while the box was open: the loop that runs it ends too.
+    if (quit)
+        PostQuitMessage(static_cast<int>(message.wParam));
+    if (!state.Accepted)
+        return std::nullopt;
+    return Utf8FromWide(state.Text);
 }
 
 std::wstring OpenDialogFilter(const std::string& filter) {
@@ -99,12 +269,41 @@ std::optional<std::string> Win32UserInterface::ExecuteOpenDialog(const OpenDialo
     return std::nullopt;
 }
 
+bool ShowWaitCursor() {
+    if (!waitCursor)
+        return false;
+    ::SetCursor(CurrentCursor());
+    return true;
+}
+
 void Win32UserInterface::SetCursor(TCursor cursor) {
     waitCursor = cursor == TCursor::crHourGlass;
     ::SetCursor(CurrentCursor());
 }
 
-void Win32UserInterface::PresentPopup(TPopupMenu&, TPoint) {}
+void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
+    // A menu needs a window of this thread to belong to; without one, a hidden window of its
+    // own stands in while the menu is open.
+    struct StandIn {
+        HWND Window = nullptr;
+        ~StandIn() {
+            if (Window != nullptr)
+                DestroyWindow(Window);
+        }
+    } standIn;
+    HWND owner = owner_;
+    if (owner == nullptr) {
+        standIn.Window =
+            CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, screen.X, screen.Y, 0, 0,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (standIn.Window == nullptr)
+            throw std::runtime_error("Kann das Menü nicht öffnen (Fehler " +
+                                     std::to_string(GetLastError()) + ")");
+        owner = standIn.Window;
+    }
+    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner))
+        Application.Guard([chosen] { chosen->Click(); });
+}
 
 Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -255,10 +454,8 @@ LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wP
         }
         break;
     case WM_SETCURSOR:
-        if (waitCursor) {
-            ::SetCursor(CurrentCursor());
+        if (ShowWaitCursor())
             return TRUE;
-        }
         break;
     case WM_DESTROY:
         // Closed by the user (not by the destructor): the program ends.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Forms and the modal parts of the platform as Win32 windows: a form with its labels and
-// buttons, message boxes, the open-file dialog and the wait cursor.
+// buttons, message boxes, the open-file dialog, the wait cursor and popup menus.
 
 #include "platform/Forms.h"
 #include "platform/UserInterface.h"
@@ -24,18 +24,27 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
-    // The converter asks for no text; there is no input box here.
+    // The modal text-input box: the caption in its title bar, the prompt above a text field
+    // that holds the default text, selected, and "OK" and "Abbrechen" (Enter and Escape).
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                           const std::string& defaultText) override;
     std::optional<std::string> ExecuteOpenDialog(const OpenDialogRequest& request) override;
     void SetCursor(TCursor cursor) override;
-    // The converter opens no popup menus; nothing is shown.
+    // Shows the menu as the system's popup menu at the screen point and waits until it
+    // closes; the chosen item is clicked then, with the menu already gone, and an error
+    // escaping its handler goes to the standard error handler. The menu belongs to the owner
+    // window, or to a hidden window of its own while there is none.
     void PresentPopup(TPopupMenu& menu, TPoint screen) override;
 
 private:
     std::string title_;
     HWND__* owner_ = nullptr;
 };
+
+// For a window's WM_SETCURSOR: sets the hourglass and returns true while the screen cursor
+// is the hourglass (it stays over every window of the program then); false otherwise, when
+// the window's own cursor applies.
+bool ShowWaitCursor();
 
 // The platform filter "description|pattern|..." as the open dialog's list of NUL-ended
 // pairs, ending in a second NUL.

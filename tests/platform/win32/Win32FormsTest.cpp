@@ -1,8 +1,11 @@
 #include "platform/win32/Win32Forms.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -108,6 +111,93 @@ TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
 
     SendMessageW(buttonWindow, BM_CLICK, 0, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+// Works the input box from a timer as a user would: once it is open, notes what it shows and
+// types the keys, one per tick. The timer runs inside the box's own message loop.
+class InputBoxDriver {
+public:
+    explicit InputBoxDriver(std::deque<WORD> keys) : keys_(std::move(keys)) {
+        current = this;
+        timer_ = SetTimer(nullptr, 0, 100, &InputBoxDriver::Tick);
+    }
+    ~InputBoxDriver() {
+        KillTimer(nullptr, timer_);
+        current = nullptr;
+    }
+    InputBoxDriver(const InputBoxDriver&) = delete;
+    InputBoxDriver& operator=(const InputBoxDriver&) = delete;
+
+    std::wstring Title;
+    std::wstring Prompt;
+    std::wstring Field;
+    bool FieldSelected = false;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        InputBoxDriver* self = current;
+        HWND box = FindWindowW(L"ZoltInputBox", nullptr);
+        if (self == nullptr || box == nullptr || !IsWindowVisible(box))
+            return;
+        // Keys that went astray leave the box open: it is cancelled then, and the test fails
+        // rather than waiting for ever.
+        if (std::chrono::steady_clock::now() > self->deadline_) {
+            PostMessageW(box, WM_CLOSE, 0, 0);
+            return;
+        }
+        if (self->Title.empty()) {
+            self->Title = WindowText(box);
+            HWND prompt = FindWindowExW(box, nullptr, L"Static", nullptr);
+            self->Prompt = prompt != nullptr ? WindowText(prompt) : L"";
+            HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr);
+            self->Field = WindowText(field);
+            DWORD start = 1;
+            DWORD end = 0;
+            SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            self->FieldSelected = start == 0 && end == self->Field.size();
+            return;
+        }
+        if (self->keys_.empty())
+            return;
+        INPUT key[2] = {};
+        key[0].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = self->keys_.front();
+        key[1] = key[0];
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        self->keys_.pop_front();
+        SendInput(2, key, sizeof(INPUT));
+    }
+
+    static inline InputBoxDriver* current = nullptr;
+    std::deque<WORD> keys_;
+    std::chrono::steady_clock::time_point deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    UINT_PTR timer_ = 0;
+};
+
+// The input box shows its caption, prompt and default text, selected so that typing replaces
+// it; Enter answers with what was typed, Escape cancels.
+TEST(Win32Forms, InputBoxAnswersTheTypedTextAndEscapeCancels) {
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        GTEST_SKIP() << "no display";
+    vcl::Win32UserInterface ui("Test");
+    std::optional<std::string> answer;
+    {
+        InputBoxDriver driver({'4', '7', '1', '1', VK_RETURN});
+        answer = ui.InputQuery("Zugnummer eingeben", "Nummer des Zuges:", "815");
+        EXPECT_EQ(driver.Title, L"Zugnummer eingeben");
+        EXPECT_EQ(driver.Prompt, L"Nummer des Zuges:");
+        EXPECT_EQ(driver.Field, L"815");
+        EXPECT_TRUE(driver.FieldSelected);
+    }
+    EXPECT_EQ(answer, std::optional<std::string>("4711"));
+    {
+        InputBoxDriver driver({'1', VK_ESCAPE});
+        answer = ui.InputQuery("Zugnummer eingeben", "", "");
+        EXPECT_EQ(driver.Prompt, L"");
+    }
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 } // namespace
