@@ -355,8 +355,6 @@ void TSignal::PreparePopup() {
 }
 
 void TSignal::DrawElement(vcl::TCanvas& canvas) {
-    // A paint that failed halfway may have left the frame's pen width behind.
-    canvas.Pen.Width = 1;
     DrawFrame(canvas, host.ShowSignal, vcl::clRed, vcl::clTeal);
     SetPenAndBrush(canvas, StateColour(StateBits));
     switch (SignalKind) {
@@ -657,7 +655,6 @@ void TSignalB::PreparePopup() {
 }
 
 void TSignalB::DrawElement(vcl::TCanvas& canvas) {
-    canvas.Pen.Width = 1;
     SetPenAndBrush(canvas, vcl::clRed);
     const bool outline = SbState == 2;
     const vcl::TColor selection = SelectionColour(host);

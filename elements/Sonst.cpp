@@ -105,7 +105,7 @@ template <class T> void DrawTextTag(T& control, vcl::TCanvas& canvas, const std:
     DrawTextAt(canvas, variant == 3 ? 29 : 0, 0, text);
 }
 
-// The silver arrow keeps the pen width of whatever was drawn before.
+// The silver arrow is drawn with the pen width every paint starts with.
 void DrawArrow(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCode) {
     const I64 w = width;
     canvas.Pen.Color = vcl::clSilver;
