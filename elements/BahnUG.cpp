@@ -11,7 +11,7 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 
 // The figure kind: the low four bits of ShapeFlags. From 4 on there is no name label.
 std::int32_t FigureKind(std::int32_t shapeFlags) {
@@ -23,8 +23,8 @@ bool ShowsLabel(std::int32_t shapeFlags) {
 }
 
 // Half a text width, truncated toward zero.
-I64 HalfWidth(vcl::TCanvas& canvas, const std::string& text) {
-    return canvas.TextWidth(text) / 2;
+Integer HalfWidth(vcl::TCanvas& canvas, const std::string& text) {
+    return Integer{canvas.TextWidth(text)} / 2;
 }
 
 void SetFont(vcl::TCanvas& canvas, std::int32_t size, bool bold) {
@@ -34,25 +34,25 @@ void SetFont(vcl::TCanvas& canvas, std::int32_t size, bool bold) {
 }
 
 // A vertical dash of the road's centre line at x.
-void Dash(vcl::TCanvas& canvas, I64 x, I64 top, I64 bottom) {
+void Dash(vcl::TCanvas& canvas, Integer x, Integer top, Integer bottom) {
     DrawLine(canvas, x, top, x, bottom);
 }
 
-void UpperBarrier(vcl::TCanvas& canvas, I64 x0) {
+void UpperBarrier(vcl::TCanvas& canvas, Integer x0) {
     DrawRectangle(canvas, x0 + 6, 30, x0 + 13, 36);
     DrawLine(canvas, x0 + 6, 25, x0 + 11, 25);
     DrawLine(canvas, x0 + 9, 30, x0 + 9, 25);
 }
 
-void LowerBarrier(vcl::TCanvas& canvas, I64 x0) {
+void LowerBarrier(vcl::TCanvas& canvas, Integer x0) {
     DrawRectangle(canvas, x0 + 6, 49, x0 + 13, 55);
     DrawLine(canvas, x0 + 6, 59, x0 + 11, 59);
     DrawLine(canvas, x0 + 9, 59, x0 + 9, 54);
 }
 
 // The "FÜ" mark: a yellow triangle and the text beside it.
-void ForeignMark(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 3>& triangle, I64 textX,
-                 I64 textY) {
+void ForeignMark(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 3>& triangle, Integer textX,
+                 Integer textY) {
     canvas.Pen.Color = vcl::clYellow;
     canvas.Pen.Width = 1;
     canvas.Brush.Color = vcl::clYellow;
@@ -68,13 +68,13 @@ void ForeignMark(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 3>& triangl
 struct RoadFigure {
     bool upperBarrier = false;
     bool lowerBarrier = false;
-    std::span<const I64> dashTops;
+    std::span<const Integer> dashTops;
 };
 
 RoadFigure RoadFigureOf(std::int32_t shapeFlags) {
-    static constexpr I64 kWholeRoad[] = {24, 32, 40, 48, 56};
-    static constexpr I64 kLowerHalf[] = {48, 56};
-    static constexpr I64 kUpperHalf[] = {24, 32};
+    static constexpr Integer kWholeRoad[] = {24, 32, 40, 48, 56};
+    static constexpr Integer kLowerHalf[] = {48, 56};
+    static constexpr Integer kUpperHalf[] = {24, 32};
     switch (FigureKind(shapeFlags)) {
     case 1:
         return {true, true, {}};
@@ -93,7 +93,7 @@ std::int32_t RewrittenState(std::int32_t state) {
 }
 
 // The bar across the track for CrossingState and the label colour it gives.
-void DrawStateBar(vcl::TCanvas& canvas, I64 x0, std::int32_t state) {
+void DrawStateBar(vcl::TCanvas& canvas, Integer x0, std::int32_t state) {
     switch (state) {
     case 0:
         canvas.Font.Color = vcl::clYellow;
@@ -159,7 +159,7 @@ void TBahnUG::IdentityClick() {
 }
 
 void TBahnUG::CrossingMouseDown(std::int32_t X, std::int32_t Y) {
-    const I64 x0 = CrossingX;
+    const Integer x0 = CrossingX;
     if (30 < Y && Y < 50 && x0 < X && X < x0 + 20) {
         OpenAt(*CrossingMenu, X, Y);
     } else if (Y < 15 && x0 - 10 < X && X < x0 + 28 && ShowsLabel(ShapeFlags)) {
@@ -168,12 +168,12 @@ void TBahnUG::CrossingMouseDown(std::int32_t X, std::int32_t Y) {
 }
 
 void TBahnUG::OpenAt(vcl::TPopupMenu& menu, std::int32_t X, std::int32_t Y) const {
-    menu.Popup(vcl::Wrap32(I64{host.FormLeft} + PopupOffsetX + X),
-               vcl::Wrap32(I64{host.FormTop} + PopupOffsetY + Y));
+    menu.Popup((Integer{host.FormLeft} + PopupOffsetX + X).Value(),
+               (Integer{host.FormTop} + PopupOffsetY + Y).Value());
 }
 
 void TBahnUG::DrawElement(vcl::TCanvas& canvas) {
-    const I64 x0 = CrossingX;
+    const Integer x0 = CrossingX;
     const vcl::TColor outline = OutlineRed ? vcl::clRed : vcl::clYellow;
     canvas.Pen.Color = outline;
     canvas.Brush.Color = vcl::clYellow;
@@ -199,14 +199,14 @@ void TBahnUG::DrawElement(vcl::TCanvas& canvas) {
     if (figure.lowerBarrier) {
         LowerBarrier(canvas, x0);
     }
-    for (const I64 top : figure.dashTops) {
+    for (const Integer top : figure.dashTops) {
         Dash(canvas, x0 + 9, top, top + 4);
     }
 
     canvas.Pen.Width = 1;
     SetPenAndBrush(canvas, StateColourNoWhite(StateBits));
     DrawRectangle(canvas, 0, 40, x0, 44);
-    DrawRectangle(canvas, x0 + 18, 40, I64{TrackRight} - 1, 44);
+    DrawRectangle(canvas, x0 + 18, 40, Integer{TrackRight} - 1, 44);
 
     if ((ShapeFlags & 1) != 0) {
         CrossingState = RewrittenState(CrossingState);
@@ -244,12 +244,12 @@ void TBahnUG::DrawElement(vcl::TCanvas& canvas) {
 TBahnUGB::TBahnUGB(vcl::TComponent* AOwner, Host& host) : TElementControl(AOwner, host) {}
 
 void TBahnUGB::DrawElement(vcl::TCanvas& canvas) {
-    const I64 x0 = CrossingX;
+    const Integer x0 = CrossingX;
     SetPenAndBrush(canvas, vcl::clWhite);
     canvas.Pen.Width = 2;
     DrawLine(canvas, x0 + 1, 20, x0 + 1, 50);
     DrawLine(canvas, x0 + 9, 20, x0 + 9, 50);
-    for (const I64 top : {22, 30, 38, 45}) {
+    for (const Integer top : {22, 30, 38, 45}) {
         Dash(canvas, x0 + 5, top, top + 3);
     }
 

@@ -59,28 +59,28 @@ std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
     return (num % den != 0 && num < 0) ? quotient - 1 : quotient;
 }
 
-vcl::TPoint Pt(std::int64_t x, std::int64_t y) {
-    return {vcl::Wrap32(x), vcl::Wrap32(y)};
+vcl::TPoint Pt(vcl::Integer x, vcl::Integer y) {
+    return {x.Value(), y.Value()};
 }
 
-void DrawRectangle(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                   std::int64_t y2) {
-    canvas.Rectangle(vcl::Wrap32(x1), vcl::Wrap32(y1), vcl::Wrap32(x2), vcl::Wrap32(y2));
+void DrawRectangle(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+                   vcl::Integer y2) {
+    canvas.Rectangle(x1.Value(), y1.Value(), x2.Value(), y2.Value());
 }
 
-void DrawEllipse(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                 std::int64_t y2) {
-    canvas.Ellipse(vcl::Wrap32(x1), vcl::Wrap32(y1), vcl::Wrap32(x2), vcl::Wrap32(y2));
+void DrawEllipse(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+                 vcl::Integer y2) {
+    canvas.Ellipse(x1.Value(), y1.Value(), x2.Value(), y2.Value());
 }
 
-void DrawLine(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-              std::int64_t y2) {
-    canvas.MoveTo(vcl::Wrap32(x1), vcl::Wrap32(y1));
-    canvas.LineTo(vcl::Wrap32(x2), vcl::Wrap32(y2));
+void DrawLine(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+              vcl::Integer y2) {
+    canvas.MoveTo(x1.Value(), y1.Value());
+    canvas.LineTo(x2.Value(), y2.Value());
 }
 
-void DrawTextAt(vcl::TCanvas& canvas, std::int64_t x, std::int64_t y, const std::string& text) {
-    canvas.TextOut(vcl::Wrap32(x), vcl::Wrap32(y), text);
+void DrawTextAt(vcl::TCanvas& canvas, vcl::Integer x, vcl::Integer y, const std::string& text) {
+    canvas.TextOut(x.Value(), y.Value(), text);
 }
 
 void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor colour) {

@@ -39,16 +39,17 @@ std::int64_t RoundDiv(std::int64_t num, std::int64_t den);
 // The largest integer not above num / den (den > 0).
 std::int64_t FloorDiv(std::int64_t num, std::int64_t den);
 
-// Coordinates are computed in 64 bits and wrapped to the canvas' 32 bits here, so any
-// field value the host writes gives defined results.
-vcl::TPoint Pt(std::int64_t x, std::int64_t y);
-void DrawRectangle(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                   std::int64_t y2);
-void DrawEllipse(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                 std::int64_t y2);
-void DrawLine(vcl::TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-              std::int64_t y2);
-void DrawTextAt(vcl::TCanvas& canvas, std::int64_t x, std::int64_t y, const std::string& text);
+// Every drawing formula computes in vcl::Integer, the platform's wrapping 32-bit arithmetic,
+// from the fields to these calls, so any value the host writes draws where the platform's
+// integers put it.
+vcl::TPoint Pt(vcl::Integer x, vcl::Integer y);
+void DrawRectangle(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+                   vcl::Integer y2);
+void DrawEllipse(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+                 vcl::Integer y2);
+void DrawLine(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integer x2,
+              vcl::Integer y2);
+void DrawTextAt(vcl::TCanvas& canvas, vcl::Integer x, vcl::Integer y, const std::string& text);
 
 // Pen and brush in one colour, as every filled element piece is drawn.
 void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor colour);

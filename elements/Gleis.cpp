@@ -10,18 +10,16 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 
-// The quantities every sloped or bent figure is built from. Only (LeftY - RightY) matters;
-// the halving wraps the difference to 32 bits first, as the platform's integers do.
+// The quantities every sloped or bent figure is built from. Only (LeftY - RightY) matters.
 struct TrackShape {
-    I64 F, E, K, L, d;
+    Integer F, E, K, L, d;
     bool rising; // right end higher
 
     TrackShape(std::int32_t leftY, std::int32_t rightY, std::int32_t bendX,
                std::int32_t trackLength)
-        : F(leftY), E(rightY), K(bendX), L(trackLength), d(vcl::Wrap32(I64{leftY} - rightY) / 2),
-          rising(rightY < leftY) {}
+        : F(leftY), E(rightY), K(bendX), L(trackLength), d((F - E) / 2), rising(rightY < leftY) {}
 };
 
 void DrawPolygon(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 8>& points) {
@@ -29,8 +27,8 @@ void DrawPolygon(vcl::TCanvas& canvas, const std::array<vcl::TPoint, 8>& points)
 }
 
 // Draws figure 4/5 of the full track and returns the label x.
-I64 DrawStep(vcl::TCanvas& canvas, const TrackShape& s) {
-    I64 A = 6, B = 6, X1 = 0, X2 = 0, X3 = 0;
+Integer DrawStep(vcl::TCanvas& canvas, const TrackShape& s) {
+    Integer A = 6, B = 6, X1 = 0, X2 = 0, X3 = 0;
     if (s.rising) {
         A = s.F - s.E + 6;
         X1 = s.K + s.d;
@@ -48,8 +46,8 @@ I64 DrawStep(vcl::TCanvas& canvas, const TrackShape& s) {
 }
 
 void DrawBendRight(vcl::TCanvas& canvas, const TrackShape& s) {
-    const I64 X2 = s.L - 2;
-    I64 P = 9, Q = 6, X1 = s.K - 2, Y3 = 2 * (s.L - s.K) + 3, Y4 = s.E - s.F + 7;
+    const Integer X2 = s.L - 2;
+    Integer P = 9, Q = 6, X1 = s.K - 2, Y3 = 2 * (s.L - s.K) + 3, Y4 = s.E - s.F + 7;
     if (s.rising) {
         P = s.F - s.E + 6;
         Q = s.F - s.E + 9;
@@ -62,8 +60,8 @@ void DrawBendRight(vcl::TCanvas& canvas, const TrackShape& s) {
 }
 
 void DrawBendLeft(vcl::TCanvas& canvas, const TrackShape& s) {
-    const I64 X1 = s.L - s.K + 5;
-    I64 P = 6, Q = 9, Y3 = 2 * (X1 - 1) + 4, Y4 = s.E - s.F + 7;
+    const Integer X1 = s.L - s.K + 5;
+    Integer P = 6, Q = 9, Y3 = 2 * (X1 - 1) + 4, Y4 = s.E - s.F + 7;
     if (s.rising) {
         P = s.F - s.E + 9;
         Q = s.F - s.E + 6;
@@ -75,12 +73,12 @@ void DrawBendLeft(vcl::TCanvas& canvas, const TrackShape& s) {
 }
 
 struct LabelPos {
-    I64 x, y;
+    Integer x, y;
 };
 
 // Figure 4/5 of the slim track; returns the label position.
 LabelPos DrawStepB(vcl::TCanvas& canvas, const TrackShape& s) {
-    I64 A = 8, B = 8, X1 = 0, X2 = 0, X3 = 0;
+    Integer A = 8, B = 8, X1 = 0, X2 = 0, X3 = 0;
     if (s.rising) {
         A = s.F - s.E + 8;
         X1 = s.K + s.d;
@@ -98,7 +96,7 @@ LabelPos DrawStepB(vcl::TCanvas& canvas, const TrackShape& s) {
 }
 
 void DrawBendRightB(vcl::TCanvas& canvas, const TrackShape& s) {
-    I64 P = 2, Q = 1, Y3 = 2 * (s.L - s.K) + 1, Y4 = s.E - s.F + 1;
+    Integer P = 2, Q = 1, Y3 = 2 * (s.L - s.K) + 1, Y4 = s.E - s.F + 1;
     if (s.rising) {
         P = s.F - s.E;
         Q = s.F - s.E - 1;
@@ -110,8 +108,8 @@ void DrawBendRightB(vcl::TCanvas& canvas, const TrackShape& s) {
 }
 
 void DrawBendLeftB(vcl::TCanvas& canvas, const TrackShape& s) {
-    const I64 X1 = s.L - s.K + 5;
-    I64 P = 1, Q = 2, Y3 = 2 * (X1 - 1), Y4 = s.E - s.F + 1;
+    const Integer X1 = s.L - s.K + 5;
+    Integer P = 1, Q = 2, Y3 = 2 * (X1 - 1), Y4 = s.E - s.F + 1;
     if (s.rising) {
         P = s.F - s.E;
         Q = s.F - s.E - 1;
@@ -126,7 +124,7 @@ bool IsOdd(std::int32_t v) {
     return (v & 1) != 0;
 }
 
-void DrawNameLabel(vcl::TCanvas& canvas, I64 x, I64 y, const std::string& name) {
+void DrawNameLabel(vcl::TCanvas& canvas, Integer x, Integer y, const std::string& name) {
     canvas.Font.Color = vcl::clWhite;
     canvas.Brush.Color = vcl::clBlack;
     DrawTextAt(canvas, x, y, " " + name + " ");
@@ -159,7 +157,7 @@ void TGleis::DrawElement(vcl::TCanvas& canvas) {
         const TrackShape s(LeftY, RightY, BendX, TrackLength);
         // Figures without a label position of their own (7, codes outside 0..8) put the
         // label at the bend.
-        I64 labelX = s.K;
+        Integer labelX = s.K;
         switch (ShapeCode) {
         case 0:
         case 1:

@@ -13,14 +13,16 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 
-// Dashes 10 pixels long every 15 pixels, from x = 0 to the one starting at or before W, as
-// far as they can reach the canvas's clip: a track as wide as the 32-bit range has 143
-// million dashes, and those outside the clip draw nothing. The last one's end may pass the
-// 32-bit range and wrap round, and then it reaches across the whole track: it is always drawn.
+// Calls drawDash(i) for the dashes i = 0 to W div 15 (10 pixels long every 15 pixels) as far
+// as they can reach the canvas's clip: a track as wide as the 32-bit range has 143 million
+// dashes, and those outside the clip draw nothing. The last one's end may pass the 32-bit
+// range and wrap round, and then it reaches across the whole track: it is always drawn.
+// Which dashes reach the clip is worked out on the device's side, in 64 bits.
 template <class DrawDash>
 void ForEachDash(vcl::TCanvas& canvas, std::int32_t width, DrawDash drawDash) {
+    using I64 = std::int64_t;
     constexpr I64 kSpacing = 15;
     constexpr I64 kLength = 10;
     const vcl::TRect clip = canvas.ClipRect();
@@ -32,11 +34,12 @@ void ForEachDash(vcl::TCanvas& canvas, std::int32_t width, DrawDash drawDash) {
     const I64 reach = kLength + std::max<I64>(canvas.Pen.Width, 1);
     const I64 first = std::max<I64>(0, FloorDiv(I64{clip.Left} - reach, kSpacing));
     const I64 end = std::min(last, FloorDiv(I64{clip.Right} + reach, kSpacing));
+    // Every i lies within 0 to W div 15, a 32-bit value.
     for (I64 i = first; i <= end; ++i) {
-        drawDash(kSpacing * i);
+        drawDash(Integer::Wrap(i));
     }
     if ((last < first || last > end) && kSpacing * last + kLength > INT32_MAX) {
-        drawDash(kSpacing * last);
+        drawDash(Integer::Wrap(last));
     }
 }
 
@@ -92,15 +95,16 @@ void THauptgleis::EINClick() {
 }
 
 void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
-    const I64 W = Width;
-    const I64 H = Height;
+    const Integer W = Width;
+    const Integer H = Height;
     if (W != 0) {
         DrawFrame(canvas, host.ShowBlock, vcl::clYellow, vcl::clGray);
         SetPenAndBrush(canvas, UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColour(StateBits));
         if (FigureMode == 1) {
             DrawRectangle(canvas, 0, 4, W - 1, 8);
         } else if (FigureMode == 2) {
-            ForEachDash(canvas, Width, [&](I64 x) { DrawRectangle(canvas, x, 4, x + 10, 8); });
+            ForEachDash(canvas, Width,
+                        [&](Integer i) { DrawRectangle(canvas, 15 * i, 4, 15 * i + 10, 8); });
         } else if (FigureMode == 3) {
             if (PlainEndMark) {
                 DrawRectangle(canvas, 2, H - 2, 9, H);
@@ -125,9 +129,9 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
             // The vertical bar has room for two characters only.
             const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
-                DrawTextAt(canvas, 0, Height / 3, " " + TrainNumber + " ");
+                DrawTextAt(canvas, 0, H / 3, " " + TrainNumber + " ");
             } else if (length == 2) {
-                DrawTextAt(canvas, 0, Height / 3, TrainNumber);
+                DrawTextAt(canvas, 0, H / 3, TrainNumber);
             }
         } else {
             if (PlainEndMark) {
@@ -159,7 +163,7 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
             }
             PrepareNumberText(canvas, NumberColour);
             if (!TrainNumber.empty()) {
-                const I64 x = Width > 81 ? Width / 3 : Width / 4;
+                const Integer x = W > 81 ? W / 3 : W / 4;
                 DrawTextAt(canvas, x, 0, " " + TrainNumber + " ");
             }
         }
@@ -188,19 +192,21 @@ void THauptgleisB::EINClick() {
 }
 
 void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
-    const I64 W = Width;
-    const I64 H = Height;
+    const Integer W = Width;
+    const Integer H = Height;
     if (W != 0) {
         canvas.Pen.Color = UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColour(StateBits);
         canvas.Pen.Width = 2;
         if (FigureMode == 1) {
             DrawLine(canvas, -1, 6, W, 6);
         } else if (FigureMode == 2) {
-            ForEachDash(canvas, Width, [&](I64 x) { DrawLine(canvas, x, 6, x + 10, 6); });
+            ForEachDash(canvas, Width,
+                        [&](Integer i) { DrawLine(canvas, 15 * i, 6, 15 * i + 10, 6); });
         } else if (FigureMode == 3) {
             DrawLine(canvas, 6, -1, 6, H);
             PrepareNumberText(canvas, NumberColour);
-            const I64 y = RoundDiv(Height, 3) - 7;
+            // Round(H / 3) is exact and within 32 bits.
+            const Integer y = Integer::Wrap(RoundDiv(Height, 3)) - 7;
             const std::size_t length = vcl::CharCount(TrainNumber);
             if (length == 1) {
                 DrawTextAt(canvas, 0, y, " " + TrainNumber + " ");
@@ -211,7 +217,8 @@ void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
             DrawLine(canvas, -1, 6, W, 6);
             PrepareNumberText(canvas, NumberColour);
             if (!TrainNumber.empty()) {
-                DrawTextAt(canvas, RoundDiv(Width, 3) - 7, 0, " " + TrainNumber + " ");
+                DrawTextAt(canvas, Integer::Wrap(RoundDiv(Width, 3)) - 7, 0,
+                           " " + TrainNumber + " ");
             }
         }
     }

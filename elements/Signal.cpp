@@ -10,11 +10,11 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 
 // A box in the platform's terms: right and bottom exclusive.
 struct Box {
-    I64 x1, y1, x2, y2;
+    Integer x1, y1, x2, y2;
 };
 
 void Draw(vcl::TCanvas& canvas, const Box& box) {
@@ -206,7 +206,7 @@ struct MainSignalLayout {
     bool other; // the layout of every Orientation but 1, 2 and 3
 };
 
-MainSignalLayout MainLayout(std::int32_t orientation, I64 m) {
+MainSignalLayout MainLayout(std::int32_t orientation, Integer m) {
     const std::optional<Box> noFoot;
     switch (orientation) {
     case 1:
@@ -269,7 +269,7 @@ MainSignalLayout MainLayout(std::int32_t orientation, I64 m) {
 }
 
 // Where a main signal's name starts, tw being the text's width.
-vcl::TPoint MainNamePosition(std::int32_t orientation, I64 tw) {
+vcl::TPoint MainNamePosition(std::int32_t orientation, Integer tw) {
     switch (orientation) {
     case 1:
         return Pt(43, 3);
@@ -355,8 +355,6 @@ void TSignal::PreparePopup() {
 }
 
 void TSignal::DrawElement(vcl::TCanvas& canvas) {
-    // A paint that failed halfway may have left the frame's pen width behind.
-    canvas.Pen.Width = 1;
     DrawFrame(canvas, host.ShowSignal, vcl::clRed, vcl::clTeal);
     SetPenAndBrush(canvas, StateColour(StateBits));
     switch (SignalKind) {
@@ -465,7 +463,7 @@ void TSignal::DrawTwoPartBar(vcl::TCanvas& canvas) const {
     if (turned) {
         canvas.TextOut(44, 3, ElementName);
     } else {
-        DrawTextAt(canvas, 38 - I64{canvas.TextWidth(ElementName)}, 17, ElementName);
+        DrawTextAt(canvas, 38 - Integer{canvas.TextWidth(ElementName)}, 17, ElementName);
     }
     if (Selected) {
         DrawFrameLine(canvas, SelectionColour(host),
@@ -474,7 +472,7 @@ void TSignal::DrawTwoPartBar(vcl::TCanvas& canvas) const {
 }
 
 void TSignal::DrawMark(vcl::TCanvas& canvas) const {
-    const I64 m = MastLength;
+    const Integer m = MastLength;
     const bool pointsRight = Orientation == 0;
     SetPenAndBrush(canvas, vcl::clGreen);
     if (pointsRight) {
@@ -496,17 +494,17 @@ void TSignal::DrawMark(vcl::TCanvas& canvas) const {
     }
 }
 
-void TSignal::DrawMarkName(vcl::TCanvas& canvas, I64 xOffset, I64 y) const {
+void TSignal::DrawMarkName(vcl::TCanvas& canvas, Integer xOffset, Integer y) const {
     canvas.Font.Color = LabelColour(IndicatorState);
     canvas.Brush.Color = vcl::clBlack;
     if (IndicatorState > 0) {
-        DrawTextAt(canvas, (I64{Width} - canvas.TextWidth(ElementName)) / 2 + xOffset, y,
+        DrawTextAt(canvas, (Integer{Width} - canvas.TextWidth(ElementName)) / 2 + xOffset, y,
                    ElementName);
     }
 }
 
 void TSignal::DrawTwoWayMark(vcl::TCanvas& canvas) const {
-    const I64 m = MastLength;
+    const Integer m = MastLength;
     SetPenAndBrush(canvas, vcl::clBlue);
     const MarkTriangles triangles = TwoWayTriangles(Orientation);
     if (triangles != MarkTriangles::Left) {
@@ -527,8 +525,8 @@ void TSignal::DrawTwoWayMark(vcl::TCanvas& canvas) const {
             {MarkFrame::First, MarkFrame::First},
             {MarkFrame::Second, MarkFrame::Second},
         }};
-        const I64 right = I64{Width} - 1;
-        const I64 bottom = I64{Height} - 1;
+        const Integer right = Integer{Width} - 1;
+        const Integer bottom = Integer{Height} - 1;
         switch (TwoWayFrame(kFrames, Orientation, host.Globals.RouteEntryStage)) {
         case MarkFrame::None:
             break;
@@ -585,7 +583,7 @@ constexpr Triangle kRightTriangle{{{2, 3}, {14, 9}, {2, 15}}};
 constexpr Triangle kUpTriangle{{{7, 3}, {1, 15}, {13, 15}}};
 constexpr Triangle kDownTriangle{{{1, 3}, {13, 3}, {7, 15}}};
 
-Triangle ShiftedRightTriangle(I64 m) {
+Triangle ShiftedRightTriangle(Integer m) {
     return {Pt(m + 2, 3), Pt(m + 14, 9), Pt(m + 2, 15)};
 }
 
@@ -657,7 +655,6 @@ void TSignalB::PreparePopup() {
 }
 
 void TSignalB::DrawElement(vcl::TCanvas& canvas) {
-    canvas.Pen.Width = 1;
     SetPenAndBrush(canvas, vcl::clRed);
     const bool outline = SbState == 2;
     const vcl::TColor selection = SelectionColour(host);
@@ -727,7 +724,7 @@ void TSignalB::DrawElement(vcl::TCanvas& canvas) {
 }
 
 void TSignalB::DrawTwoWayMark(vcl::TCanvas& canvas) const {
-    const I64 m = MastLength;
+    const Integer m = MastLength;
     SetPenAndBrush(canvas, vcl::clBlue);
     switch (TwoWayTriangles(Orientation)) {
     case MarkTriangles::Right:

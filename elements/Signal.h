@@ -101,7 +101,7 @@ private:
     void DrawTwoWayMark(vcl::TCanvas& canvas) const;
     void DrawBandSymbol(vcl::TCanvas& canvas) const;
     // The name of kinds 6 to 8, shown while IndicatorState is above 0.
-    void DrawMarkName(vcl::TCanvas& canvas, std::int64_t xOffset, std::int64_t y) const;
+    void DrawMarkName(vcl::TCanvas& canvas, vcl::Integer xOffset, vcl::Integer y) const;
 };
 
 // The compact signal: triangles, squares, pentagons and six-corner shapes in the upper left

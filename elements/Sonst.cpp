@@ -9,16 +9,18 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 
 // Both classes draw the same kinds; the slim one a little smaller and without the lamp.
 enum class Variant { Full, Slim };
 
-// Calls drawTick(x) for the scale bar's ticks x = 10 i, i = 1 to width div 10, that can reach
-// the canvas's clip. A bar as wide as the 32-bit range has 200 million ticks; those outside
-// the clip draw nothing, so they are skipped.
+// Calls drawTick(i) for the scale bar's ticks i = 1 to width div 10 (at x = 10 i) that can
+// reach the canvas's clip. A bar as wide as the 32-bit range has 200 million ticks; those
+// outside the clip draw nothing, so they are skipped. Which ticks reach the clip is worked
+// out on the device's side, in 64 bits.
 template <class DrawTick>
 void ForEachVisibleTick(vcl::TCanvas& canvas, std::int32_t width, DrawTick drawTick) {
+    using I64 = std::int64_t;
     constexpr I64 kSpacing = 10; // also covers the pen's width on either side of a tick
     const vcl::TRect clip = canvas.ClipRect();
     if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) {
@@ -27,8 +29,9 @@ void ForEachVisibleTick(vcl::TCanvas& canvas, std::int32_t width, DrawTick drawT
     const I64 first = std::max<I64>(1, FloorDiv(I64{clip.Left} - kSpacing, kSpacing));
     const I64 last =
         std::min<I64>(width / kSpacing, FloorDiv(I64{clip.Right} + kSpacing, kSpacing));
+    // Every i lies within 1 to width div 10, a 32-bit value.
     for (I64 i = first; i <= last; ++i) {
-        drawTick(kSpacing * i);
+        drawTick(Integer::Wrap(i));
     }
 }
 
@@ -38,16 +41,16 @@ template <class T> void DrawFreeText(T& control, vcl::TCanvas& canvas, Variant v
     canvas.Font.Size = control.SizeCode;
     canvas.Font.Style = FreeTextStyle(control.StyleCode);
     const std::string text = control.NamePrefix + control.ExtraText;
-    control.Width = vcl::Wrap32(I64{canvas.TextWidth(text)} + 5);
+    control.Width = (Integer{canvas.TextWidth(text)} + 5).Value();
     control.Height = canvas.TextHeight("(Ay");
     DrawTextAt(canvas, 0, 0, text);
 }
 
 void DrawScaleBar(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCode) {
-    const I64 w = width;
+    const Integer w = width;
     canvas.Pen.Color = vcl::clWhite;
     canvas.Pen.Width = 2;
-    ForEachVisibleTick(canvas, width, [&](I64 x) { DrawLine(canvas, x, 2, x, 6); });
+    ForEachVisibleTick(canvas, width, [&](Integer i) { DrawLine(canvas, 10 * i, 2, 10 * i, 6); });
     DrawLine(canvas, 1, 1, 1, 7);
     DrawLine(canvas, w - 1, 1, w - 1, 6);
     if (sizeCode != 3) {
@@ -61,12 +64,13 @@ void DrawScaleBar(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCod
 }
 
 void DrawSlimScaleBar(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCode) {
-    const I64 w = width;
+    const Integer w = width;
     canvas.Pen.Color = vcl::clWhite;
     canvas.Pen.Width = 1;
-    const I64 top = sizeCode == 3 ? 3 : 1;
-    const I64 bottom = sizeCode == 2 ? 4 : 5;
-    ForEachVisibleTick(canvas, width, [&](I64 x) { DrawLine(canvas, x, top, x, bottom); });
+    const Integer top = sizeCode == 3 ? 3 : 1;
+    const Integer bottom = sizeCode == 2 ? 4 : 5;
+    ForEachVisibleTick(canvas, width,
+                       [&](Integer i) { DrawLine(canvas, 10 * i, top, 10 * i, bottom); });
     DrawLine(canvas, 1, 1, 1, 5);
     DrawLine(canvas, w - 1, 1, w - 1, 5);
     if (sizeCode != 3) {
@@ -86,8 +90,8 @@ template <class T> void DrawTextTag(T& control, vcl::TCanvas& canvas, const std:
     }
     canvas.Font.Size = 9;
     canvas.Font.Style = {};
-    const I64 c = canvas.TextWidth(text);
-    control.Width = vcl::Wrap32(variant == 1 ? c + 3 : c + 29);
+    const Integer c = canvas.TextWidth(text);
+    control.Width = (variant == 1 ? c + 3 : c + 29).Value();
     if (variant == 2) {
         SetPenAndBrush(canvas, vcl::clWhite);
         const std::array<vcl::TPoint, 7> arrow{Pt(c + 3, 6),  Pt(c + 20, 6),  Pt(c + 20, 3),
@@ -105,9 +109,9 @@ template <class T> void DrawTextTag(T& control, vcl::TCanvas& canvas, const std:
     DrawTextAt(canvas, variant == 3 ? 29 : 0, 0, text);
 }
 
-// The silver arrow keeps the pen width of whatever was drawn before.
+// The silver arrow is drawn with the pen width every paint starts with.
 void DrawArrow(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCode) {
-    const I64 w = width;
+    const Integer w = width;
     canvas.Pen.Color = vcl::clSilver;
     canvas.Brush.Color = vcl::clBlack;
     if (sizeCode == 1) {
@@ -117,7 +121,7 @@ void DrawArrow(vcl::TCanvas& canvas, std::int32_t width, std::int32_t sizeCode) 
         return;
     }
     DrawLine(canvas, 0, 3, w - 3, 3);
-    canvas.LineTo(vcl::Wrap32(w - 6), 0);
+    canvas.LineTo((w - 6).Value(), 0);
     DrawLine(canvas, w - 3, 3, w - 6, 6);
 }
 
@@ -148,10 +152,10 @@ template <class T> void DrawNamePlate(T& control, vcl::TCanvas& canvas) {
     canvas.Font.Style = {};
     const std::string name = control.NamePrefix + control.ElementName;
     const std::string tag = "(" + control.ExtraText + ") " + control.AreaPrefix;
-    control.Width = vcl::Wrap32(I64{canvas.TextWidth(name + "  " + tag)} + 5);
+    control.Width = (Integer{canvas.TextWidth(name + "  " + tag)} + 5).Value();
     control.Height = canvas.TextHeight("(Ay");
     DrawTextAt(canvas, 0, 0, name);
-    const I64 x = canvas.TextWidth(name + "  ");
+    const Integer x = canvas.TextWidth(name + "  ");
     canvas.Brush.Color = vcl::clRed;
     DrawTextAt(canvas, x, 0, tag);
 }

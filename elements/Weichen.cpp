@@ -13,13 +13,13 @@ namespace zolt {
 
 namespace {
 
-using I64 = std::int64_t;
+using vcl::Integer;
 using vcl::TPoint;
 
 // Which rows a diverging leg crosses: n = 1, n = 2, n = 3 to 10, and the stub for any other n.
 enum class Row { One, Two, Many, Stub };
 
-Row RowOf(I64 n) {
+Row RowOf(Integer n) {
     if (n == 1) {
         return Row::One;
     }
@@ -53,7 +53,7 @@ struct Piece {
     std::size_t count = 0;
 };
 
-Piece Box(I64 x1, I64 y1, I64 x2, I64 y2) {
+Piece Box(Integer x1, Integer y1, Integer x2, Integer y2) {
     Piece piece;
     piece.kind = Piece::Kind::Rectangle;
     piece.points[0] = Pt(x1, y1);
@@ -97,11 +97,11 @@ void DrawLeg(vcl::TCanvas& canvas, const Leg& leg) {
 }
 
 struct Label {
-    I64 x = 0, y = 0;
+    Integer x = 0, y = 0;
     std::string text;
 };
 
-Label NameLabel(I64 x, I64 y, const std::string& name) {
+Label NameLabel(Integer x, Integer y, const std::string& name) {
     return {x, y, " " + name + " "};
 }
 
@@ -117,7 +117,7 @@ struct TurnoutFigure {
 
 // a, b, c, n, W as the fields give them, y the main-track line, hw half the name's width.
 struct TurnoutGeometry {
-    I64 a, b, c, n, W, y, hw;
+    Integer a, b, c, n, W, y, hw;
     const std::string& name;
 };
 
@@ -155,9 +155,9 @@ TurnoutFigure Figure0(const TurnoutGeometry& g, LegForm form) {
 
 // Points at the left, main track on the line y, diverging leg up to the right. Figure 10
 // draws the same legs dy = 3 pixels lower.
-TurnoutFigure Figure1(const TurnoutGeometry& g, LegForm form, I64 dy) {
+TurnoutFigure Figure1(const TurnoutGeometry& g, LegForm form, Integer dy) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 t = y + dy; // the main track's top edge
+    const Integer t = y + dy; // the main track's top edge
     TurnoutFigure f;
     f.approach = Box(0, t, a - 1, t + 4);
     f.points = Box(a, t, a + 8, t + 4);
@@ -190,7 +190,7 @@ TurnoutFigure Figure1(const TurnoutGeometry& g, LegForm form, I64 dy) {
 // Points at the right, main track at the top (y 14 to 18), diverging leg down to the left.
 TurnoutFigure Figure2(const TurnoutGeometry& g, LegForm form) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 p = W - a; // the points' approach edge
+    const Integer p = W - a; // the points' approach edge
     TurnoutFigure f;
     f.approach = Box(p, 14, W, 18);
     f.points = Box(p - 9, 14, p - 1, 18);
@@ -224,10 +224,10 @@ TurnoutFigure Figure2(const TurnoutGeometry& g, LegForm form) {
 
 // Points at the right, main track on the line y, diverging leg up to the left. Figure 12
 // draws the same legs dy = 3 pixels lower and tells only the n = 1 row from the stub.
-TurnoutFigure Figure3(const TurnoutGeometry& g, LegForm form, Row row, I64 dy) {
+TurnoutFigure Figure3(const TurnoutGeometry& g, LegForm form, Row row, Integer dy) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 p = W - a;
-    const I64 t = y + dy;
+    const Integer p = W - a;
+    const Integer t = y + dy;
     TurnoutFigure f;
     f.approach = Box(p, t, W, t + 4);
     f.points = Box(p - 9, t, p - 1, t + 4);
@@ -276,7 +276,7 @@ TurnoutFigure Figure4(const TurnoutGeometry& g, LegForm form) {
     Piece& leg = f.rightHand.first;
     if (n == 2) {
         // Drawn as the unset leg, the row's end starts one pixel lower.
-        const I64 endTop = form == LegForm::Unset ? 59 : 58;
+        const Integer endTop = form == LegForm::Unset ? 59 : 58;
         leg = Polygon({s1, s2, Pt(45, 58), Pt(c + 28, endTop), Pt(c + 28, 61), Pt(43, 61)});
     } else if (n == 3) {
         leg = Polygon({s1, s2, Pt(65, 98), Pt(c + 28, 98), Pt(c + 28, 101), Pt(63, 101)});
@@ -288,14 +288,14 @@ TurnoutFigure Figure4(const TurnoutGeometry& g, LegForm form) {
 }
 
 // How far figures 5 and 7 move down so that their leg reaches the row above.
-I64 RowDrop(I64 n) {
+Integer RowDrop(Integer n) {
     return n == 2 ? 22 : n == 3 ? 62 : 0;
 }
 
 // Slanted approach from the lower left; fixed x positions.
 TurnoutFigure Figure5(const TurnoutGeometry& g, LegForm form) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 d = RowDrop(n);
+    const Integer d = RowDrop(n);
     TurnoutFigure f;
     f.approach = Polygon({Pt(12, 40 + d), Pt(16, 40 + d), Pt(24, 24 + d), Pt(20, 24 + d)});
     f.points = Box(20, 18 + d, 28, 22 + d);
@@ -317,7 +317,7 @@ TurnoutFigure Figure5(const TurnoutGeometry& g, LegForm form) {
 // Slanted approach from the upper right.
 TurnoutFigure Figure6(const TurnoutGeometry& g, LegForm form) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 p = W - a;
+    const Integer p = W - a;
     TurnoutFigure f;
     f.approach = Polygon({Pt(p + 3, 0), Pt(p + 7, 0), Pt(p - 1, 16), Pt(p - 5, 16)});
     f.points = Box(p - 9, 18, p - 1, 22);
@@ -342,8 +342,8 @@ TurnoutFigure Figure6(const TurnoutGeometry& g, LegForm form) {
 // Slanted approach from the lower right.
 TurnoutFigure Figure7(const TurnoutGeometry& g, LegForm form) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 p = W - a;
-    const I64 d = RowDrop(n);
+    const Integer p = W - a;
+    const Integer d = RowDrop(n);
     TurnoutFigure f;
     f.approach =
         Polygon({Pt(p + 3, 39 + d), Pt(p + 7, 39 + d), Pt(p - 1, 24 + d), Pt(p - 5, 24 + d)});
@@ -371,8 +371,8 @@ TurnoutFigure Figure7(const TurnoutGeometry& g, LegForm form) {
 // the label on the other side, without the "-".
 TurnoutFigure Crossing(const TurnoutGeometry& g, bool falling) {
     const auto& [a, b, c, n, W, y, hw, name] = g;
-    const I64 m = b > c ? b : c;
-    const I64 X = W - m - 9;
+    const Integer m = b > c ? b : c;
+    const Integer X = W - m - 9;
     TurnoutFigure f;
     f.points = Box(X, y, X + 8, y + 4);
     f.rightHand = {Box(X - b, y, X - 1, y + 4), Box(X + 9, y, X + b + 9, y + 4)};
@@ -437,7 +437,7 @@ TurnoutFigure FigureOf(std::int32_t code, const TurnoutGeometry& g, LegForm form
         // Figure 2's main track; the leg tells n = 0 from any other n and always reaches
         // the next row.
         f = Figure2(g, form);
-        const I64 p = W - a;
+        const Integer p = W - a;
         const TPoint s1 = ByForm(form, Pt(p - 5, n == 0 ? 20 : 19), Pt(p - 8, 26));
         const TPoint s2 = ByForm(form, Pt(p - 9, n == 0 ? 20 : 19), Pt(p - 12, 26));
         if (n != 0) {
@@ -456,7 +456,7 @@ TurnoutFigure FigureOf(std::int32_t code, const TurnoutGeometry& g, LegForm form
     }
     case 12: {
         f = Figure3(g, form, n != 0 ? Row::One : Row::Stub, 3);
-        const I64 p = W - a;
+        const Integer p = W - a;
         f.label = NameLabel(p - 1, y - 20, name);
         f.hook = Polygon({Pt(p - 6, y - 11), Pt(p - 1, y - 1), Pt(p + 9, y - 1), Pt(p + 9, y - 3),
                           Pt(p + 1, y - 3), Pt(p - 3, y - 11)});
@@ -514,7 +514,7 @@ struct SlimFigure {
 };
 
 struct SlimGeometry {
-    I64 a, b, c, n, W, H;
+    Integer a, b, c, n, W, H;
 };
 
 // Points at the left on the top line, diverging leg down to the right, 30 pixels a row.
@@ -568,7 +568,7 @@ SlimFigure SlimFigure1(const SlimGeometry& g) {
 // Figure 0 mirrored: points at the right (x W-a) on the top line.
 SlimFigure SlimFigure2(const SlimGeometry& g) {
     const auto& [a, b, c, n, W, H] = g;
-    const I64 p = W - a;
+    const Integer p = W - a;
     SlimFigure f;
     f.approach = Line({Pt(p, 2), Pt(W, 2)});
     f.rightHand = Line({Pt(p - b - 1, 2), Pt(p, 2)});
@@ -593,7 +593,7 @@ SlimFigure SlimFigure2(const SlimGeometry& g) {
 // Figure 1 mirrored: points at the right on the bottom line.
 SlimFigure SlimFigure3(const SlimGeometry& g) {
     const auto& [a, b, c, n, W, H] = g;
-    const I64 p = W - a;
+    const Integer p = W - a;
     SlimFigure f;
     f.approach = Line({Pt(p, H - 2), Pt(W, H - 2)});
     f.leftHand = Line({Pt(p - b - 1, H - 2), Pt(p, H - 2)});
@@ -718,8 +718,8 @@ void TWeiche::DrawElement(vcl::TCanvas& canvas) {
                             BranchLength,
                             BranchRows,
                             Width,
-                            BranchRows == 0 ? 18 : I64{40} * BranchRows,
-                            canvas.TextWidth(ElementName) / 2,
+                            BranchRows == 0 ? 18 : Integer{40} * BranchRows,
+                            Integer{canvas.TextWidth(ElementName)} / 2,
                             ElementName};
     const std::int32_t code = FigureCode(ShapeCode);
     const TurnoutFigure set = FigureOf(code, g, SetLegJoined ? LegForm::Joined : LegForm::Gap);

@@ -63,6 +63,16 @@ public:
 
     TPoint PenPos() const { return penPos_; }
 
+    // The pen, brush, font and pen position a new device context starts with. Every paint of
+    // a control starts from them (TGraphicControl::PaintOn), so that what it draws depends on
+    // its fields alone and never on what was drawn before.
+    void ResetDrawingState() {
+        Pen = TPen{};
+        Brush = TBrush{};
+        Font = TFont{};
+        penPos_ = {};
+    }
+
     // Serialises drawing on the canvas; every Lock needs its Unlock. Use CanvasLock.
     void Lock() { ++lockCount_; }
     void Unlock() {

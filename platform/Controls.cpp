@@ -95,16 +95,9 @@ TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 void TGraphicControl::PaintOn(TCanvas& canvas) {
     struct CanvasRelease {
         TGraphicControl& control;
-        ~CanvasRelease() {
-            control.pen_ = control.Canvas->Pen;
-            control.brush_ = control.Canvas->Brush;
-            control.font_ = control.Canvas->Font;
-            control.Canvas = nullptr;
-        }
+        ~CanvasRelease() { control.Canvas = nullptr; }
     };
-    canvas.Pen = pen_;
-    canvas.Brush = brush_;
-    canvas.Font = font_;
+    canvas.ResetDrawingState();
     Canvas = &canvas;
     const CanvasRelease release{*this};
     Paint();

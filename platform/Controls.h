@@ -124,8 +124,9 @@ public:
     virtual void Paint() {}
 
     // Sets Canvas to the given surface (already translated and clipped to the control by
-    // the caller), calls Paint and clears Canvas again, also when Paint throws. The control
-    // keeps its own pen, brush and font: what one paint leaves set is in force at the next.
+    // the caller) with its initial pen, brush, font and pen position, calls Paint and clears
+    // Canvas again, also when Paint throws. Nothing one paint leaves set is in force at the
+    // next, on any surface.
     void PaintOn(TCanvas& canvas);
 
     // Repaint at once, answered by the parent; without a parent nothing happens.
@@ -140,11 +141,6 @@ public:
     virtual bool ContextPopup(std::int32_t x, std::int32_t y);
 
     TPoint ClientToScreen(TPoint client) const;
-
-private:
-    TPen pen_;
-    TBrush brush_;
-    TFont font_;
 };
 
 // The part of the control's bounds that lies on a device covering `device` (both in device

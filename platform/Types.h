@@ -1,10 +1,14 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
               "layout files and recorded ops assume a little-endian machine");
@@ -67,11 +71,53 @@ struct TRect {
     friend constexpr bool operator==(TRect, TRect) = default;
 };
 
-// Host code may write any 32-bit value into a field, so coordinate arithmetic is done in
-// 64 bits and wrapped back to 32 bits the way the platform's integer arithmetic wraps.
+// A 64-bit result wrapped back to 32 bits the way the platform's integer arithmetic wraps
+// (two's complement: the low 32 bits).
 constexpr std::int32_t Wrap32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
+
+// The platform's 32-bit Integer as its arithmetic computes: +, - and * wrap round in two's
+// complement after every operation and / truncates toward zero (div). Host code may write
+// any 32-bit value into a field, so every formula on fields computes in it, from the field
+// to the value it draws at: a sum, a difference and a halving then give the same result
+// whatever the values, never a wider one. Any integer type that fits converts to it
+// implicitly, so literals and fields enter formulas as they are; wider types do not, and
+// Wrap states that a wider result is wrapped.
+class Integer {
+public:
+    constexpr Integer() = default;
+    template <class T>
+    requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&(std::numeric_limits<T>::digits <=
+                                                                  31) constexpr Integer(T value)
+        : value_(static_cast<std::int32_t>(value)) {}
+
+    static constexpr Integer Wrap(std::int64_t value) { return Integer(Wrap32(value)); }
+
+    constexpr std::int32_t Value() const { return value_; }
+
+    friend constexpr Integer operator+(Integer a, Integer b) {
+        return Wrap(std::int64_t{a.value_} + b.value_);
+    }
+    friend constexpr Integer operator-(Integer a, Integer b) {
+        return Wrap(std::int64_t{a.value_} - b.value_);
+    }
+    friend constexpr Integer operator*(Integer a, Integer b) {
+        return Wrap(std::int64_t{a.value_} * b.value_);
+    }
+    // The lowest value divided by -1 wraps round to itself.
+    friend constexpr Integer operator/(Integer a, Integer b) {
+        assert(b.value_ != 0 && "division of an Integer by zero");
+        return Wrap(std::int64_t{a.value_} / b.value_);
+    }
+    friend constexpr Integer operator-(Integer a) { return Integer(0) - a; }
+
+    friend constexpr bool operator==(Integer, Integer) = default;
+    friend constexpr auto operator<=>(Integer, Integer) = default;
+
+private:
+    std::int32_t value_ = 0;
+};
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view utf8);

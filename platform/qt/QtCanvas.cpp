@@ -362,10 +362,7 @@ void QtCanvas::ChooseFillPath() {
 void QtCanvas::Reset(TPoint origin, QRect clip) {
     origin_ = origin;
     clip_ = clip;
-    Pen = TPen{};
-    Brush = TBrush{};
-    Font = TFont{};
-    penPos_ = {};
+    ResetDrawingState();
     if (painterClipped_) {
         painter_.setClipping(false);
         painterClipped_ = false;

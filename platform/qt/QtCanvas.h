@@ -50,8 +50,7 @@ public:
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     // Moves the canvas to another control, as a new paint brings a new device context: new
-    // origin and clip, pen position 0,0. The control's own pen, brush and font are put in
-    // place by TGraphicControl::PaintOn.
+    // origin and clip, and the initial drawing state (TCanvas::ResetDrawingState).
     void Reset(TPoint origin, QRect clip);
 
     void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;

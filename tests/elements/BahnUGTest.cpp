@@ -238,18 +238,18 @@ TEST_F(CrossingTest, MarkAAndRedOutline) {
                       LowerBarrier(kRed), Track(), ClosedBar(), Label(kYellow)}));
 }
 
-TEST_F(CrossingTest, ForeignMarksKeepTheFontNameTheLabelLeft) {
+TEST_F(CrossingTest, ForeignMarksKeepTheFontNameOfTheirPaint) {
     crossing.ShapeFlags = 16;
     const Ops right = PaintOps(crossing);
     EXPECT_EQ(Ops(right.end() - 2, right.end()),
               (Ops{Poly({{48, 30}, {54, 26}, {54, 34}}, kYellow, kYellow),
                    Text(57, 23, "FÜ", Arial(8, kYellow, false), kBlack)}));
 
-    crossing.ShapeFlags = 32 | 4; // no label: "FÜ" in whatever font the last paint left
+    crossing.ShapeFlags = 32 | 4; // no label: "FÜ" in the font name every paint starts with
     const Ops left = PaintOps(crossing);
     EXPECT_EQ(Ops(left.end() - 2, left.end()),
               (Ops{Poly({{21, 49}, {29, 53}, {21, 57}}, kYellow, kYellow),
-                   Text(9, 47, "FÜ", Arial(8, kYellow, false), kBlack)}));
+                   Text(9, 47, "FÜ", vcl::FontState{vcl::TFont{}.Name, 8, kYellow, {}}, kBlack)}));
 }
 
 TEST_F(CrossingTest, IdentitiesAndLabelOfEveryName) {

@@ -234,63 +234,6 @@ TEST(ElementControlTest, ControlsOwnedByHostWindowGoWithIt) {
     EXPECT_EQ(window.Components().size(), 2U);
 }
 
-// Field values a host might write by mistake, mixed with ordinary ones and with the small
-// codes that select figures.
-class FieldValues {
-public:
-    explicit FieldValues(std::uint32_t seed) : rng_(seed) {}
-
-    std::int32_t Next() {
-        static constexpr std::int32_t kEdges[] = {
-            INT32_MIN, INT32_MIN + 1, -1, 0, 1, 2, 3, 8, 9, 81, 82, INT32_MAX};
-        switch (Pick(4)) {
-        case 0:
-            return kEdges[Pick(std::size(kEdges))];
-        case 1:
-            return static_cast<std::int32_t>(Pick(200)) - 50;
-        case 2:
-            return static_cast<std::int32_t>(Pick(16));
-        default:
-            return static_cast<std::int32_t>(rng_());
-        }
-    }
-    bool Flag() { return Pick(2) == 1; }
-    std::string Name() {
-        static const char* const kNames[] = {"", "1", "12", "123", "Ä", "4711 Eilzug"};
-        return kNames[Pick(std::size(kNames))];
-    }
-
-    // A value for any described field, within what its member can hold.
-    FieldValue For(const ValueKind& kind) {
-        switch (kind.Type) {
-        case FieldType::Boolean:
-            return Flag();
-        case FieldType::String:
-            return Name();
-        case FieldType::Integer:
-            break;
-        }
-        return std::clamp<std::int64_t>(Next(), kind.Min, kind.Max);
-    }
-
-private:
-    std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
-    std::mt19937 rng_;
-};
-
-// Writes every described field of the control.
-void WriteEveryField(TElementControl& control, const ElementClassDescription& d, FieldValues& v) {
-    for (const FieldDescription& field : d.Fields) {
-        field.Set(control, v.For(field.Kind));
-    }
-    // A dashed main-track bar as wide as the 32-bit range is over a hundred million dashes;
-    // keep the dashed figure to widths a panel can have.
-    const FieldDescription* mode = d.FindField("FigureMode");
-    if (mode != nullptr && mode->Get(control) == FieldValue(std::int64_t{2})) {
-        control.Width %= 100000;
-    }
-}
-
 TEST(ElementControlTest, AnyFieldValuesPaintSafely) {
     constexpr int kIterations = 3000;
     TestHost host;
@@ -302,15 +245,7 @@ TEST(ElementControlTest, AnyFieldValuesPaintSafely) {
     for (int i = 0; i < kIterations; ++i) {
         // The check boxes and the mode values (route entry stage, shunt mode, ...) that
         // paints read, too.
-        ForEachHostItem(host, [&](std::string_view, auto& item) {
-            using Item = std::decay_t<decltype(item)>;
-            if constexpr (std::is_same_v<Item, HostCheckBox>) {
-                item.Checked = v.Flag();
-            } else if constexpr (std::is_integral_v<Item>) {
-                item = static_cast<Item>(std::clamp<std::int64_t>(
-                    v.Next(), std::numeric_limits<Item>::min(), std::numeric_limits<Item>::max()));
-            }
-        });
+        WriteEveryHostValue(host, v);
         for (std::size_t c = 0; c < controls.size(); ++c) {
             WriteEveryField(*controls[c], *ElementClasses()[c], v);
             vcl::RecordingCanvas canvas;

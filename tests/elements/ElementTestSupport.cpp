@@ -1,5 +1,12 @@
 #include "ElementTestSupport.h"
 
+#include "elements/ElementClasses.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
 namespace vcl {
 
 void PrintTo(const TPoint& p, std::ostream* os) {
@@ -9,6 +16,87 @@ void PrintTo(const TPoint& p, std::ostream* os) {
 } // namespace vcl
 
 namespace zolt::test {
+
+void WriteEveryField(TElementControl& control, const ElementClassDescription& d, FieldValues& v) {
+    for (const FieldDescription& field : d.Fields) {
+        field.Set(control, v.For(field.Kind));
+    }
+    // A dashed main-track bar as wide as the 32-bit range is over a hundred million dashes;
+    // keep the dashed figure to widths a panel can have.
+    const FieldDescription* mode = d.FindField("FigureMode");
+    if (mode != nullptr && mode->Get(control) == FieldValue(std::int64_t{2})) {
+        control.Width %= 100000;
+    }
+}
+
+void WriteEveryHostValue(Host& host, FieldValues& v) {
+    ForEachHostItem(host, [&](std::string_view, auto& item) {
+        using Item = std::decay_t<decltype(item)>;
+        if constexpr (std::is_same_v<Item, HostCheckBox>) {
+            item.Checked = v.Flag();
+        } else if constexpr (std::is_integral_v<Item>) {
+            item = static_cast<Item>(std::clamp<std::int64_t>(
+                v.Next(), std::numeric_limits<Item>::min(), std::numeric_limits<Item>::max()));
+        }
+    });
+}
+
+const ElementClassDescription& ClassNamed(std::string_view name) {
+    for (const ElementClassDescription* d : ElementClasses()) {
+        if (d->Name == name) {
+            return *d;
+        }
+    }
+    ADD_FAILURE() << "no element class " << name;
+    return *ElementClasses().front();
+}
+
+void SetHost(Host& host, const ElementState& state) {
+    ForEachHostItem(host, [&](std::string_view name, auto& item) {
+        using Item = std::decay_t<decltype(item)>;
+        std::int64_t value = 0;
+        for (const auto& [itemName, itemValue] : state.host) {
+            if (itemName == name) {
+                value = itemValue;
+            }
+        }
+        if constexpr (std::is_same_v<Item, HostCheckBox>) {
+            item.Checked = value != 0;
+        } else if constexpr (std::is_integral_v<Item>) {
+            item = static_cast<Item>(value);
+        }
+    });
+}
+
+std::unique_ptr<TElementControl> Created(const ElementClassDescription& d, Host& host,
+                                         const ElementState& state) {
+    std::unique_ptr<TElementControl> control(d.Create(nullptr, host));
+    for (const auto& [name, value] : state.fields) {
+        const FieldDescription* field = d.FindField(name);
+        if (field == nullptr) {
+            ADD_FAILURE() << d.Name << " has no field " << name;
+            continue;
+        }
+        field->Set(*control, value);
+    }
+    SetHost(host, state);
+    return control;
+}
+
+void CopyFields(const ElementClassDescription& d, const TElementControl& from,
+                TElementControl& to) {
+    for (const FieldDescription& field : d.Fields) {
+        field.Set(to, field.Get(from));
+    }
+}
+
+std::vector<std::string> Described(const std::vector<vcl::DrawOp>& ops) {
+    std::vector<std::string> lines;
+    for (const vcl::DrawOp& op : ops) {
+        lines.push_back(vcl::Describe(op));
+    }
+    return lines;
+}
 
 std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control) {
     vcl::RecordingCanvas canvas;

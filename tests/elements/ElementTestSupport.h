@@ -1,14 +1,24 @@
 #pragma once
 
+#include "elements/ElementCommon.h"
+#include "elements/ElementDescription.h"
+#include "elements/FieldValue.h"
 #include "platform/Controls.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/ScriptedUserInterface.h"
 #include "tests/support/TestHost.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -63,6 +73,84 @@ public:
 private:
     [[noreturn]] static void Fail() { throw std::runtime_error("canvas lost"); }
 };
+
+// Field values a host might write by mistake, mixed with ordinary ones and with the small
+// codes that select figures.
+class FieldValues {
+public:
+    explicit FieldValues(std::uint32_t seed) : rng_(seed) {}
+
+    std::int32_t Next() {
+        static constexpr std::int32_t kEdges[] = {
+            INT32_MIN, INT32_MIN + 1, -1, 0, 1, 2, 3, 8, 9, 81, 82, INT32_MAX};
+        switch (Pick(4)) {
+        case 0:
+            return kEdges[Pick(std::size(kEdges))];
+        case 1:
+            return static_cast<std::int32_t>(Pick(200)) - 50;
+        case 2:
+            return static_cast<std::int32_t>(Pick(16));
+        default:
+            return static_cast<std::int32_t>(rng_());
+        }
+    }
+    bool Flag() { return Pick(2) == 1; }
+    std::string Name() {
+        static const char* const kNames[] = {"", "1", "12", "123", "Ä", "4711 Eilzug"};
+        return kNames[Pick(std::size(kNames))];
+    }
+
+    // A value for any described field, within what its member can hold.
+    FieldValue For(const ValueKind& kind) {
+        switch (kind.Type) {
+        case FieldType::Boolean:
+            return Flag();
+        case FieldType::String:
+            return Name();
+        case FieldType::Integer:
+            break;
+        }
+        return std::clamp<std::int64_t>(Next(), kind.Min, kind.Max);
+    }
+
+private:
+    std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    std::mt19937 rng_;
+};
+
+// Writes every described field of the control.
+void WriteEveryField(TElementControl& control, const ElementClassDescription& d, FieldValues& v);
+
+// Writes the check boxes and the mode values (route entry stage, shunt mode, ...) that
+// paints read, too.
+void WriteEveryHostValue(Host& host, FieldValues& v);
+
+// The element class of that name among ElementClasses().
+const ElementClassDescription& ClassNamed(std::string_view name);
+
+// A state of a control: field values by name, the others as the control was created, and
+// the host's check boxes and mode values by name, the others false and 0.
+struct ElementState {
+    using Fields = std::vector<std::pair<std::string, FieldValue>>;
+    using HostItems = std::vector<std::pair<std::string, std::int64_t>>;
+    ElementState(Fields f = {}, HostItems h = {}) : fields(std::move(f)), host(std::move(h)) {}
+
+    Fields fields;
+    HostItems host;
+};
+
+// Sets the host's check boxes and mode values as the state has them.
+void SetHost(Host& host, const ElementState& state);
+
+// A fresh control of the class in the state, with the host set as the state says.
+std::unique_ptr<TElementControl> Created(const ElementClassDescription& d, Host& host,
+                                         const ElementState& state);
+
+// Every described field of `to` as `from` has it.
+void CopyFields(const ElementClassDescription& d, const TElementControl& from, TElementControl& to);
+
+// The ops as text, one line each, for comparisons that fail readably.
+std::vector<std::string> Described(const std::vector<vcl::DrawOp>& ops);
 
 // Paints the control on a fresh recording canvas and returns what it drew.
 std::vector<vcl::DrawOp> PaintOps(vcl::TGraphicControl& control);

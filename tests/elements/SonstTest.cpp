@@ -298,7 +298,7 @@ TEST_F(OtherElementTest, TextTagWithItsArrows) {
     }
 }
 
-TEST_F(OtherElementTest, SilverArrowKeepsThePenWidthOfTheLastPaint) {
+TEST_F(OtherElementTest, SilverArrowHasTheInitialPenWidthWhateverWasPaintedBefore) {
     other.ElementKind = 5;
     other.Width = 40;
     other.SizeCode = 1;
@@ -318,11 +318,11 @@ TEST_F(OtherElementTest, SilverArrowKeepsThePenWidthOfTheLastPaint) {
     slim.SizeCode = 1;
     EXPECT_EQ(PaintOps(slim), Concat({Line(0, 3, 3, 3, kSilver, 1), Line(0, 3, 3, 0, kSilver, 1),
                                       Line(0, 3, 3, 6, kSilver, 1)}));
-    other.ElementKind = 2;
+    other.ElementKind = 2; // the scale bar's pen is 2 pixels wide
     PaintOps(other);
     other.ElementKind = 5;
     other.SizeCode = 1;
-    EXPECT_EQ(PaintOps(other).front(), DrawOp(vcl::MoveToOp{{0, 3}, {kSilver, 2}}));
+    EXPECT_EQ(PaintOps(other).front(), DrawOp(vcl::MoveToOp{{0, 3}, {kSilver, 1}}));
 }
 
 TEST_F(OtherElementTest, LampLitWhenStyleCodeIsOne) {

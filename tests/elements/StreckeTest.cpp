@@ -57,14 +57,14 @@ TEST(LineTest, ArrowDirectionAndColour) {
     }
 }
 
-// The slim line sets only the pen's colour and width; like every control it keeps its pen,
-// so the next paint's square is outlined with the width the chevron left.
-TEST(LineTest, SlimLineKeepsItsPenWidthForTheNextSquare) {
+// The slim line sets only the pen's colour and width; every paint starts from the initial
+// pen, so the square is outlined thin also after the chevron's wide pen.
+TEST(LineTest, SlimLinesSquareIsThinAtEveryPaint) {
     TestHost host;
     TStreckeB slim(nullptr, host);
     EXPECT_EQ(PaintOps(slim).front(), Rect(0, 0, 18, 18, kBlack, kBlack));
     const std::vector<DrawOp> again = PaintOps(slim);
-    EXPECT_EQ(std::get<vcl::RectangleOp>(again.front()).Pen, (vcl::PenState{kBlack, 2}));
+    EXPECT_EQ(std::get<vcl::RectangleOp>(again.front()).Pen, (vcl::PenState{kBlack, 1}));
 }
 
 TEST(LineTest, SquareIsFixedWhateverTheSize) {

@@ -207,42 +207,61 @@ TEST(GraphicControlTest, PaintOnClearsCanvasAndLockAlsoWhenPaintThrows) {
     EXPECT_EQ(canvas.Ops().size(), 1u);
 }
 
-// Sets a wide red pen, a blue brush and a larger font only in its first paint; every paint
-// draws one rectangle with whatever is in force.
+// Sets a wide red pen, a blue brush, a larger font and the pen position while setsState;
+// every paint draws a rectangle, a line from the pen position and a text with whatever is
+// in force.
 class StatefulControl : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     bool setsState = true;
     void Paint() override {
         if (setsState) {
-            setsState = false;
             Canvas->Pen = {vcl::clRed, 3};
             Canvas->Brush.Color = vcl::clBlue;
             Canvas->Font.Size = 12;
+            Canvas->MoveTo(7, 7);
         }
         Canvas->Rectangle(0, 0, 4, 4);
+        Canvas->LineTo(4, 0);
+        Canvas->TextOut(0, 5, "x");
     }
 };
 
-TEST(GraphicControlTest, PenBrushAndFontStayWithTheControlFromPaintToPaint) {
-    StatefulControl control(nullptr);
+std::vector<vcl::DrawOp> OpsOf(TGraphicControl& control, vcl::RecordingCanvas& canvas) {
+    canvas.Clear();
+    control.PaintOn(canvas);
+    return canvas.Ops();
+}
+
+TEST(GraphicControlTest, EveryPaintStartsFromTheInitialPenBrushFontAndPenPosition) {
+    StatefulControl setting(nullptr);
     StatefulControl plain(nullptr);
     plain.setsState = false;
-    vcl::RecordingCanvas first;
-    vcl::RecordingCanvas second; // a fresh surface, as the next paint brings
-    control.PaintOn(first);
-    control.PaintOn(second);
-    EXPECT_EQ(second.Font.Size, 12);
-    plain.PaintOn(second); // the surface still holds control's state; plain must not see it
+    const vcl::TPen pen;
+    const vcl::TBrush brush;
+    const vcl::TFont font;
+    vcl::RecordingCanvas measure;
+    const std::vector<vcl::DrawOp> initial{
+        vcl::RectangleOp{{0, 0}, {4, 4}, {pen.Color, pen.Width}, {brush.Color}},
+        vcl::LineToOp{{0, 0}, {4, 0}, {pen.Color, pen.Width}},
+        vcl::TextOutOp{{0, 5},
+                       "x",
+                       {font.Name, font.Size, font.Color, font.Style},
+                       {brush.Color},
+                       measure.TextExtent("x")}};
 
-    ASSERT_EQ(second.Ops().size(), 2u);
-    const auto& again = std::get<vcl::RectangleOp>(second.Ops()[0]);
-    EXPECT_EQ(again.Pen, (vcl::PenState{vcl::clRed, 3}));
-    EXPECT_EQ(again.Brush.Color, vcl::clBlue);
-    const auto& other = std::get<vcl::RectangleOp>(second.Ops()[1]);
-    EXPECT_EQ(other.Pen, (vcl::PenState{vcl::TPen{}.Color, vcl::TPen{}.Width}));
-    EXPECT_EQ(other.Brush.Color, vcl::TBrush{}.Color);
-    EXPECT_EQ(second.Font.Size, vcl::TFont{}.Size);
+    vcl::RecordingCanvas surface;
+    const std::vector<vcl::DrawOp> set = OpsOf(setting, surface);
+    ASSERT_EQ(set.size(), 4u);
+    EXPECT_EQ(std::get<vcl::RectangleOp>(set[1]).Pen, (vcl::PenState{vcl::clRed, 3}));
+    // The surface still holds what setting left: neither another control nor setting itself
+    // sees it, nor does setting on a fresh surface.
+    EXPECT_EQ(OpsOf(plain, surface), initial);
+    OpsOf(setting, surface);
+    setting.setsState = false;
+    EXPECT_EQ(OpsOf(setting, surface), initial);
+    vcl::RecordingCanvas fresh;
+    EXPECT_EQ(OpsOf(setting, fresh), initial);
 }
 
 TEST(GraphicControlTest, ClickAndMouseDownRunTheirEventsWithTheControlAsSender) {
