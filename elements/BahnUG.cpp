@@ -92,7 +92,7 @@ std::int32_t RewrittenState(std::int32_t state) {
     return state == 0 || state == 7 ? 7 : 4;
 }
 
-// The bar across the track for CrossingState and the label colour it gives.
+// The bar across the track for CrossingState and the label color it gives.
 void DrawStateBar(vcl::TCanvas& canvas, Integer x0, std::int32_t state) {
     switch (state) {
     case 0:
@@ -114,7 +114,7 @@ void DrawStateBar(vcl::TCanvas& canvas, Integer x0, std::int32_t state) {
     default: // 3, 4, 7 and every value outside 0..7: the closed bar
         break;
     }
-    // Pen and brush still have the track colour.
+    // Pen and brush still have the track color.
     DrawRectangle(canvas, x0, 40, x0 + 20, 44);
     canvas.Pen.Color = vcl::clBlack;
     canvas.Pen.Width = 2;
@@ -204,7 +204,7 @@ void TBahnUG::DrawElement(vcl::TCanvas& canvas) {
     }
 
     canvas.Pen.Width = 1;
-    SetPenAndBrush(canvas, StateColourNoWhite(StateBits));
+    SetPenAndBrush(canvas, StateColorNoWhite(StateBits));
     DrawRectangle(canvas, 0, 40, x0, 44);
     DrawRectangle(canvas, x0 + 18, 40, Integer{TrackRight} - 1, 44);
 
@@ -253,7 +253,7 @@ void TBahnUGB::DrawElement(vcl::TCanvas& canvas) {
         Dash(canvas, x0 + 5, top, top + 3);
     }
 
-    SetPenAndBrush(canvas, StateColourNoWhite(StateBits));
+    SetPenAndBrush(canvas, StateColorNoWhite(StateBits));
     DrawLine(canvas, -1, 35, x0, 35);
     DrawLine(canvas, x0 + 9, 35, TrackRight, 35);
 

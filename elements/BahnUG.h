@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
@@ -37,7 +38,7 @@ public:
     std::int32_t TrackRight = 0; // where the track right of the crossing ends
     std::int32_t CrossingX = 0;  // the road's left edge; the whole figure hangs on it
     std::int32_t StateBits = 0;
-    std::int32_t CrossingState = 0; // the bar across the track and the label colour
+    std::int32_t CrossingState = 0; // the bar across the track and the label color
     // Low four bits: the figure (1, 3, 9 barrier symbols; 4 and more: no label); 2, 4, 8:
     // the road's closing lines; 1: rewrites CrossingState; 16, 32: the "FÜ" marks.
     std::int32_t ShapeFlags = 0;
@@ -63,22 +64,19 @@ private:
     void OpenAt(vcl::TPopupMenu& menu, std::int32_t X, std::int32_t Y) const;
 };
 
+// The fields of both classes; the full one has TableIndex before them.
+template <class T> std::vector<FieldDescription> CrossingFields() {
+    return {ZOLT_FIELD(T, PopupOffsetX), ZOLT_FIELD(T, PopupOffsetY), ZOLT_FIELD(T, TrackRight),
+            ZOLT_FIELD(T, CrossingX),    ZOLT_FIELD(T, StateBits),    ZOLT_FIELD(T, CrossingState),
+            ZOLT_FIELD(T, ShapeFlags),   ZOLT_FIELD(T, AreaPrefix),   ZOLT_FIELD(T, ElementName),
+            ZOLT_FIELD(T, KmText),       ZOLT_FIELD(T, OutlineRed),   ZOLT_FIELD(T, MarkA)};
+}
+
 inline const ElementClassDescription& TBahnUG::Description() {
     static const ElementClassDescription description =
         DescribeElement<TBahnUG>("TBahnUG")
-            .Fields({{"TableIndex", &TBahnUG::TableIndex},
-                     {"PopupOffsetX", &TBahnUG::PopupOffsetX},
-                     {"PopupOffsetY", &TBahnUG::PopupOffsetY},
-                     {"TrackRight", &TBahnUG::TrackRight},
-                     {"CrossingX", &TBahnUG::CrossingX},
-                     {"StateBits", &TBahnUG::StateBits},
-                     {"CrossingState", &TBahnUG::CrossingState},
-                     {"ShapeFlags", &TBahnUG::ShapeFlags},
-                     {"AreaPrefix", &TBahnUG::AreaPrefix},
-                     {"ElementName", &TBahnUG::ElementName},
-                     {"KmText", &TBahnUG::KmText},
-                     {"OutlineRed", &TBahnUG::OutlineRed},
-                     {"MarkA", &TBahnUG::MarkA}})
+            .Fields({ZOLT_FIELD(TBahnUG, TableIndex)})
+            .Fields(CrossingFields<TBahnUG>())
             .CommandArgument(&TBahnUG::Identity)
             // "xx" until the first paint writes the identities.
             .Menu("CrossingMenu", &TBahnUG::CrossingMenu,
@@ -127,19 +125,7 @@ protected:
 
 inline const ElementClassDescription& TBahnUGB::Description() {
     static const ElementClassDescription description =
-        DescribeElement<TBahnUGB>("TBahnUGB")
-            .Fields({{"PopupOffsetX", &TBahnUGB::PopupOffsetX},
-                     {"PopupOffsetY", &TBahnUGB::PopupOffsetY},
-                     {"TrackRight", &TBahnUGB::TrackRight},
-                     {"CrossingX", &TBahnUGB::CrossingX},
-                     {"StateBits", &TBahnUGB::StateBits},
-                     {"CrossingState", &TBahnUGB::CrossingState},
-                     {"ShapeFlags", &TBahnUGB::ShapeFlags},
-                     {"AreaPrefix", &TBahnUGB::AreaPrefix},
-                     {"ElementName", &TBahnUGB::ElementName},
-                     {"KmText", &TBahnUGB::KmText},
-                     {"OutlineRed", &TBahnUGB::OutlineRed},
-                     {"MarkA", &TBahnUGB::MarkA}});
+        DescribeElement<TBahnUGB>("TBahnUGB").Fields(CrossingFields<TBahnUGB>());
     return description;
 }
 

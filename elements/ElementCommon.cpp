@@ -5,14 +5,14 @@
 
 namespace zolt {
 
-vcl::TColor StateColour(std::int32_t bits) {
+vcl::TColor StateColor(std::int32_t bits) {
     if ((bits & 8) != 0) {
         return vcl::clWhite;
     }
-    return StateColourNoWhite(bits);
+    return StateColorNoWhite(bits);
 }
 
-vcl::TColor StateColourNoWhite(std::int32_t bits) {
+vcl::TColor StateColorNoWhite(std::int32_t bits) {
     if ((bits & 1) != 0) {
         return vcl::clRed;
     }
@@ -25,7 +25,7 @@ vcl::TColor StateColourNoWhite(std::int32_t bits) {
     return vcl::clYellow;
 }
 
-vcl::TColor LabelColour(std::int32_t code) {
+vcl::TColor LabelColor(std::int32_t code) {
     switch (code) {
     case 1:
         return vcl::clRed;
@@ -83,9 +83,9 @@ void DrawTextAt(vcl::TCanvas& canvas, vcl::Integer x, vcl::Integer y, const std:
     canvas.TextOut(x.Value(), y.Value(), text);
 }
 
-void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor colour) {
-    canvas.Pen.Color = colour;
-    canvas.Brush.Color = colour;
+void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor color) {
+    canvas.Pen.Color = color;
+    canvas.Brush.Color = color;
 }
 
 void CheckTableIndex(const char* lead, std::int32_t index, const char* table, std::int64_t first,

@@ -20,14 +20,14 @@ inline constexpr const char* kProcessPrompt = "\"Verarbeiten\" BEDIENEN";
 // Whether a command handler writes kProcessPrompt into the host's PromptText.
 enum class Prompt { Write, Keep };
 
-// Element colour from StateBits: 8 white, else 1 red, else 2 green, else 4 blue, else yellow.
-vcl::TColor StateColour(std::int32_t bits);
+// Element color from StateBits: 8 white, else 1 red, else 2 green, else 4 blue, else yellow.
+vcl::TColor StateColor(std::int32_t bits);
 // The same rule without the white test, for turnouts and level crossings.
-vcl::TColor StateColourNoWhite(std::int32_t bits);
+vcl::TColor StateColorNoWhite(std::int32_t bits);
 
-// Colour of a label from its colour code: 1 red, 2 yellow, any other value white. Train
+// Color of a label from its color code: 1 red, 2 yellow, any other value white. Train
 // numbers on main tracks and the names of signal marks use it.
-vcl::TColor LabelColour(std::int32_t code);
+vcl::TColor LabelColor(std::int32_t code);
 
 // AreaPrefix + kind letter + ElementName, e.g. "10G1"; signals pass an empty letter.
 std::string IdentityText(const std::string& areaPrefix, const std::string& kindLetter,
@@ -51,8 +51,8 @@ void DrawLine(vcl::TCanvas& canvas, vcl::Integer x1, vcl::Integer y1, vcl::Integ
               vcl::Integer y2);
 void DrawTextAt(vcl::TCanvas& canvas, vcl::Integer x, vcl::Integer y, const std::string& text);
 
-// Pen and brush in one colour, as every filled element piece is drawn.
-void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor colour);
+// Pen and brush in one color, as every filled element piece is drawn.
+void SetPenAndBrush(vcl::TCanvas& canvas, vcl::TColor color);
 
 // Throws vcl::ERangeError naming the table and the valid range when index lies outside
 // first..last; the status lines read their record only after this check.
@@ -80,7 +80,7 @@ protected:
     // The family's drawing; Canvas is valid and locked as the family asks.
     virtual void DrawElement(vcl::TCanvas& canvas) = 0;
 
-    // The operating-area frame: Rectangle(0, 0, Width, Height) in pen and brush colours,
+    // The operating-area frame: Rectangle(0, 0, Width, Height) in pen and brush colors,
     // drawn only while the host's check box is ticked.
     void DrawFrame(vcl::TCanvas& canvas, const HostCheckBox& checkBox, vcl::TColor pen,
                    vcl::TColor brush) const;

@@ -59,6 +59,10 @@ private:
     std::function<void(TElementControl&, const FieldValue&)> set_;
 };
 
+// A field described by its member, so that the name cannot differ from it:
+// ZOLT_FIELD(TGleis, ShapeCode) is {"ShapeCode", &TGleis::ShapeCode}.
+#define ZOLT_FIELD(Class, Member) ::zolt::FieldDescription(#Member, &Class::Member)
+
 // What clicking a described menu item does.
 enum class ItemAction {
     None,    // separators, sub-menu parents, items without an action
@@ -206,7 +210,7 @@ bool NeedsCommandArgument(const ElementClassDescription& description);
 
 // Builds the description of element class T, e.g.
 //   DescribeElement<TGleis>("TGleis")
-//       .Fields({{"TableIndex", &TGleis::TableIndex}, {"ShapeCode", &TGleis::ShapeCode}})
+//       .Fields({ZOLT_FIELD(TGleis, TableIndex), ZOLT_FIELD(TGleis, ShapeCode)})
 //       .CommandArgument(&TGleis::Identity)
 //       .Menu("Menu", &TGleis::Menu,
 //             {IdentityMenuItem(&TGleis::IdentityItem, &TGleis::IdentityClick),

@@ -153,7 +153,7 @@ void TGleis::IdentityClick() {
 void TGleis::DrawElement(vcl::TCanvas& canvas) {
     if (Width != 0) {
         DrawFrame(canvas, host.ShowGleis, vcl::clGreen, vcl::clOlive);
-        SetPenAndBrush(canvas, StateColour(StateBits));
+        SetPenAndBrush(canvas, StateColor(StateBits));
         const TrackShape s(LeftY, RightY, BendX, TrackLength);
         // Figures without a label position of their own (7, codes outside 0..8) put the
         // label at the bend.
@@ -203,7 +203,7 @@ void TGleisB::DrawElement(vcl::TCanvas& canvas) {
     if (Width == 0) {
         return;
     }
-    SetPenAndBrush(canvas, StateColour(StateBits));
+    SetPenAndBrush(canvas, StateColor(StateBits));
     const TrackShape s(LeftY, RightY, BendX, TrackLength);
     LabelPos label{s.K, 2};
     switch (ShapeCode) {

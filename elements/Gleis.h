@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
 // One plain track section: a bar, a bar with an end mark, a bar changing level or turning
-// into a vertical run, coloured by StateBits, with the name label for odd shape codes.
+// into a vertical run, colored by StateBits, with the name label for odd shape codes.
 // Its menu offers FAE, FHAE, AZG and the status line from GleisTab.
 class TGleis : public TElementControl {
 public:
@@ -41,19 +42,18 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
+// The fields of both classes; the full one has TableIndex before them.
+template <class T> std::vector<FieldDescription> TrackFields() {
+    return {ZOLT_FIELD(T, ShapeCode),   ZOLT_FIELD(T, StateBits),  ZOLT_FIELD(T, SpareValue),
+            ZOLT_FIELD(T, LeftY),       ZOLT_FIELD(T, RightY),     ZOLT_FIELD(T, BendX),
+            ZOLT_FIELD(T, TrackLength), ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName)};
+}
+
 inline const ElementClassDescription& TGleis::Description() {
     static const ElementClassDescription description =
         DescribeElement<TGleis>("TGleis")
-            .Fields({{"TableIndex", &TGleis::TableIndex},
-                     {"ShapeCode", &TGleis::ShapeCode},
-                     {"StateBits", &TGleis::StateBits},
-                     {"SpareValue", &TGleis::SpareValue},
-                     {"LeftY", &TGleis::LeftY},
-                     {"RightY", &TGleis::RightY},
-                     {"BendX", &TGleis::BendX},
-                     {"TrackLength", &TGleis::TrackLength},
-                     {"AreaPrefix", &TGleis::AreaPrefix},
-                     {"ElementName", &TGleis::ElementName}})
+            .Fields({ZOLT_FIELD(TGleis, TableIndex)})
+            .Fields(TrackFields<TGleis>())
             .CommandArgument(&TGleis::Identity)
             .Menu("Menu", &TGleis::Menu,
                   {IdentityMenuItem(&TGleis::IdentityItem, &TGleis::IdentityClick),
@@ -88,15 +88,7 @@ protected:
 
 inline const ElementClassDescription& TGleisB::Description() {
     static const ElementClassDescription description =
-        DescribeElement<TGleisB>("TGleisB").Fields({{"ShapeCode", &TGleisB::ShapeCode},
-                                                    {"StateBits", &TGleisB::StateBits},
-                                                    {"SpareValue", &TGleisB::SpareValue},
-                                                    {"LeftY", &TGleisB::LeftY},
-                                                    {"RightY", &TGleisB::RightY},
-                                                    {"BendX", &TGleisB::BendX},
-                                                    {"TrackLength", &TGleisB::TrackLength},
-                                                    {"AreaPrefix", &TGleisB::AreaPrefix},
-                                                    {"ElementName", &TGleisB::ElementName}});
+        DescribeElement<TGleisB>("TGleisB").Fields(TrackFields<TGleisB>());
     return description;
 }
 

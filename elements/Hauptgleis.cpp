@@ -48,9 +48,9 @@ void DrawTriangle(vcl::TCanvas& canvas, vcl::TPoint a, vcl::TPoint b, vcl::TPoin
     canvas.Polygon(points);
 }
 
-void PrepareNumberText(vcl::TCanvas& canvas, std::int32_t numberColour) {
+void PrepareNumberText(vcl::TCanvas& canvas, std::int32_t numberColor) {
     canvas.Brush.Color = vcl::clBlack;
-    canvas.Font.Color = LabelColour(numberColour);
+    canvas.Font.Color = LabelColor(numberColor);
 }
 
 // Cancelling the box gives the empty default.
@@ -99,7 +99,7 @@ void THauptgleis::DrawElement(vcl::TCanvas& canvas) {
     const Integer H = Height;
     if (W != 0) {
         DrawFrame(canvas, host.ShowBlock, vcl::clYellow, vcl::clGray);
-        SetPenAndBrush(canvas, UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColour(StateBits));
+        SetPenAndBrush(canvas, UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColor(StateBits));
         if (FigureMode == 1) {
             DrawRectangle(canvas, 0, 4, W - 1, 8);
         } else if (FigureMode == 2) {
@@ -195,7 +195,7 @@ void THauptgleisB::DrawElement(vcl::TCanvas& canvas) {
     const Integer W = Width;
     const Integer H = Height;
     if (W != 0) {
-        canvas.Pen.Color = UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColour(StateBits);
+        canvas.Pen.Color = UsesWhiteBar(FigureMode) ? vcl::clWhite : StateColor(StateBits);
         canvas.Pen.Width = 2;
         if (FigureMode == 1) {
             DrawLine(canvas, -1, 6, W, 6);

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
-// One main-track (block) section: a horizontal or vertical bar in the state colour with
+// One main-track (block) section: a horizontal or vertical bar in the state color with
 // end section, circles, direction triangles and the train number; or a plain white solid
 // or dashed bar. Its menu offers the block and train-number commands and the status line
 // from HauptgleisTab.
@@ -94,22 +95,27 @@ template <class T> MenuItemDescription TrainNumberMenu() {
                     Command("LÖE", "LOE", Prompt::Keep, &T::LOEItem)});
 }
 
+// The fields of both classes, in their order: these, TableIndex (full class only),
+// MainTrackStateFields, then the full class's end-section fields.
+template <class T> std::vector<FieldDescription> MainTrackNameFields() {
+    return {ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName), ZOLT_FIELD(T, TrainNumber)};
+}
+
+// The fields that follow.
+template <class T> std::vector<FieldDescription> MainTrackStateFields() {
+    return {ZOLT_FIELD(T, FigureMode), ZOLT_FIELD(T, StateBits), ZOLT_FIELD(T, NumberColour)};
+}
+
 inline const ElementClassDescription& THauptgleis::Description() {
     static const ElementClassDescription description =
         DescribeElement<THauptgleis>("THauptgleis")
-            .Fields({{"AreaPrefix", &THauptgleis::AreaPrefix},
-                     {"ElementName", &THauptgleis::ElementName},
-                     {"TrainNumber", &THauptgleis::TrainNumber},
-                     {"TableIndex", &THauptgleis::TableIndex},
-                     {"FigureMode", &THauptgleis::FigureMode},
-                     {"StateBits", &THauptgleis::StateBits},
-                     {"NumberColour", &THauptgleis::NumberColour},
-                     {"EndSectionColoured", &THauptgleis::EndSectionColoured},
-                     {"CircleRight", &THauptgleis::CircleRight},
-                     {"CircleLeft", &THauptgleis::CircleLeft},
-                     {"PlainEndMark", &THauptgleis::PlainEndMark},
-                     {"ArrowRight", &THauptgleis::ArrowRight},
-                     {"ArrowLeft", &THauptgleis::ArrowLeft}})
+            .Fields(MainTrackNameFields<THauptgleis>())
+            .Fields({ZOLT_FIELD(THauptgleis, TableIndex)})
+            .Fields(MainTrackStateFields<THauptgleis>())
+            .Fields({ZOLT_FIELD(THauptgleis, EndSectionColoured),
+                     ZOLT_FIELD(THauptgleis, CircleRight), ZOLT_FIELD(THauptgleis, CircleLeft),
+                     ZOLT_FIELD(THauptgleis, PlainEndMark), ZOLT_FIELD(THauptgleis, ArrowRight),
+                     ZOLT_FIELD(THauptgleis, ArrowLeft)})
             .CommandArgument(&THauptgleis::Identity)
             .Menu("Menu", &THauptgleis::Menu,
                   {IdentityMenuItem(&THauptgleis::IdentityItem, &THauptgleis::IdentityClick),
@@ -129,12 +135,8 @@ inline const ElementClassDescription& THauptgleis::Description() {
 inline const ElementClassDescription& THauptgleisB::Description() {
     static const ElementClassDescription description =
         DescribeElement<THauptgleisB>("THauptgleisB")
-            .Fields({{"AreaPrefix", &THauptgleisB::AreaPrefix},
-                     {"ElementName", &THauptgleisB::ElementName},
-                     {"TrainNumber", &THauptgleisB::TrainNumber},
-                     {"FigureMode", &THauptgleisB::FigureMode},
-                     {"StateBits", &THauptgleisB::StateBits},
-                     {"NumberColour", &THauptgleisB::NumberColour}})
+            .Fields(MainTrackNameFields<THauptgleisB>())
+            .Fields(MainTrackStateFields<THauptgleisB>())
             .CommandArgument(&THauptgleisB::Identity)
             .Menu("Menu", &THauptgleisB::Menu,
                   {IdentityMenuItem(&THauptgleisB::IdentityItem),

@@ -34,9 +34,9 @@ void DrawClosedLine(vcl::TCanvas& canvas, std::span<const vcl::TPoint> corners) 
 }
 
 // A frame: the closed line top-left, top-right, bottom-right, bottom-left, in the pen's
-// colour.
-void DrawFrameLine(vcl::TCanvas& canvas, vcl::TColor colour, const Box& box) {
-    canvas.Pen.Color = colour;
+// color.
+void DrawFrameLine(vcl::TCanvas& canvas, vcl::TColor color, const Box& box) {
+    canvas.Pen.Color = color;
     const std::array<vcl::TPoint, 4> corners{Pt(box.x1, box.y1), Pt(box.x2, box.y1),
                                              Pt(box.x2, box.y2), Pt(box.x1, box.y2)};
     DrawClosedLine(canvas, corners);
@@ -44,7 +44,7 @@ void DrawFrameLine(vcl::TCanvas& canvas, vcl::TColor colour, const Box& box) {
 
 // The frame of a selected signal is blue while a shunting route is being entered or shunt
 // mode is on, else green.
-vcl::TColor SelectionColour(const Host& host) {
+vcl::TColor SelectionColor(const Host& host) {
     return host.Globals.ShuntMode != 0 || host.Globals.ShuntRouteEntry != 0 ? vcl::clBlue
                                                                             : vcl::clGreen;
 }
@@ -356,7 +356,7 @@ void TSignal::PreparePopup() {
 
 void TSignal::DrawElement(vcl::TCanvas& canvas) {
     DrawFrame(canvas, host.ShowSignal, vcl::clRed, vcl::clTeal);
-    SetPenAndBrush(canvas, StateColour(StateBits));
+    SetPenAndBrush(canvas, StateColor(StateBits));
     switch (SignalKind) {
     case 4:
     case 5:
@@ -381,7 +381,7 @@ void TSignal::DrawElement(vcl::TCanvas& canvas) {
 
 void TSignal::DrawMainSignal(vcl::TCanvas& canvas) const {
     const MainSignalLayout layout = MainLayout(Orientation, MastLength);
-    // The mast and its foot in the StateBits colour.
+    // The mast and its foot in the StateBits color.
     Draw(canvas, layout.mast);
     if (layout.foot) {
         Draw(canvas, *layout.foot);
@@ -435,7 +435,7 @@ void TSignal::DrawMainSignal(vcl::TCanvas& canvas) const {
     const vcl::TPoint name = MainNamePosition(Orientation, canvas.TextWidth(ElementName));
     canvas.TextOut(name.X, name.Y, ElementName);
     if (Selected) {
-        DrawFrameLine(canvas, SelectionColour(host), layout.frame);
+        DrawFrameLine(canvas, SelectionColor(host), layout.frame);
     }
 }
 
@@ -466,7 +466,7 @@ void TSignal::DrawTwoPartBar(vcl::TCanvas& canvas) const {
         DrawTextAt(canvas, 38 - Integer{canvas.TextWidth(ElementName)}, 17, ElementName);
     }
     if (Selected) {
-        DrawFrameLine(canvas, SelectionColour(host),
+        DrawFrameLine(canvas, SelectionColor(host),
                       turned ? Box{20, 1, 43, 33} : Box{38, 1, 60, 33});
     }
 }
@@ -484,8 +484,8 @@ void TSignal::DrawMark(vcl::TCanvas& canvas) const {
     // route is complete.
     const std::int16_t stage = host.Globals.RouteEntryStage;
     if (Selected && ((SignalKind == 6 && stage == 1) || (SignalKind == 7 && stage == 2))) {
-        const vcl::TColor colour = SignalKind == 7 ? SelectionColour(host) : vcl::clGreen;
-        DrawFrameLine(canvas, colour, pointsRight ? Box{m + 18, 1, m + 33, 33} : Box{1, 1, 17, 33});
+        const vcl::TColor color = SignalKind == 7 ? SelectionColor(host) : vcl::clGreen;
+        DrawFrameLine(canvas, color, pointsRight ? Box{m + 18, 1, m + 33, 33} : Box{1, 1, 17, 33});
     }
     if (pointsRight) {
         DrawMarkName(canvas, 0, 19);
@@ -495,7 +495,7 @@ void TSignal::DrawMark(vcl::TCanvas& canvas) const {
 }
 
 void TSignal::DrawMarkName(vcl::TCanvas& canvas, Integer xOffset, Integer y) const {
-    canvas.Font.Color = LabelColour(IndicatorState);
+    canvas.Font.Color = LabelColor(IndicatorState);
     canvas.Brush.Color = vcl::clBlack;
     if (IndicatorState > 0) {
         DrawTextAt(canvas, (Integer{Width} - canvas.TextWidth(ElementName)) / 2 + xOffset, y,
@@ -657,7 +657,7 @@ void TSignalB::PreparePopup() {
 void TSignalB::DrawElement(vcl::TCanvas& canvas) {
     SetPenAndBrush(canvas, vcl::clRed);
     const bool outline = SbState == 2;
-    const vcl::TColor selection = SelectionColour(host);
+    const vcl::TColor selection = SelectionColor(host);
     switch (SignalKind) {
     case 1:
         if (Aspect == 1) {

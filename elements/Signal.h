@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
@@ -57,7 +58,7 @@ public:
     std::int32_t MastLength = 30;
     std::int32_t Orientation = 0; // layout 1, 2, 3 or other; kind 8: route restrictions
     std::int32_t SignalKind = 0;  // 0..9, see the drawing
-    std::int32_t StateBits = 0;   // colour of the mast
+    std::int32_t StateBits = 0;   // color of the mast
     std::int32_t Aspect = 0;
     std::int32_t DistantAspect = 0; // 0 yellow, above 0 green
     std::int32_t IndicatorState = 0;
@@ -158,27 +159,27 @@ private:
     void DrawTwoWayMark(vcl::TCanvas& canvas) const;
 };
 
+// The fields of both classes, in their order: TableIndex (full class only), these, MarkBox and
+// NameHighlight (full class only), then SignalNameFields.
+template <class T> std::vector<FieldDescription> SignalStateFields() {
+    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB),   ZOLT_FIELD(T, MastLength),
+            ZOLT_FIELD(T, Orientation), ZOLT_FIELD(T, SignalKind),    ZOLT_FIELD(T, StateBits),
+            ZOLT_FIELD(T, Aspect),      ZOLT_FIELD(T, DistantAspect), ZOLT_FIELD(T, IndicatorState),
+            ZOLT_FIELD(T, SbState),     ZOLT_FIELD(T, Ee1State),      ZOLT_FIELD(T, Ee2State)};
+}
+
+// The fields both classes end with.
+template <class T> std::vector<FieldDescription> SignalNameFields() {
+    return {ZOLT_FIELD(T, Selected), ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName)};
+}
+
 inline const ElementClassDescription& TSignal::Description() {
     static const ElementClassDescription description =
         DescribeElement<TSignal>("TSignal")
-            .Fields({{"TableIndex", &TSignal::TableIndex},
-                     {"SpareValueA", &TSignal::SpareValueA},
-                     {"SpareValueB", &TSignal::SpareValueB},
-                     {"MastLength", &TSignal::MastLength},
-                     {"Orientation", &TSignal::Orientation},
-                     {"SignalKind", &TSignal::SignalKind},
-                     {"StateBits", &TSignal::StateBits},
-                     {"Aspect", &TSignal::Aspect},
-                     {"DistantAspect", &TSignal::DistantAspect},
-                     {"IndicatorState", &TSignal::IndicatorState},
-                     {"SbState", &TSignal::SbState},
-                     {"Ee1State", &TSignal::Ee1State},
-                     {"Ee2State", &TSignal::Ee2State},
-                     {"MarkBox", &TSignal::MarkBox},
-                     {"NameHighlight", &TSignal::NameHighlight},
-                     {"Selected", &TSignal::Selected},
-                     {"AreaPrefix", &TSignal::AreaPrefix},
-                     {"ElementName", &TSignal::ElementName}})
+            .Fields({ZOLT_FIELD(TSignal, TableIndex)})
+            .Fields(SignalStateFields<TSignal>())
+            .Fields({ZOLT_FIELD(TSignal, MarkBox), ZOLT_FIELD(TSignal, NameHighlight)})
+            .Fields(SignalNameFields<TSignal>())
             .CommandArgument(&TSignal::Identity)
             .Menu(
                 "Menu", &TSignal::Menu,
@@ -225,21 +226,8 @@ inline const ElementClassDescription& TSignal::Description() {
 inline const ElementClassDescription& TSignalB::Description() {
     static const ElementClassDescription description =
         DescribeElement<TSignalB>("TSignalB")
-            .Fields({{"SpareValueA", &TSignalB::SpareValueA},
-                     {"SpareValueB", &TSignalB::SpareValueB},
-                     {"MastLength", &TSignalB::MastLength},
-                     {"Orientation", &TSignalB::Orientation},
-                     {"SignalKind", &TSignalB::SignalKind},
-                     {"StateBits", &TSignalB::StateBits},
-                     {"Aspect", &TSignalB::Aspect},
-                     {"DistantAspect", &TSignalB::DistantAspect},
-                     {"IndicatorState", &TSignalB::IndicatorState},
-                     {"SbState", &TSignalB::SbState},
-                     {"Ee1State", &TSignalB::Ee1State},
-                     {"Ee2State", &TSignalB::Ee2State},
-                     {"Selected", &TSignalB::Selected},
-                     {"AreaPrefix", &TSignalB::AreaPrefix},
-                     {"ElementName", &TSignalB::ElementName}})
+            .Fields(SignalStateFields<TSignalB>())
+            .Fields(SignalNameFields<TSignalB>())
             .CommandArgument(&TSignalB::Identity)
             .Menu("Menu", &TSignalB::Menu,
                   {IdentityMenuItem(&TSignalB::IdentityItem), Separator(&TSignalB::SeparatorItem),

@@ -19,7 +19,7 @@ bool LineArrowLeft(std::int32_t lineState, bool mirrored) {
     return odd != mirrored;
 }
 
-vcl::TColor LineColour(std::int32_t lineState) {
+vcl::TColor LineColor(std::int32_t lineState) {
     return lineState > 1 ? vcl::clRed : vcl::clYellow;
 }
 
@@ -44,7 +44,7 @@ void TStrecke::ELClick() {
 
 void TStrecke::DrawElement(vcl::TCanvas& canvas) {
     DrawSquare(canvas);
-    SetPenAndBrush(canvas, LineColour(LineState));
+    SetPenAndBrush(canvas, LineColor(LineState));
     std::array<vcl::TPoint, 3> arrow{};
     if (LineArrowLeft(LineState, Mirrored)) {
         arrow = {vcl::TPoint{2, 9}, vcl::TPoint{14, 2}, vcl::TPoint{14, 15}};
@@ -65,7 +65,7 @@ TStreckeB::TStreckeB(vcl::TComponent* AOwner, Host& host)
 
 void TStreckeB::DrawElement(vcl::TCanvas& canvas) {
     DrawSquare(canvas);
-    canvas.Pen.Color = LineColour(LineState);
+    canvas.Pen.Color = LineColor(LineState);
     canvas.Pen.Width = 2;
     if (LineArrowLeft(LineState, Mirrored)) {
         DrawLine(canvas, 2, 9, 14, 3);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
@@ -38,15 +39,17 @@ protected:
 };
 
 // The line's commands name the line alone, without area prefix or kind letter.
+// The fields of both classes; the full one names its line after them.
+template <class T> std::vector<FieldDescription> LineFields() {
+    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB), ZOLT_FIELD(T, LineState),
+            ZOLT_FIELD(T, Mirrored)};
+}
+
 inline const ElementClassDescription& TStrecke::Description() {
     static const ElementClassDescription description =
         DescribeElement<TStrecke>("TStrecke")
-            .Fields({{"SpareValueA", &TStrecke::SpareValueA},
-                     {"SpareValueB", &TStrecke::SpareValueB},
-                     {"LineState", &TStrecke::LineState},
-                     {"Mirrored", &TStrecke::Mirrored},
-                     {"AreaPrefix", &TStrecke::AreaPrefix},
-                     {"ElementName", &TStrecke::ElementName}})
+            .Fields(LineFields<TStrecke>())
+            .Fields({ZOLT_FIELD(TStrecke, AreaPrefix), ZOLT_FIELD(TStrecke, ElementName)})
             .CommandArgument(&TStrecke::ElementName)
             .Menu("Menu", &TStrecke::Menu,
                   {IdentityMenuItem(&TStrecke::IdentityItem, &TStrecke::IdentityClick),
@@ -76,17 +79,13 @@ protected:
 
 inline const ElementClassDescription& TStreckeB::Description() {
     static const ElementClassDescription description =
-        DescribeElement<TStreckeB>("TStreckeB")
-            .Fields({{"SpareValueA", &TStreckeB::SpareValueA},
-                     {"SpareValueB", &TStreckeB::SpareValueB},
-                     {"LineState", &TStreckeB::LineState},
-                     {"Mirrored", &TStreckeB::Mirrored}});
+        DescribeElement<TStreckeB>("TStreckeB").Fields(LineFields<TStreckeB>());
     return description;
 }
 
 // Whether the line arrow points left: LineState odd differs from Mirrored.
 bool LineArrowLeft(std::int32_t lineState, bool mirrored);
 // Red above 1, else yellow (also for negative states).
-vcl::TColor LineColour(std::int32_t lineState);
+vcl::TColor LineColor(std::int32_t lineState);
 
 } // namespace zolt

@@ -712,7 +712,7 @@ void TWeiche::IdentityClick() {
 
 void TWeiche::DrawElement(vcl::TCanvas& canvas) {
     DrawFrame(canvas, host.ShowWeiche, vcl::clWhite, vcl::clMaroon);
-    SetPenAndBrush(canvas, StateColourNoWhite(StateBits));
+    SetPenAndBrush(canvas, StateColorNoWhite(StateBits));
     const TurnoutGeometry g{PointsOffset,
                             StraightLength,
                             BranchLength,
@@ -728,7 +728,7 @@ void TWeiche::DrawElement(vcl::TCanvas& canvas) {
     DrawPiece(canvas, set.approach);
     DrawLeg(canvas, LiesLeft ? set.leftHand : set.rightHand);
     if (PointsHighlighted) {
-        // Highlighted points of a turnout at rest show green; otherwise the state colour.
+        // Highlighted points of a turnout at rest show green; otherwise the state color.
         if (StateBits == 0) {
             SetPenAndBrush(canvas, vcl::clGreen);
         }
@@ -763,8 +763,8 @@ std::string TWeicheB::Identity() const {
 }
 
 void TWeicheB::DrawElement(vcl::TCanvas& canvas) {
-    const vcl::TColor colour = StateColourNoWhite(StateBits);
-    canvas.Pen.Color = colour;
+    const vcl::TColor color = StateColorNoWhite(StateBits);
+    canvas.Pen.Color = color;
     canvas.Pen.Width = 2;
     const SlimGeometry g{PointsOffset, StraightLength, BranchLength, BranchRows, Width, Height};
     const std::int32_t code = FigureCode(ShapeCode);
@@ -776,7 +776,7 @@ void TWeicheB::DrawElement(vcl::TCanvas& canvas) {
         // The set route is drawn last, on top where the routes cross.
         canvas.Pen.Color = vcl::clYellow;
         DrawPolyline(canvas, unsetLeg);
-        canvas.Pen.Color = colour;
+        canvas.Pen.Color = color;
         DrawPolyline(canvas, setLeg);
     } else {
         DrawPolyline(canvas, set.approach);

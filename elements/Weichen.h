@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zolt {
 
 // One set of points with its two legs, or a crossing of two routes: one of fourteen figures
-// chosen by ShapeCode, drawn as filled pieces. The set leg is drawn in the state colour, the
+// chosen by ShapeCode, drawn as filled pieces. The set leg is drawn in the state color, the
 // unset one in white with a gap at the points; the name label sits beside the points.
 // Its menu offers the turnout commands and the status line from WeicheTab.
 class TWeiche : public TElementControl {
@@ -58,25 +59,25 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
+// The fields both classes begin with; the full one has its highlight fields after them.
+template <class T> std::vector<FieldDescription> PointsShapeFields() {
+    return {ZOLT_FIELD(T, TableIndex),   ZOLT_FIELD(T, SpareValueA),    ZOLT_FIELD(T, SpareValueB),
+            ZOLT_FIELD(T, PointsOffset), ZOLT_FIELD(T, StraightLength), ZOLT_FIELD(T, BranchLength),
+            ZOLT_FIELD(T, BranchRows),   ZOLT_FIELD(T, ShapeCode),      ZOLT_FIELD(T, LiesLeft)};
+}
+
+// The fields both classes end with.
+template <class T> std::vector<FieldDescription> PointsNameFields() {
+    return {ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName), ZOLT_FIELD(T, StateBits)};
+}
+
 inline const ElementClassDescription& TWeiche::Description() {
     static const ElementClassDescription description =
         DescribeElement<TWeiche>("TWeiche")
-            .Fields({{"TableIndex", &TWeiche::TableIndex},
-                     {"SpareValueA", &TWeiche::SpareValueA},
-                     {"SpareValueB", &TWeiche::SpareValueB},
-                     {"PointsOffset", &TWeiche::PointsOffset},
-                     {"StraightLength", &TWeiche::StraightLength},
-                     {"BranchLength", &TWeiche::BranchLength},
-                     {"BranchRows", &TWeiche::BranchRows},
-                     {"ShapeCode", &TWeiche::ShapeCode},
-                     {"LiesLeft", &TWeiche::LiesLeft},
-                     {"SetLegJoined", &TWeiche::SetLegJoined},
-                     {"PointsHighlighted", &TWeiche::PointsHighlighted},
-                     {"LabelOnRed", &TWeiche::LabelOnRed},
-                     {"LabelGreen", &TWeiche::LabelGreen},
-                     {"AreaPrefix", &TWeiche::AreaPrefix},
-                     {"ElementName", &TWeiche::ElementName},
-                     {"StateBits", &TWeiche::StateBits}})
+            .Fields(PointsShapeFields<TWeiche>())
+            .Fields({ZOLT_FIELD(TWeiche, SetLegJoined), ZOLT_FIELD(TWeiche, PointsHighlighted),
+                     ZOLT_FIELD(TWeiche, LabelOnRed), ZOLT_FIELD(TWeiche, LabelGreen)})
+            .Fields(PointsNameFields<TWeiche>())
             .CommandArgument(&TWeiche::Identity)
             .Menu("Menu", &TWeiche::Menu,
                   {IdentityMenuItem(&TWeiche::IdentityItem, &TWeiche::IdentityClick),
@@ -130,18 +131,8 @@ protected:
 inline const ElementClassDescription& TWeicheB::Description() {
     static const ElementClassDescription description =
         DescribeElement<TWeicheB>("TWeicheB")
-            .Fields({{"TableIndex", &TWeicheB::TableIndex},
-                     {"SpareValueA", &TWeicheB::SpareValueA},
-                     {"SpareValueB", &TWeicheB::SpareValueB},
-                     {"PointsOffset", &TWeicheB::PointsOffset},
-                     {"StraightLength", &TWeicheB::StraightLength},
-                     {"BranchLength", &TWeicheB::BranchLength},
-                     {"BranchRows", &TWeicheB::BranchRows},
-                     {"ShapeCode", &TWeicheB::ShapeCode},
-                     {"LiesLeft", &TWeicheB::LiesLeft},
-                     {"AreaPrefix", &TWeicheB::AreaPrefix},
-                     {"ElementName", &TWeicheB::ElementName},
-                     {"StateBits", &TWeicheB::StateBits}})
+            .Fields(PointsShapeFields<TWeicheB>())
+            .Fields(PointsNameFields<TWeicheB>())
             .Menu("Menu", &TWeicheB::Menu, {IdentityMenuItem(&TWeicheB::IdentityItem)});
     return description;
 }

@@ -36,7 +36,7 @@ void CommandEntry::EndEntry() {
     panel_.ClearSelections();
     host.ProcessButton.Enabled = false;
     host.CancelButton.Enabled = false;
-    // The signals paint the route entry's colours and frames from these globals.
+    // The signals paint the route entry's colors and frames from these globals.
     for (const PanelElement& element : panel_.Elements()) {
         element.Control->Repaint();
     }

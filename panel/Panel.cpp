@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zolt {
 
@@ -153,6 +154,33 @@ void ReadNumberedTable(Table& table, const Json& value, const RecordFields<Recor
     }
 }
 
+// A scene's records of a counted list and of a numbered table.
+template <class Record>
+void ReadTable(RecordList<Record>& table, const Json& value, const RecordFields<Record>& fields,
+               const std::string& where) {
+    ReadCountedList(table, value, fields, where);
+}
+template <class Table, class Record>
+void ReadTable(Table& table, const Json& value, const RecordFields<Record>& fields,
+               const std::string& where) {
+    ReadNumberedTable(table, value, fields, where);
+}
+
+// "GleisTab, BahnUGTab, WeicheTab oder HauptgleisTab"
+std::string ElementTableNames() {
+    std::vector<std::string_view> names;
+#define ZOLT_ELEMENT_TABLE(Table, ...) names.push_back(#Table);
+#include "layout/ElementTables.def"
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " oder " : ", ";
+        }
+        text += names[i];
+    }
+    return text;
+}
+
 // Why a scene or layout file could not be read, in the tool's words.
 std::string ReadFailure(const vcl::FileStatus& status, std::uint64_t limit) {
     switch (status.Errno) {
@@ -199,27 +227,20 @@ Json HostState(const Host& host) {
 
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where) {
     RequireObject(overrides, where);
-    static const RecordFields<GleisRecord> gleisFields{{"Block", &GleisRecord::Block},
-                                                       {"Melder", &GleisRecord::Melder}};
-    static const RecordFields<BahnUGRecord> bahnUGFields{{"Block", &BahnUGRecord::Block},
-                                                         {"Melder", &BahnUGRecord::Melder}};
-    static const RecordFields<WeicheRecord> weicheFields{{"Block", &WeicheRecord::Block},
-                                                         {"Melder", &WeicheRecord::Melder}};
-    static const RecordFields<HauptgleisRecord> hauptgleisFields{
-        {"Block", &HauptgleisRecord::Block}, {"Hauptblock", &HauptgleisRecord::Hauptblock}};
     for (const auto& [key, value] : overrides.items()) {
         const std::string at = Member(where, key);
-        if (key == "GleisTab") {
-            ReadCountedList(tables.GleisTab, value, gleisFields, at);
-        } else if (key == "BahnUGTab") {
-            ReadCountedList(tables.BahnUGTab, value, bahnUGFields, at);
-        } else if (key == "WeicheTab") {
-            ReadNumberedTable(tables.WeicheTab, value, weicheFields, at);
-        } else if (key == "HauptgleisTab") {
-            ReadNumberedTable(tables.HauptgleisTab, value, hauptgleisFields, at);
-        } else {
-            throw SceneError(where + ": unbekannte Tabelle \"" + key +
-                             "\" (GleisTab, BahnUGTab, WeicheTab oder HauptgleisTab)");
+        bool known = false;
+#define ZOLT_ELEMENT_TABLE(Table, Family, Letter, Field1, Field2)                                  \
+    if (key == #Table) {                                                                           \
+        static const RecordFields<Family##Record> fields{{#Field1, &Family##Record::Field1},       \
+                                                         {#Field2, &Family##Record::Field2}};      \
+        ReadTable(tables.Table, value, fields, at);                                                \
+        known = true;                                                                              \
+    }
+#include "layout/ElementTables.def"
+        if (!known) {
+            throw SceneError(where + ": unbekannte Tabelle \"" + key + "\" (" +
+                             ElementTableNames() + ")");
         }
     }
 }

@@ -60,7 +60,7 @@ std::string EncodeBmp(const Picture& picture) {
     Append(bytes, imageBytes, 4);
     Append(bytes, 0, 4); // pixels per metre, x and y: not given
     Append(bytes, 0, 4);
-    Append(bytes, 0, 4); // colours used and important: all
+    Append(bytes, 0, 4); // colors used and important: all
     Append(bytes, 0, 4);
     assert(bytes.size() == kFileHeaderBytes + kInfoHeaderBytes);
     for (const std::uint32_t pixel : picture.Pixels) {

@@ -21,7 +21,7 @@ struct Picture {
     }
 };
 
-// The picture `factor` times as large, every pixel an factor x factor block of its colour, so
+// The picture `factor` times as large, every pixel an factor x factor block of its color, so
 // that the platform's pixel rules show unchanged, only larger.
 Picture Scaled(const Picture& picture, int factor);
 

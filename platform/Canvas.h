@@ -36,7 +36,7 @@ struct TFont {
 // Rectangle and Ellipse exclude the right and bottom edge of their box and outline it
 // inside with a thin pen; a wider pen is centred on the outline with round ends and joins;
 // Polygon fills with the brush and outlines with the pen; LineTo draws from the pen
-// position and a thin pen excludes its end point; TextOut is opaque on the brush colour.
+// position and a thin pen excludes its end point; TextOut is opaque on the brush color.
 // Coordinates are client coordinates of the control being painted. Texts are UTF-8.
 class TCanvas {
 public:

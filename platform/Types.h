@@ -15,7 +15,7 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace vcl {
 
-// A colour as red, green and blue in 0..255. The platform packs it as 0x00BBGGRR.
+// A color as red, green and blue in 0..255. The platform packs it as 0x00BBGGRR.
 struct TColor {
     std::uint8_t R = 0;
     std::uint8_t G = 0;

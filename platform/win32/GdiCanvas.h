@@ -19,7 +19,7 @@ namespace vcl {
 // and has prepared: client point (0,0) at the context's origin and the control's clip
 // selected. Pen, brush and font are GDI objects made from the canvas state when a primitive
 // needs them, as the component library makes them: a solid pen of the pen's width, a solid
-// brush, opaque text on the brush colour. Texts go to GDI as code page 1252.
+// brush, opaque text on the brush color. Texts go to GDI as code page 1252.
 class GdiCanvas final : public TCanvas {
 public:
     explicit GdiCanvas(HDC__* dc);

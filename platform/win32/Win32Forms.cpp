@@ -38,8 +38,8 @@ std::wstring Text(const std::string& utf8) {
     return wide;
 }
 
-// The form's colours as the system has them: clBtnFace and clWindowText stand for the
-// user's colour scheme, any other colour for itself.
+// The form's colors as the system has them: clBtnFace and clWindowText stand for the
+// user's color scheme, any other color for itself.
 COLORREF ColorRefOf(TColor color, int systemIndex, TColor systemColor) {
     if (color == systemColor)
         return GetSysColor(systemIndex);

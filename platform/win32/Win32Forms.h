@@ -51,7 +51,7 @@ bool ShowWaitCursor();
 std::wstring OpenDialogFilter(const std::string& filter);
 
 // A form as a top-level window: its caption, client size and position as designed, the
-// button-face colour, its font, and its labels and buttons (in tab order) as child windows.
+// button-face color, its font, and its labels and buttons (in tab order) as child windows.
 // A button's click runs its OnClick under the standard error handler.
 class Win32FormWindow {
 public:

@@ -21,8 +21,8 @@ constexpr TColor kRed = vcl::clRed;
 constexpr TColor kBlack = vcl::clBlack;
 constexpr TColor kWhite = vcl::clWhite;
 
-vcl::FontState Arial(std::int32_t size, TColor colour, bool bold) {
-    return {"Arial", size, colour, {bold, false, false}};
+vcl::FontState Arial(std::int32_t size, TColor color, bool bold) {
+    return {"Arial", size, color, {bold, false, false}};
 }
 
 // The pieces of a crossing at CrossingX 30 whose track ends at TrackRight 80, outline
@@ -154,7 +154,7 @@ struct StateCase {
     TColor label;
 };
 
-TEST_F(CrossingTest, EveryCrossingStateDrawsItsBarAndLabelColour) {
+TEST_F(CrossingTest, EveryCrossingStateDrawsItsBarAndLabelColor) {
     const StateCase cases[] = {
         {0, {}, kYellow},
         {1, OpenBar(), kRed},
@@ -199,10 +199,10 @@ TEST_F(CrossingTest, BitValueOneRewritesTheStateAndKeepsIt) {
     EXPECT_EQ(crossing.CrossingState, 4);
 }
 
-TEST_F(CrossingTest, StateColourOfTheTrackAndTheClosedBar) {
+TEST_F(CrossingTest, StateColorOfTheTrackAndTheClosedBar) {
     const struct {
         std::int32_t bits;
-        TColor colour;
+        TColor color;
     } cases[] = {{1, kRed},    {2, vcl::clGreen}, {4, vcl::clBlue},
                  {8, kYellow}, {9, kRed},         {0, kYellow}};
     crossing.ShapeFlags = 4;
@@ -210,7 +210,7 @@ TEST_F(CrossingTest, StateColourOfTheTrackAndTheClosedBar) {
     for (const auto& c : cases) {
         crossing.StateBits = c.bits;
         EXPECT_EQ(PaintOps(crossing), Concat({RoadEdges(), Dashes({24, 32, 40, 48, 56}),
-                                              Track(c.colour), ClosedBar(c.colour)}))
+                                              Track(c.color), ClosedBar(c.color)}))
             << "StateBits " << c.bits;
     }
 }
@@ -232,7 +232,7 @@ TEST_F(CrossingTest, MarkAAndRedOutline) {
                       Dashes({24, 32, 40, 48, 56}, kRed), Track(), Label(kRed, kWhite)}));
 
     crossing.MarkA = false;
-    crossing.ShapeFlags = 1; // the barrier symbols are filled in the outline colour
+    crossing.ShapeFlags = 1; // the barrier symbols are filled in the outline color
     EXPECT_EQ(PaintOps(crossing),
               Concat({UpperClosing(kRed), LowerClosing(kRed), RoadEdges(kRed), UpperBarrier(kRed),
                       LowerBarrier(kRed), Track(), ClosedBar(), Label(kYellow)}));
@@ -445,7 +445,7 @@ TEST_F(SlimCrossingTest, DefaultsAndFigures) {
     }
 }
 
-TEST_F(SlimCrossingTest, LabelColourByStateAndHighlight) {
+TEST_F(SlimCrossingTest, LabelColorByStateAndHighlight) {
     const struct {
         std::int32_t state;
         bool markA, outlineRed;

@@ -21,7 +21,7 @@
 namespace zolt::test {
 namespace {
 
-TEST(ColourRuleTest, FirstMatchingBitWins) {
+TEST(ColorRuleTest, FirstMatchingBitWins) {
     const struct {
         std::int32_t bits;
         vcl::TColor full, noWhite;
@@ -34,8 +34,8 @@ TEST(ColourRuleTest, FirstMatchingBitWins) {
         {INT32_MIN, vcl::clYellow, vcl::clYellow},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StateColour(c.bits), c.full) << c.bits;
-        EXPECT_EQ(StateColourNoWhite(c.bits), c.noWhite) << c.bits;
+        EXPECT_EQ(StateColor(c.bits), c.full) << c.bits;
+        EXPECT_EQ(StateColorNoWhite(c.bits), c.noWhite) << c.bits;
     }
 }
 

@@ -4,7 +4,9 @@
 #include "elements/ElementClasses.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace zolt::test {
 namespace {
@@ -41,6 +43,67 @@ void ExpectBuiltAsDescribed(TElementControl& control, const ElementClassDescript
                 << at;
         }
         ExpectBuiltAsDescribed(control, d, host, *actual, item.Items, at);
+    }
+}
+
+// Each class's own fields in the order it declares them, which is the order of a scene's
+// state; the B classes share blocks of their full sibling's list.
+TEST(ElementDescriptionTest, EveryClassListsItsFieldsInTheOrderOfDeclaration) {
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"THauptgleis",
+         {"AreaPrefix", "ElementName", "TrainNumber", "TableIndex", "FigureMode", "StateBits",
+          "NumberColour", "EndSectionColoured", "CircleRight", "CircleLeft", "PlainEndMark",
+          "ArrowRight", "ArrowLeft"}},
+        {"THauptgleisB",
+         {"AreaPrefix", "ElementName", "TrainNumber", "FigureMode", "StateBits", "NumberColour"}},
+        {"TWeiche",
+         {"TableIndex", "SpareValueA", "SpareValueB", "PointsOffset", "StraightLength",
+          "BranchLength", "BranchRows", "ShapeCode", "LiesLeft", "SetLegJoined",
+          "PointsHighlighted", "LabelOnRed", "LabelGreen", "AreaPrefix", "ElementName",
+          "StateBits"}},
+        {"TWeicheB",
+         {"TableIndex", "SpareValueA", "SpareValueB", "PointsOffset", "StraightLength",
+          "BranchLength", "BranchRows", "ShapeCode", "LiesLeft", "AreaPrefix", "ElementName",
+          "StateBits"}},
+        {"TSignal",
+         {"TableIndex", "SpareValueA", "SpareValueB", "MastLength", "Orientation", "SignalKind",
+          "StateBits", "Aspect", "DistantAspect", "IndicatorState", "SbState", "Ee1State",
+          "Ee2State", "MarkBox", "NameHighlight", "Selected", "AreaPrefix", "ElementName"}},
+        {"TSignalB",
+         {"SpareValueA", "SpareValueB", "MastLength", "Orientation", "SignalKind", "StateBits",
+          "Aspect", "DistantAspect", "IndicatorState", "SbState", "Ee1State", "Ee2State",
+          "Selected", "AreaPrefix", "ElementName"}},
+        {"TSonst",
+         {"SpareValueA", "SpareValueB", "StyleCode", "SizeCode", "ElementKind", "AreaPrefix",
+          "ElementName", "NamePrefix", "ExtraText"}},
+        {"TSonstB",
+         {"SpareValueA", "SpareValueB", "StyleCode", "SizeCode", "ElementKind", "AreaPrefix",
+          "ElementName", "NamePrefix", "ExtraText"}},
+        {"TStrecke",
+         {"SpareValueA", "SpareValueB", "LineState", "Mirrored", "AreaPrefix", "ElementName"}},
+        {"TStreckeB", {"SpareValueA", "SpareValueB", "LineState", "Mirrored"}},
+        {"TBahnUG",
+         {"TableIndex", "PopupOffsetX", "PopupOffsetY", "TrackRight", "CrossingX", "StateBits",
+          "CrossingState", "ShapeFlags", "AreaPrefix", "ElementName", "KmText", "OutlineRed",
+          "MarkA"}},
+        {"TBahnUGB",
+         {"PopupOffsetX", "PopupOffsetY", "TrackRight", "CrossingX", "StateBits", "CrossingState",
+          "ShapeFlags", "AreaPrefix", "ElementName", "KmText", "OutlineRed", "MarkA"}},
+        {"TGleis",
+         {"TableIndex", "ShapeCode", "StateBits", "SpareValue", "LeftY", "RightY", "BendX",
+          "TrackLength", "AreaPrefix", "ElementName"}},
+        {"TGleisB",
+         {"ShapeCode", "StateBits", "SpareValue", "LeftY", "RightY", "BendX", "TrackLength",
+          "AreaPrefix", "ElementName"}},
+    };
+    ASSERT_EQ(ElementClasses().size(), expected.size());
+    for (const ElementClassDescription* d : ElementClasses()) {
+        std::vector<std::string> names;
+        for (std::size_t i = ElementClassDescription::kGeometryFields; i < d->Fields.size(); ++i) {
+            names.push_back(d->Fields[i].Name);
+        }
+        ASSERT_TRUE(expected.contains(d->Name)) << d->Name;
+        EXPECT_EQ(names, expected.at(d->Name)) << d->Name;
     }
 }
 

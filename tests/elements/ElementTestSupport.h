@@ -167,11 +167,11 @@ vcl::DrawOp Poly(std::vector<vcl::TPoint> points, vcl::TColor pen, vcl::TColor b
 // A MoveTo and a LineTo from (x1, y1) to (x2, y2) with the given pen.
 std::vector<vcl::DrawOp> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                               vcl::TColor pen, std::int32_t penWidth);
-// Text in the canvas' default font with the given font and brush colours.
+// Text in the canvas' default font with the given font and brush colors.
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text, vcl::TColor font,
                  vcl::TColor brush);
 
-// Text in the given font with the given brush colour.
+// Text in the given font with the given brush color.
 vcl::DrawOp Text(std::int32_t x, std::int32_t y, const std::string& text,
                  const vcl::FontState& font, vcl::TColor brush);
 

@@ -245,10 +245,10 @@ TEST(TrackTest, ZeroWidthDrawsNothingButSetsCaption) {
     EXPECT_TRUE(PaintOps(slim).empty());
 }
 
-TEST(TrackTest, StateBitsSelectColour) {
+TEST(TrackTest, StateBitsSelectColor) {
     const struct {
         std::int32_t bits;
-        TColor colour;
+        TColor color;
     } cases[] = {{9, vcl::clWhite}, {6, vcl::clGreen}, {0, vcl::clYellow}, {1, vcl::clRed},
                  {4, vcl::clBlue},  {8, vcl::clWhite}, {16, vcl::clYellow}};
     TestHost host;
@@ -257,9 +257,9 @@ TEST(TrackTest, StateBitsSelectColour) {
     track.TrackLength = slim.TrackLength = 40;
     for (const auto& c : cases) {
         track.StateBits = slim.StateBits = c.bits;
-        EXPECT_EQ(PaintOps(track), std::vector<DrawOp>{Rect(0, 6, 39, 10, c.colour, c.colour)})
+        EXPECT_EQ(PaintOps(track), std::vector<DrawOp>{Rect(0, 6, 39, 10, c.color, c.color)})
             << c.bits;
-        EXPECT_EQ(PaintOps(slim), std::vector<DrawOp>{Rect(0, 7, 39, 9, c.colour, c.colour)})
+        EXPECT_EQ(PaintOps(slim), std::vector<DrawOp>{Rect(0, 7, 39, 9, c.color, c.color)})
             << c.bits;
     }
 }

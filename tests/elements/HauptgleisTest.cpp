@@ -127,12 +127,12 @@ TEST_F(MainTrackTest, HorizontalTextPosition) {
 TEST_F(MainTrackTest, NumberColours) {
     const struct {
         std::int32_t code;
-        TColor colour;
+        TColor color;
     } cases[] = {{1, vcl::clRed}, {2, vcl::clYellow}, {0, kWhite}, {3, kWhite}, {-1, kWhite}};
     for (const auto& c : cases) {
         block.NumberColour = slim.NumberColour = c.code;
-        EXPECT_EQ(PaintOps(block).back(), Text(33, 0, " 1 ", c.colour, kBlack)) << c.code;
-        EXPECT_EQ(PaintOps(slim).back(), Text(26, 0, " 1 ", c.colour, kBlack)) << c.code;
+        EXPECT_EQ(PaintOps(block).back(), Text(33, 0, " 1 ", c.color, kBlack)) << c.code;
+        EXPECT_EQ(PaintOps(slim).back(), Text(26, 0, " 1 ", c.color, kBlack)) << c.code;
     }
 }
 

@@ -134,7 +134,7 @@ TEST(SignalDrawingTest, MastLengthAndItsFoot) {
     });
 }
 
-TEST(SignalDrawingTest, MastColourAndOperatingAreaFrame) {
+TEST(SignalDrawingTest, MastColorAndOperatingAreaFrame) {
     ExpectDrawings({
         {"StateBits 9 is white", [](TSignal& s, Host&) { s.StateBits = 9; },
          Ops({{Filled(30, 6, 59, 10, W), Filled(30, 4, 32, 6, W)}, DefaultHead()})},

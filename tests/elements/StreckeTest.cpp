@@ -17,7 +17,7 @@ constexpr TColor kBlack = vcl::clBlack;
 struct ArrowCase {
     std::int32_t state;
     bool mirrored;
-    TColor colour;
+    TColor color;
     bool left;
 };
 
@@ -29,7 +29,7 @@ const ArrowCase kArrowCases[] = {
     {-1, false, vcl::clYellow, true}, {-1, true, vcl::clYellow, false},
 };
 
-TEST(LineTest, ArrowDirectionAndColour) {
+TEST(LineTest, ArrowDirectionAndColor) {
     TestHost host;
     TStrecke line(nullptr, host);
     for (const ArrowCase& c : kArrowCases) {
@@ -37,8 +37,8 @@ TEST(LineTest, ArrowDirectionAndColour) {
         line.LineState = slim.LineState = c.state;
         line.Mirrored = slim.Mirrored = c.mirrored;
         const DrawOp square = Rect(0, 0, 18, 18, kBlack, kBlack);
-        const DrawOp arrow = c.left ? Poly({{2, 9}, {14, 2}, {14, 15}}, c.colour, c.colour)
-                                    : Poly({{2, 2}, {2, 15}, {14, 9}}, c.colour, c.colour);
+        const DrawOp arrow = c.left ? Poly({{2, 9}, {14, 2}, {14, 15}}, c.color, c.color)
+                                    : Poly({{2, 2}, {2, 15}, {14, 9}}, c.color, c.color);
         EXPECT_EQ(PaintOps(line), (std::vector<DrawOp>{square, arrow}))
             << c.state << " " << c.mirrored;
 
@@ -47,17 +47,17 @@ TEST(LineTest, ArrowDirectionAndColour) {
             chevron.insert(chevron.end(), ops.begin(), ops.end());
         };
         if (c.left) {
-            add(Line(2, 9, 14, 3, c.colour, 2));
-            add(Line(2, 8, 14, 14, c.colour, 2));
+            add(Line(2, 9, 14, 3, c.color, 2));
+            add(Line(2, 8, 14, 14, c.color, 2));
         } else {
-            add(Line(2, 3, 14, 9, c.colour, 2));
-            add(Line(2, 14, 14, 8, c.colour, 2));
+            add(Line(2, 3, 14, 9, c.color, 2));
+            add(Line(2, 14, 14, 8, c.color, 2));
         }
         EXPECT_EQ(PaintOps(slim), chevron) << c.state << " " << c.mirrored;
     }
 }
 
-// The slim line sets only the pen's colour and width; every paint starts from the initial
+// The slim line sets only the pen's color and width; every paint starts from the initial
 // pen, so the square is outlined thin also after the chevron's wide pen.
 TEST(LineTest, SlimLinesSquareIsThinAtEveryPaint) {
     TestHost host;

@@ -39,11 +39,11 @@ Shape P(std::vector<TPoint> points) {
     return {false, std::move(points)};
 }
 
-DrawOp Fill(const Shape& s, TColor colour) {
+DrawOp Fill(const Shape& s, TColor color) {
     if (s.rectangle) {
-        return Rect(s.points[0].X, s.points[0].Y, s.points[1].X, s.points[1].Y, colour, colour);
+        return Rect(s.points[0].X, s.points[0].Y, s.points[1].X, s.points[1].Y, color, color);
     }
-    return Poly(s.points, colour, colour);
+    return Poly(s.points, color, color);
 }
 
 // ---- TWeiche ----
@@ -884,18 +884,18 @@ TEST_F(TurnoutTest, FigureCodesOutsideOneToThirteenDrawFigureZero) {
     }
 }
 
-TEST_F(TurnoutTest, StateColourHasNoWhite) {
+TEST_F(TurnoutTest, StateColorHasNoWhite) {
     const struct {
         std::int32_t bits;
-        TColor colour;
+        TColor color;
     } cases[] = {{8, kYellow},     {3, kRed}, {6, vcl::clGreen},
                  {4, vcl::clBlue}, {9, kRed}, {0, kYellow}};
     for (const auto& sc : cases) {
         turnout.StateBits = sc.bits;
         const std::vector<DrawOp> ops = PaintOps(turnout);
-        EXPECT_EQ(ops[0], Rect(0, 14, 19, 18, sc.colour, sc.colour)) << sc.bits;
-        // The set leg keeps the state colour in its gap form.
-        EXPECT_EQ(std::get<vcl::PolygonOp>(ops[1]).Brush.Color, sc.colour) << sc.bits;
+        EXPECT_EQ(ops[0], Rect(0, 14, 19, 18, sc.color, sc.color)) << sc.bits;
+        // The set leg keeps the state color in its gap form.
+        EXPECT_EQ(std::get<vcl::PolygonOp>(ops[1]).Brush.Color, sc.color) << sc.bits;
         EXPECT_EQ(ops[3], Rect(37, 14, 89, 18, kWhite, kWhite)) << sc.bits;
     }
 }
@@ -927,7 +927,7 @@ TEST_F(TurnoutTest, FrameWhileShowWeicheTicked) {
     EXPECT_EQ(PaintOps(turnout).size(), 5U);
 }
 
-TEST_F(TurnoutTest, LabelColours) {
+TEST_F(TurnoutTest, LabelColors) {
     const struct {
         bool onRed, green;
         TColor font, ground;
@@ -1186,11 +1186,11 @@ TEST_F(TurnoutStatusTest, IndexOutsideTableIsARangeError) {
 // ---- TWeicheB ----
 
 // A 2-pixel polyline: a move to the first point and lines through the others.
-std::vector<DrawOp> Path(const std::vector<TPoint>& points, TColor colour) {
+std::vector<DrawOp> Path(const std::vector<TPoint>& points, TColor color) {
     std::vector<DrawOp> ops;
-    ops.emplace_back(vcl::MoveToOp{points[0], {colour, 2}});
+    ops.emplace_back(vcl::MoveToOp{points[0], {color, 2}});
     for (std::size_t i = 1; i < points.size(); ++i) {
-        ops.emplace_back(vcl::LineToOp{points[i - 1], points[i], {colour, 2}});
+        ops.emplace_back(vcl::LineToOp{points[i - 1], points[i], {color, 2}});
     }
     return ops;
 }
@@ -1204,7 +1204,7 @@ std::vector<DrawOp> Concat(std::vector<std::vector<DrawOp>> parts) {
 }
 
 // One slim figure in one state (StateBits 1): the polylines in drawing order with their
-// colours: red for the approach and the set leg, yellow for the hook and the unset leg.
+// colors: red for the approach and the set leg, yellow for the hook and the unset leg.
 struct SlimCase {
     const char* name;
     std::int32_t code, n;
@@ -1351,7 +1351,7 @@ TEST(SlimTurnoutTest, DivergingLegRows) {
     }
 }
 
-TEST(SlimTurnoutTest, StateColourAndYellowUnsetLeg) {
+TEST(SlimTurnoutTest, StateColorAndYellowUnsetLeg) {
     TestHost host;
     TWeicheB turnout(nullptr, host);
     const std::vector<DrawOp> allYellow =
@@ -1360,12 +1360,12 @@ TEST(SlimTurnoutTest, StateColourAndYellowUnsetLeg) {
     EXPECT_EQ(PaintOps(turnout), allYellow);
     const struct {
         std::int32_t bits;
-        TColor colour;
+        TColor color;
     } cases[] = {{0, kYellow}, {8, kYellow}, {1, kRed}, {6, vcl::clGreen}, {4, vcl::clBlue}};
     for (const auto& sc : cases) {
         turnout.StateBits = sc.bits;
-        EXPECT_EQ(PaintOps(turnout), Concat({Path({{-1, 2}, {20, 2}}, sc.colour),
-                                             Path({{20, 3}, {35, 32}, {80, 32}}, sc.colour),
+        EXPECT_EQ(PaintOps(turnout), Concat({Path({{-1, 2}, {20, 2}}, sc.color),
+                                             Path({{20, 3}, {35, 32}, {80, 32}}, sc.color),
                                              Path({{20, 2}, {80, 2}}, kYellow)}))
             << sc.bits;
     }

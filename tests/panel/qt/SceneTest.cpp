@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "host.ShuntMode: erwartet eine ganze Zahl von 0 bis 255"},
         BadScene{"UnknownHostItem", R"({"host": {"MainForm": 1}})",
                  "host: unbekannter Eintrag \"MainForm\""},
+        BadScene{"UnknownTable", R"({"tables": {"SignalTab": {}}})",
+                 "tables: unbekannte Tabelle \"SignalTab\" (GleisTab, BahnUGTab, WeicheTab oder "
+                 "HauptgleisTab)"},
         BadScene{"RecordNumberOutOfRange",
                  R"({"tables": {"HauptgleisTab": {"601": {"Block": 1}}}})",
                  "tables.HauptgleisTab: \"601\" ist keine Datensatznummer von 1 bis 600"},

@@ -14,7 +14,7 @@ namespace {
 constexpr int kCopies = 24;
 
 // kCopies controls of every class in a grid, their integer and boolean fields cycling through
-// small codes (figures, states, label colours, text sizes and styles) and their texts through
+// small codes (figures, states, label colors, text sizes and styles) and their texts through
 // names of every length; `round` shifts the cycle, so each round paints other texts.
 std::unique_ptr<Panel> TextPanel(int round) {
     static const std::vector<std::string> kTexts{"1", "12", "4711", "Ä", "Süd", "", "10A", "W7"};
@@ -59,7 +59,7 @@ QImage Paint(Panel& panel, vcl::TextDrawing drawing) {
 }
 
 // Every class paints the same pixels with texts shaped once as with texts shaped on every
-// paint, in every state and text colour, size and style its fields select, also when the
+// paint, in every state and text color, size and style its fields select, also when the
 // texts change from one paint to the next.
 TEST(ElementTextCacheTest, EveryClassPaintsTheSamePixelsCachedAndDirect) {
     for (int round = 0; round < 4; ++round) {

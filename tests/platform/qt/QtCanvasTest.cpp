@@ -414,7 +414,7 @@ TEST(TextOutTest, OpaqueOnTheBrushOverTheTextExtent) {
         }
     }
     EXPECT_GT(ink, 10);
-    // The blank in front stays brush-coloured: the glyphs start after it.
+    // The blank in front stays brush-colored: the glyphs start after it.
     for (int y = 3; y < 3 + extent.cy; ++y) {
         EXPECT_EQ(picture[y][2], 'Y');
     }

@@ -15,10 +15,10 @@ const std::vector<std::string> kTexts{"1",     "10A",      " 4711 ", "30W12",
                                       "Gleis", "ÄÖÜß äöü", "fj(Ay)", "",
                                       "W",     "-",        ".",      "Bahnhof Süd–Nord",
                                       "i",     "MMMM",     " (EE) ", "Zugnummer eingeben"};
-const std::vector<vcl::TColor> kColours{vcl::clWhite, vcl::clYellow, vcl::clRed,  vcl::clGreen,
-                                        vcl::clBlack, vcl::clBlue,   vcl::clGray, vcl::clLime};
+const std::vector<vcl::TColor> kColors{vcl::clWhite, vcl::clYellow, vcl::clRed,  vcl::clGreen,
+                                       vcl::clBlack, vcl::clBlue,   vcl::clGray, vcl::clLime};
 
-// Every text of kTexts in the font, one after another in colours of their own on a panel with
+// Every text of kTexts in the font, one after another in colors of their own on a panel with
 // a clip that cuts some of them; twice, so that the second paint finds them cached.
 QImage DrawTexts(TextDrawing drawing, const vcl::TFont& font, QImage::Format format) {
     QImage image(420, 90, format);
@@ -31,8 +31,8 @@ QImage DrawTexts(TextDrawing drawing, const vcl::TFont& font, QImage::Format for
         std::int32_t x = 0;
         std::int32_t y = -4;
         for (std::size_t i = 0; i < kTexts.size(); ++i) {
-            canvas.Font.Color = kColours[(i + static_cast<std::size_t>(paint)) % kColours.size()];
-            canvas.Brush.Color = kColours[(i + 3) % kColours.size()];
+            canvas.Font.Color = kColors[(i + static_cast<std::size_t>(paint)) % kColors.size()];
+            canvas.Brush.Color = kColors[(i + 3) % kColors.size()];
             canvas.TextOut(x, y, kTexts[i]);
             x = canvas.PenPos().X + 3;
             if (x > 380) {
@@ -46,7 +46,7 @@ QImage DrawTexts(TextDrawing drawing, const vcl::TFont& font, QImage::Format for
 
 // The cache draws what the painter draws, for the fonts the elements use (Arial and the
 // default face, plain, bold and the free text's styles), every size the scenes can ask for
-// up to large ones, every colour and texts that change from paint to paint.
+// up to large ones, every color and texts that change from paint to paint.
 TEST(TextCacheTest, CachedTextDrawsThePixelsOfTheDirectPath) {
     std::vector<std::int32_t> sizes{-11, 0};
     for (std::int32_t size = 1; size <= 24; ++size)

@@ -55,7 +55,7 @@ std::string Hex(TColor color) {
 
 TColor ParseColor(const std::string& hex) {
     if (hex.size() != 6) {
-        throw std::invalid_argument("colour " + hex);
+        throw std::invalid_argument("color " + hex);
     }
     const unsigned long value = std::stoul(hex, nullptr, 16);
     return vcl::Rgb(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
