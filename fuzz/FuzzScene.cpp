@@ -6,6 +6,7 @@
 #include "MemoryFiles.h"
 #include "panel/Ops.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "panel/Script.h"
 #include "platform/RecordingCanvas.h"
 

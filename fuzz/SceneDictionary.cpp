@@ -5,6 +5,7 @@
 
 #include "layout/Tables.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "panel/Script.h"
 
 #include <cstdio>

@@ -14,6 +14,27 @@
 
 namespace zolt {
 
+nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
+    switch (field.Kind) {
+    case FieldKind::Int16: {
+        std::int16_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    case FieldKind::String: {
+        const auto length = std::to_integer<std::uint8_t>(at[0]);
+        const std::size_t shown = std::min<std::size_t>(length, field.Capacity);
+        return {{"length", length},
+                {"text", Cp1252ToUtf8({reinterpret_cast<const char*>(at + 1), shown})}};
+    }
+    case FieldKind::Byte:
+    case FieldKind::Padding:
+    case FieldKind::Group:
+        break;
+    }
+    return std::to_integer<std::uint8_t>(at[0]);
+}
+
 namespace {
 
 nlohmann::ordered_json DumpRecord(const std::vector<Slot>& slots, const std::byte* record) {

@@ -3,14 +3,11 @@
 // The records of a data module as bytes, table by table, and their values slot by slot: what
 // the dump and the comparison of two files walk.
 
-#include "layout/Cp1252.h"
 #include "layout/Fields.h"
 #include "layout/Tables.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -33,26 +30,8 @@ ModuleBytes BytesOf(const Tables& tables, const Carried& carried) {
     return bytes;
 }
 
-inline nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at) {
-    switch (field.Kind) {
-    case FieldKind::Int16: {
-        std::int16_t value = 0;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    case FieldKind::String: {
-        const auto length = std::to_integer<std::uint8_t>(at[0]);
-        const std::size_t shown = std::min<std::size_t>(length, field.Capacity);
-        return {{"length", length},
-                {"text", Cp1252ToUtf8({reinterpret_cast<const char*>(at + 1), shown})}};
-    }
-    case FieldKind::Byte:
-    case FieldKind::Padding:
-    case FieldKind::Group:
-        break;
-    }
-    return std::to_integer<std::uint8_t>(at[0]);
-}
+// One value as the dump shows it: a number, or a string's length byte and text.
+nlohmann::ordered_json DumpField(const FieldInfo& field, const std::byte* at);
 
 // One dumped value of a record: its key and where and how to read it.
 struct Slot {

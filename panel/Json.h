@@ -3,13 +3,15 @@
 #include "elements/FieldValue.h"
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zolt {
 
+// Only declared here, so that a header naming Json does not make every file that includes it
+// read the whole JSON library; a file that works with values includes <nlohmann/json.hpp>.
 // Key order is kept so that scene files, state dumps and op lines read in a stable order.
 using Json = nlohmann::ordered_json;
 

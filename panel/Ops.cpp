@@ -1,5 +1,6 @@
 #include "Ops.h"
 
+#include <nlohmann/json.hpp>
 #include <span>
 
 namespace zolt {

@@ -1,5 +1,6 @@
 #include "Panel.h"
 
+#include "Scene.h"
 #include "layout/LayoutFile.h"
 #include "layout/zoltAllg.h"
 

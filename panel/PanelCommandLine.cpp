@@ -1,5 +1,6 @@
 #include "PanelCommandLine.h"
 
+#include "Scene.h"
 #include "Script.h"
 #include "platform/Files.h"
 #include "platform/SafeFileWriter.h"

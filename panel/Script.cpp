@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include "Scene.h"
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
 #include "platform/RecordingCanvas.h"

@@ -12,6 +12,8 @@
 
 namespace zolt {
 
+struct Scene;
+
 // The user interface of a scripted run: nothing is shown, every dialog and popup is
 // written to the event list, and text-input boxes are answered from the script.
 class ScriptUserInterface : public vcl::UserInterface {

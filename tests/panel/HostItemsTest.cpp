@@ -1,4 +1,5 @@
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "panel/Ops.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 namespace zolt::test {

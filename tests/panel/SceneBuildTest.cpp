@@ -1,5 +1,6 @@
 #include "layout/zoltAllg.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "layout/LayoutFile.h"
 #include "layout/zoltAllg.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "platform/PosixFiles.h"
 
 #include <filesystem>

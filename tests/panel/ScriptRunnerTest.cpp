@@ -1,3 +1,4 @@
+#include "panel/Scene.h"
 #include "panel/Script.h"
 
 #include <gtest/gtest.h>

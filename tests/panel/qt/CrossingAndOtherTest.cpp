@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 #include "elements/BahnUG.h"
 #include "elements/Sonst.h"
+#include "panel/Scene.h"
 #include "panel/Script.h"
 #include "panel/qt/PanelWindow.h"
 #include "panel/qt/Render.h"

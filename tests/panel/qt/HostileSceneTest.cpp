@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "panel/qt/Render.h"
 #include "platform/qt/QtCanvas.h"
 

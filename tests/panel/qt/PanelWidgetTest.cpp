@@ -2,6 +2,7 @@
 
 #include "elements/Gleis.h"
 #include "elements/Signal.h"
+#include "panel/Scene.h"
 #include "panel/Script.h"
 
 #include <QContextMenuEvent>

@@ -1,6 +1,7 @@
 #include "panel/qt/PanelWindow.h"
 
 #include "elements/Gleis.h"
+#include "panel/Scene.h"
 #include "panel/Script.h"
 #include "platform/Exceptions.h"
 

@@ -1,3 +1,5 @@
+#include "panel/Scene.h"
+
 #include "PanelTestSupport.h"
 #include "layout/LayoutFile.h"
 #include "layout/zoltAllg.h"

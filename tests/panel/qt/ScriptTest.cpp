@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "panel/Scene.h"
 
 namespace zolt::test {
 namespace {

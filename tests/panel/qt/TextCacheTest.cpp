@@ -1,5 +1,6 @@
 #include "panel/ElementRegistry.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <QImage>

@@ -7,6 +7,7 @@
 #include "DrawCases.h"
 #include "panel/Ops.h"
 #include "panel/Panel.h"
+#include "panel/Scene.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <QImage>
