@@ -163,21 +163,26 @@ TEST(Sample, ReadsLikeARealLayout) {
     for (const auto& [name, table] : dump["tables"].items()) {
         const auto check = [&](const Json& record) {
             for (const auto& [key, value] : record.items()) {
-                if (!value.is_object())
+                if (!value.is_object()) {
                     continue;
+                }
                 const std::string text = value["text"];
                 EXPECT_EQ(value["length"], Characters(text)) << name << " " << key;
-                for (const char c : text)
+                for (const char c : text) {
                     EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80))
                         << name << " " << key << " " << text;
+                }
                 texts += !text.empty();
             }
         };
-        if (table.is_array() || (table.is_object() && !table.empty() && table.begin()->is_object()))
-            for (const auto& record : table)
+        if (table.is_array() ||
+            (table.is_object() && !table.empty() && table.begin()->is_object())) {
+            for (const auto& record : table) {
                 check(record);
-        else
+            }
+        } else {
             check(table);
+        }
     }
     EXPECT_GT(texts, 50u);
 

@@ -61,8 +61,9 @@ TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
         made = std::make_unique<vcl::Win32FormWindow>(form);
     } catch (const std::runtime_error& e) {
         // Under wine without an X display there is no window system at all.
-        if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
             GTEST_SKIP() << "no display: " << e.what();
+        }
         throw;
     }
     const vcl::Win32FormWindow& window = *made;
