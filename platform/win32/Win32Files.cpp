@@ -536,7 +536,7 @@ FileStatus Win32FileServices::Link(const std::string& from, const std::string& t
     // A second name serves the conversion run only where the new file can then take the name
     // while the run still holds the old file open. Elsewhere (FAT, network shares, Windows
     // before 10, wine) the run is told that there are no second names and renames instead.
-    if (!Options.HardLinks || !ReplacesOpenFiles(*wideFrom)) {
+    if (!options_.HardLinks || !ReplacesOpenFiles(*wideFrom)) {
         return FileStatus::Failure(EOPNOTSUPP, what);
     }
     if (!CreateHardLinkW(wideTo->c_str(), wideFrom->c_str(), nullptr)) {

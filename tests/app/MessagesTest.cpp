@@ -63,7 +63,7 @@ std::string PutSample(TempFolder& folder, const std::string& name = "Bahnhof.dat
 }
 
 const std::uint64_t kSize = zolt::FileSize0707(kCounts);
-const std::uint64_t kTab16At = kSize - 2513 * 14;
+const std::uint64_t kTab16At = kSize - std::uint64_t{2513} * 14;
 
 const MessageCase kCases[] = {
     {"converted",

@@ -160,7 +160,11 @@ TEST(Sample, ReadsLikeARealLayout) {
     ReadLayout0707(MakeSample0707(1, test::kSmallCounts), *m.Old, *m.New);
     const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     std::size_t texts = 0;
-    for (const auto& [name, table] : dump["tables"].items()) {
+    // The lambda names the table by a reference of its own: clang 14, which clang-tidy is
+    // built on, cannot capture a structured binding.
+    for (const auto& item : dump["tables"].items()) {
+        const std::string& name = item.key();
+        const Json& table = item.value();
         const auto check = [&](const Json& record) {
             for (const auto& [key, value] : record.items()) {
                 if (!value.is_object()) {
