@@ -66,7 +66,7 @@ class Build:
             self.entries = {}
             for entry in json.load(f):
                 path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-                rel = os.path.relpath(path, src)
+                rel = os.path.relpath(os.path.realpath(path), src)
                 if OURS.match(rel):
                     self.entries[rel] = entry
         self.deps = self._read_deps()
@@ -146,6 +146,8 @@ def mingw_cxx_include_args(build):
     """clang 14 does not find the C++ headers of Debian's mingw-w64 g++ (in a folder named
     like 12-posix, which it does not take for a gcc version), so they are named here, the ones
     the compiler of the build searches itself."""
+    if not build.entries:
+        return []
     entry = next(iter(build.entries.values()))
     args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
     out = subprocess.run([args[0], "-xc++", "-E", "-v", os.devnull], check=True,
@@ -155,7 +157,7 @@ def mingw_cxx_include_args(build):
     return ["-nostdinc++"] + ["-isystem" + os.path.normpath(d) for d in dirs]
 
 
-def run_tidy(src, build, rel, fixes_dir):
+def run_tidy(build, rel, fixes_dir):
     command = ["clang-tidy", "--quiet", "-p", build.folder]
     command += ["--extra-arg=" + arg for arg in build.extra_args]
     if fixes_dir:
@@ -165,7 +167,9 @@ def run_tidy(src, build, rel, fixes_dir):
         handle, fixes = tempfile.mkstemp(suffix=".yaml", dir=fixes_dir)
         os.close(handle)
         command.append("--export-fixes=" + fixes)
-    command.append(os.path.join(src, rel))
+    # The file as the compile commands name it, so clang-tidy finds its command.
+    entry = build.entries[rel]
+    command.append(os.path.normpath(os.path.join(entry["directory"], entry["file"])))
     done = subprocess.run(command, capture_output=True, text=True)
     clean = done.returncode == 0 and not re.search(r"\b(warning|error):", done.stdout)
     return clean, done.stdout, done.stderr
@@ -212,7 +216,7 @@ def main():
     faulty = []
     with open(log_path, "w") as log, \
             concurrent.futures.ThreadPoolExecutor(max(1, options.jobs)) as pool:
-        running = {pool.submit(run_tidy, src, build, rel, fixes_dir): (build, rel)
+        running = {pool.submit(run_tidy, build, rel, fixes_dir): (build, rel)
                    for build, rel in todo}
         for count, done in enumerate(concurrent.futures.as_completed(running), 1):
             build, rel = running[done]
@@ -240,7 +244,8 @@ def main():
           f"{len(todo)} checked")
     if faulty:
         for rel, out in faulty:
-            sys.stdout.write(out)
+            # A crash leaves no finding on stdout; the log has what it said.
+            sys.stdout.write(out or f"{rel}: clang-tidy failed, see {log_path}\n")
         print(f"clang-tidy found faults in {len(faulty)} files (full output: {log_path})",
               file=sys.stderr)
         return 1
@@ -256,8 +261,11 @@ def prune(cache):
     for folder in os.scandir(cache):
         if folder.is_dir():
             for entry in os.scandir(folder.path):
-                if entry.stat().st_mtime < limit:
-                    os.unlink(entry.path)
+                try:
+                    if entry.stat().st_mtime < limit:
+                        os.unlink(entry.path)
+                except FileNotFoundError:
+                    pass  # another run dropped it first
 
 
 if __name__ == "__main__":
