@@ -103,8 +103,9 @@ LRESULT CALLBACK InputBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
         break;
     case WM_CLOSE:
         // The close button cancels; the box is destroyed by whoever opened it.
-        if (state != nullptr)
+        if (state != nullptr) {
             state->Done = true;
+        }
         return 0;
     default:
         break;
@@ -171,8 +172,9 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT over = work;
-    if (owner_ != nullptr)
+    if (owner_ != nullptr) {
         GetWindowRect(owner_, &over);
+    }
     const int left = std::clamp<int>((over.left + over.right - frameWidth) / 2, work.left,
                                      std::max<int>(work.left, work.right - frameWidth));
     const int top = std::clamp<int>((over.top + over.bottom - frameHeight) / 2, work.top,
@@ -181,9 +183,10 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
     InputBoxState state;
     HWND box = CreateWindowExW(exStyle, kInputBoxClass, captionText.c_str(), style, left, top,
                                frameWidth, frameHeight, owner_, nullptr, instance, &state);
-    if (box == nullptr)
+    if (box == nullptr) {
         throw std::runtime_error("Kann das Eingabefenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
     const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD childStyle,
                            DWORD childExStyle, int x, int y, int w, int h, int id) {
         HWND made = CreateWindowExW(
@@ -192,9 +195,10 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle), FALSE);
         return made;
     };
-    if (!promptText.empty())
+    if (!promptText.empty()) {
         child(L"STATIC", promptText.c_str(), SS_LEFT | SS_NOPREFIX, 0, kMargin, kMargin,
               width - 2 * kMargin, promptHeight, -1);
+    }
     state.Field =
         child(L"EDIT", Text(defaultText).c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
               kMargin, kMargin + promptHeight, width - 2 * kMargin, fieldHeight, 100);
@@ -217,22 +221,27 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
             quit = true;
             break;
         }
-        if (IsDialogMessageW(box, &message))
+        if (IsDialogMessageW(box, &message)) {
             continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner_, TRUE);
+    }
     SetWindowLongPtrW(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
-    if (owner_ != nullptr)
+    if (owner_ != nullptr) {
         SetActiveWindow(owner_);
+    }
     // The program was asked to end while the box was open: the loop that runs it ends too.
-    if (quit)
+    if (quit) {
         PostQuitMessage(static_cast<int>(message.wParam));
-    if (!state.Accepted)
+    }
+    if (!state.Accepted) {
         return std::nullopt;
+    }
     return Utf8FromWide(state.Text);
 }
 
@@ -274,8 +283,9 @@ std::optional<std::string> Win32UserInterface::ExecuteOpenDialog(const OpenDialo
 }
 
 bool ShowWaitCursor() {
-    if (!waitCursor)
+    if (!waitCursor) {
         return false;
+    }
     ::SetCursor(CurrentCursor());
     return true;
 }
@@ -291,8 +301,9 @@ void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
     struct StandIn {
         HWND Window = nullptr;
         ~StandIn() {
-            if (Window != nullptr)
+            if (Window != nullptr) {
                 DestroyWindow(Window);
+            }
         }
     } standIn;
     HWND owner = owner_;
@@ -300,13 +311,15 @@ void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
         standIn.Window =
             CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, screen.X, screen.Y, 0, 0,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (standIn.Window == nullptr)
+        if (standIn.Window == nullptr) {
             throw std::runtime_error("Kann das Menü nicht öffnen (Fehler " +
                                      std::to_string(GetLastError()) + ")");
+        }
         owner = standIn.Window;
     }
-    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner))
+    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner)) {
         Application.Guard([chosen] { chosen->Click(); });
+    }
 }
 
 Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
@@ -469,8 +482,9 @@ LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wP
         }
         break;
     case WM_SETCURSOR:
-        if (ShowWaitCursor())
+        if (ShowWaitCursor()) {
             return TRUE;
+        }
         break;
     case WM_DESTROY:
         // Closed by the user (not by the destructor): the program ends.

@@ -138,8 +138,9 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         InputBoxDriver* self = current;
         HWND box = FindWindowW(L"ZoltInputBox", nullptr);
-        if (self == nullptr || box == nullptr || !IsWindowVisible(box))
+        if (self == nullptr || box == nullptr || !IsWindowVisible(box)) {
             return;
+        }
         // Keys that went astray leave the box open: it is cancelled then, and the test fails
         // rather than waiting for ever.
         if (std::chrono::steady_clock::now() > self->deadline_) {
@@ -159,8 +160,9 @@ private:
             self->FieldSelected = start == 0 && end == self->Field.size();
             return;
         }
-        if (self->keys_.empty())
+        if (self->keys_.empty()) {
             return;
+        }
         INPUT key[2] = {};
         key[0].type = INPUT_KEYBOARD;
         key[0].ki.wVk = self->keys_.front();
@@ -180,8 +182,9 @@ private:
 // The input box shows its caption, prompt and default text, selected so that typing replaces
 // it; Enter answers with what was typed, Escape cancels.
 TEST(Win32Forms, InputBoxAnswersTheTypedTextAndEscapeCancels) {
-    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
         GTEST_SKIP() << "no display";
+    }
     vcl::Win32UserInterface ui("Test");
     std::optional<std::string> answer;
     {
