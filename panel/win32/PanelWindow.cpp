@@ -59,8 +59,9 @@ constexpr int kScrollStep = 20;
 
 std::wstring Wide(const std::string& utf8) {
     // A text that is not UTF-8 still shows, with U+FFFD for what cannot be read.
-    if (auto wide = vcl::WideFromUtf8(utf8))
+    if (auto wide = vcl::WideFromUtf8(utf8)) {
         return *wide;
+    }
     std::wstring wide(utf8.size(), L'\0');
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                            wide.data(), static_cast<int>(wide.size()));
@@ -77,8 +78,9 @@ std::wstring WindowText(HWND window) {
 
 void SetText(HWND window, const std::string& utf8) {
     const std::wstring text = Wide(utf8);
-    if (WindowText(window) != text)
+    if (WindowText(window) != text) {
         SetWindowTextW(window, text.c_str());
+    }
 }
 
 SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
@@ -164,26 +166,31 @@ PanelView::PanelView(Panel& panel, HWND parent, int id)
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"",
                               WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, 0, 0, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
         throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
     mouse_.BeforePress = [this] {
-        if (BeforePress)
+        if (BeforePress) {
             BeforePress();
+        }
     };
     mouse_.AfterGesture = [this] {
-        if (AfterGesture)
+        if (AfterGesture) {
             AfterGesture();
+        }
     };
-    for (const PanelElement& element : panel_.Elements())
+    for (const PanelElement& element : panel_.Elements()) {
         element.Control->Parent = this;
+    }
     // The panel is the tool's only view, whatever slot a control names.
     panel_.HostWindow().ViewTable.OnRepaint = [this](int) { Refresh(); };
 }
 
 PanelView::~PanelView() {
-    for (const PanelElement& element : panel_.Elements())
+    for (const PanelElement& element : panel_.Elements()) {
         element.Control->Parent = nullptr;
+    }
     panel_.HostWindow().ViewTable.OnRepaint = nullptr;
     if (IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -197,14 +204,16 @@ vcl::TSize PanelView::ContentSize() const {
 
 void PanelView::SetZoom(int zoom, vcl::TPoint anchor) {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    if (zoom == zoom_)
+    if (zoom == zoom_) {
         return;
+    }
     // The panel point under the anchor stays under it.
     const std::int64_t x = (std::int64_t{scroll_.X} + anchor.X) * zoom / zoom_ - anchor.X;
     const std::int64_t y = (std::int64_t{scroll_.Y} + anchor.Y) * zoom / zoom_ - anchor.Y;
     zoom_ = zoom;
-    if (ZoomChanged)
+    if (ZoomChanged) {
         ZoomChanged();
+    }
     UpdateScrollBars();
     ScrollTo(static_cast<int>(x), static_cast<int>(y));
     InvalidateRect(window_, nullptr, FALSE);
@@ -230,11 +239,13 @@ vcl::TPoint PanelView::ClientOrigin() const {
 vcl::ControlHit PanelView::HitAt(vcl::TPoint client) const {
     const vcl::TPoint point{FloorDiv(std::int64_t{client.X} + scroll_.X, zoom_),
                             FloorDiv(std::int64_t{client.Y} + scroll_.Y, zoom_)};
-    if (point.X < 0 || point.Y < 0 || point.X >= panel_.Size.cx || point.Y >= panel_.Size.cy)
+    if (point.X < 0 || point.Y < 0 || point.X >= panel_.Size.cx || point.Y >= panel_.Size.cy) {
         return {};
+    }
     const int index = panel_.ElementAt(point);
-    if (index < 0)
+    if (index < 0) {
         return {};
+    }
     vcl::TGraphicControl* control = panel_.Elements()[static_cast<std::size_t>(index)].Control;
     return {control,
             {vcl::Wrap32(std::int64_t{point.X} - control->Left),
@@ -307,8 +318,9 @@ void PanelView::ScrollTo(int x, int y) {
     const vcl::TPoint limit{std::max<int>(0, content.cx - client.right),
                             std::max<int>(0, content.cy - client.bottom)};
     const vcl::TPoint to{std::clamp(x, 0, limit.X), std::clamp(y, 0, limit.Y)};
-    if (to == scroll_)
+    if (to == scroll_) {
         return;
+    }
     scroll_ = to;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -352,10 +364,11 @@ void PanelView::Scroll(int bar, unsigned request) {
     default:
         return;
     }
-    if (bar == SB_HORZ)
+    if (bar == SB_HORZ) {
         ScrollTo(position, scroll_.Y);
-    else
+    } else {
         ScrollTo(scroll_.X, position);
+    }
 }
 
 void PanelView::Wheel(int delta, bool horizontal, bool zoom, vcl::TPoint screen) {
@@ -363,8 +376,9 @@ void PanelView::Wheel(int delta, bool horizontal, bool zoom, vcl::TPoint screen)
     wheelRest_ += delta;
     const int steps = wheelRest_ / WHEEL_DELTA;
     wheelRest_ -= steps * WHEEL_DELTA;
-    if (steps == 0)
+    if (steps == 0) {
         return;
+    }
     if (zoom) {
         POINT anchor{screen.X, screen.Y};
         ScreenToClient(window_, &anchor);
@@ -383,10 +397,12 @@ LRESULT CALLBACK PanelView::Procedure(HWND window, UINT message, WPARAM wParam, 
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<PanelView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
+    if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
-    if (self->mouse_.Handle(window, message, wParam, lParam))
+    }
+    if (self->mouse_.Handle(window, message, wParam, lParam)) {
         return 0;
+    }
     switch (message) {
     case WM_PAINT:
         self->Paint();
@@ -412,8 +428,9 @@ LRESULT CALLBACK PanelView::Procedure(HWND window, UINT message, WPARAM wParam, 
                     {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_SETCURSOR:
-        if (vcl::ShowWaitCursor())
+        if (vcl::ShowWaitCursor()) {
             return TRUE;
+        }
         break;
     case kShowPaintError: {
         const std::string text = std::move(self->paintError_);
@@ -452,8 +469,9 @@ PanelWindow::Metrics PanelWindow::Measure() const {
     m.GroupHeight = m.Line + m.BoxHeight + 16;
     // The boxes share the group's width equally: each part as wide as the widest box needs.
     int box = 0;
-    for (const Box& each : boxes_)
+    for (const Box& each : boxes_) {
         box = std::max<int>(box, TextSize(window_, font_, WindowText(each.Window)).cx + 24);
+    }
     const int boxes = static_cast<int>(boxes_.size()) * (box + 2 * m.Gap);
     const int row = 150 + m.ProcessWidth + m.CancelWidth + 2 * m.Gap;
     m.MinWidth = 2 * m.Margin + std::max(row, boxes + 2 * m.Gap);
@@ -475,9 +493,10 @@ PanelWindow::PanelWindow(Panel& panel, const std::string& title) : panel_(panel)
     RegisterClassExW(&windowClass); // fails harmlessly when a window registered it before
     window_ = CreateWindowExW(0, kWindowClass, Wide(title).c_str(), kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
         throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
 
     try {
         Build();
@@ -505,8 +524,9 @@ void PanelWindow::Build() {
     };
     view_->AfterGesture = [this] { SyncFromHost(); };
     view_->ZoomChanged = [this] {
-        if (!IsZoomed(window_))
+        if (!IsZoomed(window_)) {
             Fit();
+        }
     };
 
     const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD style,
@@ -514,9 +534,10 @@ void PanelWindow::Build() {
         HWND made = CreateWindowExW(
             exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        if (made == nullptr)
+        if (made == nullptr) {
             throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                      std::to_string(GetLastError()) + ")");
+        }
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return made;
     };
@@ -608,8 +629,9 @@ void PanelWindow::Fit() {
 }
 
 void PanelWindow::Layout() {
-    if (view_ == nullptr)
+    if (view_ == nullptr) {
         return;
+    }
     const Metrics m = Measure();
     RECT client{};
     GetClientRect(window_, &client);
@@ -664,8 +686,9 @@ void PanelWindow::SyncFromHost() {
 
 void PanelWindow::Process() {
     PanelHost& host = panel_.HostWindow();
-    if (!host.CommandLine.Text.empty())
+    if (!host.CommandLine.Text.empty()) {
         AppendToLog(host.CommandLine.Text);
+    }
     Cancel();
 }
 
@@ -701,16 +724,19 @@ void PanelWindow::AppendToLog(const std::string& line) {
 void PanelWindow::Command(int id, unsigned notification) {
     switch (id) {
     case kCommandLine:
-        if (notification == EN_CHANGE && !syncing_)
+        if (notification == EN_CHANGE && !syncing_) {
             panel_.HostWindow().CommandLine.Text = vcl::Utf8FromWide(WindowText(commandLine_));
+        }
         return;
     case kProcess:
-        if (notification == BN_CLICKED)
+        if (notification == BN_CLICKED) {
             vcl::Application.Guard([this] { Process(); });
+        }
         return;
     case kCancel:
-        if (notification == BN_CLICKED)
+        if (notification == BN_CLICKED) {
             vcl::Application.Guard([this] { Cancel(); });
+        }
         return;
     case kZoomIn:
     case kZoomOut:
@@ -741,10 +767,12 @@ int PanelWindow::Run() {
     SetFocus(commandLine_);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorW(window_, accelerators_, &message))
+        if (TranslateAcceleratorW(window_, accelerators_, &message)) {
             continue;
-        if (IsDialogMessageW(window_, &message))
+        }
+        if (IsDialogMessageW(window_, &message)) {
             continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -758,8 +786,9 @@ LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<PanelWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
+    if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
     switch (message) {
     case WM_COMMAND:
         self->Command(LOWORD(wParam), HIWORD(wParam));
@@ -768,8 +797,9 @@ LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam
         self->Layout();
         return 0;
     case WM_GETMINMAXINFO: {
-        if (self->view_ == nullptr)
+        if (self->view_ == nullptr) {
             break;
+        }
         const Metrics m = self->Measure();
         const SIZE extra = FrameExtra();
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -788,8 +818,9 @@ LRESULT CALLBACK PanelWindow::Procedure(HWND window, UINT message, WPARAM wParam
         return reinterpret_cast<LRESULT>(GetSysColorBrush(ground));
     }
     case WM_SETCURSOR:
-        if (vcl::ShowWaitCursor())
+        if (vcl::ShowWaitCursor()) {
             return TRUE;
+        }
         break;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -30,8 +30,9 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 
 std::wstring MenuText(const std::string& utf8) {
     // A caption that is not UTF-8 still shows, with U+FFFD for what cannot be read.
-    if (auto wide = WideFromUtf8(utf8))
+    if (auto wide = WideFromUtf8(utf8)) {
         return *wide;
+    }
     std::wstring wide(utf8.size(), L'\0');
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                            wide.data(), static_cast<int>(wide.size()));
@@ -46,9 +47,10 @@ TShiftState ShiftOf(WPARAM keys) {
 } // namespace
 
 Win32PopupMenu::Win32PopupMenu(const TMenuItem& root) : menu_(CreatePopupMenu()) {
-    if (menu_ == nullptr)
+    if (menu_ == nullptr) {
         throw std::runtime_error("Kann kein Menü anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
     try {
         Fill(menu_, root);
     } catch (...) {
@@ -64,8 +66,9 @@ Win32PopupMenu::~Win32PopupMenu() {
 
 void Win32PopupMenu::Fill(HMENU menu, const TMenuItem& parent) {
     for (TMenuItem* item : parent.SubItems()) {
-        if (!item->Visible)
+        if (!item->Visible) {
             continue;
+        }
         if (item->IsSeparator()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
@@ -74,9 +77,10 @@ void Win32PopupMenu::Fill(HMENU menu, const TMenuItem& parent) {
         const std::wstring caption = MenuText(item->Caption);
         if (item->Count() > 0) {
             HMENU sub = CreatePopupMenu();
-            if (sub == nullptr)
+            if (sub == nullptr) {
                 throw std::runtime_error("Kann kein Menü anlegen (Fehler " +
                                          std::to_string(GetLastError()) + ")");
+            }
             // Owned by its parent from here on, also when filling it fails.
             AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
             Fill(sub, *item);
@@ -88,15 +92,17 @@ void Win32PopupMenu::Fill(HMENU menu, const TMenuItem& parent) {
 }
 
 TMenuItem* Win32PopupMenu::ItemFor(unsigned id) const {
-    if (id == 0 || id > commands_.size())
+    if (id == 0 || id > commands_.size()) {
         return nullptr;
+    }
     return commands_[id - 1];
 }
 
 TMenuItem* TrackPopup(const TMenuItem& root, TPoint screen, HWND owner) {
     const Win32PopupMenu menu(root);
-    if (GetMenuItemCount(menu.Handle()) <= 0)
+    if (GetMenuItemCount(menu.Handle()) <= 0) {
         return nullptr;
+    }
     // The menu takes the keyboard only from the foreground window, and closes when the user
     // clicks elsewhere only when its owner is in front.
     SetForegroundWindow(owner);
@@ -123,35 +129,41 @@ bool Win32ControlMouse::Handle(HWND window, unsigned message, std::uintptr_t wPa
     case WM_LBUTTONUP: {
         TGraphicControl* pressed = pressed_;
         pressed_ = nullptr;
-        if (GetCapture() == window)
+        if (GetCapture() == window) {
             ReleaseCapture();
+        }
         const ControlHit hit = hitTest_(client);
         // A click is a press and a release on the same control.
         if (pressed != nullptr && hit.Control == pressed) {
             Application.Guard([pressed] { pressed->Click(); });
-            if (AfterGesture)
+            if (AfterGesture) {
                 AfterGesture();
+            }
         }
         return true;
     }
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window)
+        if (reinterpret_cast<HWND>(lParam) != window) {
             pressed_ = nullptr;
+        }
         return false;
     case WM_CONTEXTMENU: {
         // From the keyboard (no mouse point) no control is meant.
-        if (lParam == -1)
+        if (lParam == -1) {
             return false;
+        }
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &point);
         const ControlHit hit = hitTest_({point.x, point.y});
-        if (hit.Control == nullptr || hit.Control->PopupMenu == nullptr)
+        if (hit.Control == nullptr || hit.Control->PopupMenu == nullptr) {
             return true;
+        }
         TPopupMenu* menu = hit.Control->PopupMenu;
         const TPoint screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         Application.Guard([menu, screen] { menu->Popup(screen.X, screen.Y); });
-        if (AfterGesture)
+        if (AfterGesture) {
             AfterGesture();
+        }
         return true;
     }
     default:
@@ -167,17 +179,20 @@ void Win32ControlMouse::Press(HWND window, TMouseButton button, std::uintptr_t w
         // The release belongs to the press, also outside the window.
         SetCapture(window);
     }
-    if (hit.Control == nullptr)
+    if (hit.Control == nullptr) {
         return;
-    if (BeforePress)
+    }
+    if (BeforePress) {
         BeforePress();
+    }
     TGraphicControl* control = hit.Control;
     const TShiftState shift = ShiftOf(wParam);
     Application.Guard([control, button, shift, hit] {
         control->MouseDown(button, shift, hit.Client.X, hit.Client.Y);
     });
-    if (AfterGesture)
+    if (AfterGesture) {
         AfterGesture();
+    }
 }
 
 DibPicture::DibPicture(TSize size) : size_(size) {
@@ -189,8 +204,9 @@ DibPicture::DibPicture(TSize size) : size_(size) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     dc_ = CreateCompatibleDC(nullptr);
-    if (size.cx > 0 && size.cy > 0)
+    if (size.cx > 0 && size.cy > 0) {
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    }
     if (dc_ == nullptr || bitmap_ == nullptr || bits_ == nullptr) {
         DeleteObject(bitmap_);
         DeleteDC(dc_);
@@ -229,8 +245,9 @@ void DibPicture::ShowZoomed(HDC target, int zoom, TPoint origin, TRect area) con
         size_.cx, FloorDiv(std::int64_t{area.Right} - origin.X + zoom - 1, zoom));
     const std::int64_t bottom = std::min<std::int64_t>(
         size_.cy, FloorDiv(std::int64_t{area.Bottom} - origin.Y + zoom - 1, zoom));
-    if (right <= left || bottom <= top)
+    if (right <= left || bottom <= top) {
         return;
+    }
     const int x = static_cast<int>(origin.X + left * zoom);
     const int y = static_cast<int>(origin.Y + top * zoom);
     const int width = static_cast<int>(right - left);

@@ -51,8 +51,9 @@ constexpr ErrorPair kErrors[] = {
 
 FileStatus Win32Failure(DWORD error, const std::string& what) {
     const int mapped = ErrnoFromWin32(error);
-    if (mapped != 0)
+    if (mapped != 0) {
         return FileStatus::Failure(mapped, what);
+    }
     return FileStatus::Failure(EIO, what, "Windows-Fehler " + std::to_string(error));
 }
 
@@ -89,8 +90,9 @@ OwnedHandle Owned(HANDLE handle) {
 // unless `ownLink` is set.
 HANDLE OpenForQuery(const std::wstring& path, bool ownLink) {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
-    if (ownLink)
+    if (ownLink) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    }
     return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, flags, nullptr);
 }
@@ -109,13 +111,13 @@ FileInfo InfoOf(HANDLE handle, DWORD reparseTag) {
         info.KindText = "Gerätedatei";
         return info;
     }
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsLinkTag(reparseTag))
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsLinkTag(reparseTag)) {
         info.Kind = FileKind::SymbolicLink;
-    else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         info.Kind = FileKind::Folder;
-    else if (GetFileType(handle) == FILE_TYPE_DISK)
+    } else if (GetFileType(handle) == FILE_TYPE_DISK) {
         info.Kind = FileKind::Regular;
-    else {
+    } else {
         info.Kind = FileKind::Other;
         info.KindText = "Gerätedatei";
     }
@@ -127,10 +129,12 @@ FileInfo InfoOf(HANDLE handle, DWORD reparseTag) {
 
 // Only regular files are read: a pipe would block, a device never end.
 FileStatus RefuseUnlessRegular(const FileInfo& info, const std::string& what) {
-    if (info.Kind == FileKind::Regular)
+    if (info.Kind == FileKind::Regular) {
         return FileStatus::Success();
-    if (info.Kind == FileKind::Folder)
+    }
+    if (info.Kind == FileKind::Folder) {
         return FileStatus::Failure(EISDIR, what);
+    }
     return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
 }
 
@@ -179,8 +183,9 @@ bool ReplacesOpenFiles(const std::wstring& path) {
 bool RenameOverOpenFile(const std::wstring& from, const std::wstring& to) {
     OwnedHandle file = Owned(CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, 0, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    if (!file) {
         return false;
+    }
     const std::size_t nameBytes = to.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
                                   sizeof(wchar_t));
@@ -196,33 +201,40 @@ bool RenameOverOpenFile(const std::wstring& from, const std::wstring& to) {
 } // namespace
 
 int ErrnoFromWin32(unsigned long error) {
-    for (const ErrorPair& pair : kErrors)
-        if (pair.Win32 == error)
+    for (const ErrorPair& pair : kErrors) {
+        if (pair.Win32 == error) {
             return pair.Errno;
+        }
+    }
     return 0;
 }
 
 std::optional<std::wstring> WideFromUtf8(std::string_view utf8) {
-    if (utf8.empty())
+    if (utf8.empty()) {
         return std::wstring();
-    if (utf8.size() > kMaxTransfer)
+    }
+    if (utf8.size() > kMaxTransfer) {
         return std::nullopt;
+    }
     const int size = static_cast<int>(utf8.size());
     const int length =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0)
+    if (length <= 0) {
         return std::nullopt;
+    }
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
     // A name never holds a NUL; one here would cut the path short at the system's door.
-    if (wide.find(L'\0') != std::wstring::npos)
+    if (wide.find(L'\0') != std::wstring::npos) {
         return std::nullopt;
+    }
     return wide;
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty())
+    if (wide.empty()) {
         return {};
+    }
     const int size = static_cast<int>(std::min<std::size_t>(wide.size(), kMaxTransfer));
     const int length =
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
@@ -235,8 +247,9 @@ FileStatus Win32FileServices::Inspect(const std::string& path, FileInfo& info) {
     info = {};
     const std::string what = "Prüfen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     // The reparse tag comes only with the folder entry.
     WIN32_FIND_DATAW entry{};
     HANDLE search = FindFirstFileW(wide->c_str(), &entry);
@@ -248,8 +261,9 @@ FileStatus Win32FileServices::Inspect(const std::string& path, FileInfo& info) {
     OwnedHandle file = Owned(OpenForQuery(*wide, true));
     if (!file) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return FileStatus::Success();
+        }
         return Win32Failure(error, what);
     }
     info = InfoOf(file.get(), tag);
@@ -259,17 +273,20 @@ FileStatus Win32FileServices::Inspect(const std::string& path, FileInfo& info) {
 FileStatus Win32FileServices::ResolveLinks(const std::string& path, std::string& resolved) {
     const std::string what = "Auflösen der Verknüpfung " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     OwnedHandle file = Owned(OpenForQuery(*wide, false));
-    if (!file)
+    if (!file) {
         return LastFailure(what);
+    }
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetFinalPathNameByHandleW(
             file.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
-        if (length == 0)
+        if (length == 0) {
             return LastFailure(what);
+        }
         if (length < final.size()) {
             final.resize(length);
             break;
@@ -277,10 +294,11 @@ FileStatus Win32FileServices::ResolveLinks(const std::string& path, std::string&
         final.resize(length);
     }
     // The system answers in its long form, \\?\C:\... or \\?\UNC\server\...; users know the short.
-    if (final.starts_with(LR"(\\?\UNC\)"))
+    if (final.starts_with(LR"(\\?\UNC\)")) {
         final = LR"(\\)" + final.substr(8);
-    else if (final.starts_with(LR"(\\?\)"))
+    } else if (final.starts_with(LR"(\\?\)")) {
         final = final.substr(4);
+    }
     resolved = Utf8FromWide(final);
     return FileStatus::Success();
 }
@@ -290,22 +308,26 @@ FileStatus Win32FileServices::ListFolder(const std::string& folder,
     names.clear();
     const std::string what = "Lesen des Ordners " + PrintablePath(folder);
     const auto wide = WideFromUtf8(folder + "/*");
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     WIN32_FIND_DATAW entry{};
     HANDLE search = FindFirstFileW(wide->c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
+    if (search == INVALID_HANDLE_VALUE) {
         return LastFailure(what);
+    }
     DWORD error = ERROR_SUCCESS;
     do {
         const std::wstring_view name = entry.cFileName;
-        if (name != L"." && name != L"..")
+        if (name != L"." && name != L"..") {
             names.push_back(Utf8FromWide(name));
+        }
     } while (FindNextFileW(search, &entry));
     error = GetLastError();
     FindClose(search);
-    if (error != ERROR_NO_MORE_FILES)
+    if (error != ERROR_NO_MORE_FILES) {
         return Win32Failure(error, what);
+    }
     return FileStatus::Success();
 }
 
@@ -314,20 +336,24 @@ FileStatus Win32FileServices::ListFolder(const std::string& folder,
 FileStatus Win32FileServices::CheckFolderWritable(const std::string& folder) {
     const std::string what = "Schreiben im Ordner " + PrintablePath(folder);
     const auto wide = WideFromUtf8(folder);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     OwnedHandle handle = Owned(OpenForQuery(*wide, false));
-    if (!handle)
+    if (!handle) {
         return LastFailure(what);
+    }
     BY_HANDLE_FILE_INFORMATION data{};
     if (GetFileInformationByHandle(handle.get(), &data) &&
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return FileStatus::Failure(ENOTDIR, what);
+    }
     DWORD volumeFlags = 0;
     if (GetVolumeInformationByHandleW(handle.get(), nullptr, 0, nullptr, nullptr, &volumeFlags,
                                       nullptr, 0) &&
-        (volumeFlags & FILE_READ_ONLY_VOLUME) != 0)
+        (volumeFlags & FILE_READ_ONLY_VOLUME) != 0) {
         return FileStatus::Failure(EROFS, what);
+    }
     return FileStatus::Success();
 }
 
@@ -337,22 +363,26 @@ FileStatus Win32FileServices::OpenForReading(const std::string& path, FileHandle
     info = {};
     const std::string what = "Lesen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     // Looked at before opening, so that a device or pipe is never opened for its data ...
     {
         OwnedHandle query = Owned(OpenForQuery(*wide, false));
-        if (!query)
+        if (!query) {
             return LastFailure(what);
-        if (FileStatus refused = RefuseUnlessRegular(InfoOf(query.get(), 0), what); !refused.Ok())
+        }
+        if (FileStatus refused = RefuseUnlessRegular(InfoOf(query.get(), 0), what); !refused.Ok()) {
             return refused;
+        }
     }
     // ... and again through the open file. Others may read along, and the run may give the
     // name to the new file while it reads; nobody may write to the file meanwhile.
     HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return LastFailure(what);
+    }
     FileInfo opened = InfoOf(file, 0);
     if (FileStatus refused = RefuseUnlessRegular(opened, what); !refused.Ok()) {
         CloseHandle(file);
@@ -375,12 +405,14 @@ FileStatus Win32FileServices::ReadAt(FileHandle handle, std::uint64_t offset, Re
             DWORD arrived = 0;
             if (!ReadFile(ToHandle(handle), buffer.data() + filled, asked, &arrived, &position)) {
                 const DWORD error = GetLastError();
-                if (error == ERROR_HANDLE_EOF)
+                if (error == ERROR_HANDLE_EOF) {
                     return FileStatus::Success();
+                }
                 return Win32Failure(error, "Lesen");
             }
-            if (arrived == 0)
+            if (arrived == 0) {
                 return FileStatus::Success();
+            }
             filled += arrived;
             got += arrived;
         }
@@ -391,14 +423,17 @@ FileStatus Win32FileServices::ReadAt(FileHandle handle, std::uint64_t offset, Re
 FileStatus Win32FileServices::LockForConversion(FileHandle handle) {
     OVERLAPPED position = At(kLockOffset);
     if (LockFileEx(ToHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                   &position))
+                   &position)) {
         return FileStatus::Success();
+    }
     const DWORD error = GetLastError();
-    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
         return FileStatus::Failure(EWOULDBLOCK, "Sperren");
+    }
     // Where the file system has no such locks (some network shares), the run goes on unlocked.
-    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) {
         return FileStatus::Success();
+    }
     return Win32Failure(error, "Sperren");
 }
 
@@ -411,8 +446,9 @@ FileStatus Win32FileServices::CreateTempFile(const std::string& folder, const st
     for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         const std::string candidate = TempName(folder, prefix);
         const auto wide = WideFromUtf8(candidate);
-        if (!wide)
+        if (!wide) {
             return BadName(what);
+        }
         // Exclusive creation: a name that appeared meanwhile is never reused or truncated.
         HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -443,13 +479,16 @@ FileStatus Win32FileServices::MatchOwnerAndMode(FileHandle, const std::string& l
     notKept.clear();
     const std::string what = "Ersetzen von " + PrintablePath(like);
     const auto wide = WideFromUtf8(like);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
+    }
     const DWORD attributes = GetFileAttributesW(wide->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return LastFailure(what);
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return FileStatus::Failure(EACCES, what, "die Datei ist schreibgeschützt");
+    }
     return FileStatus::Success();
 }
 
@@ -460,10 +499,12 @@ FileStatus Win32FileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
             const DWORD asked =
                 static_cast<DWORD>(std::min<std::uint64_t>(buffer.size() - done, kMaxTransfer));
             DWORD put = 0;
-            if (!WriteFile(ToHandle(handle), buffer.data() + done, asked, &put, nullptr))
+            if (!WriteFile(ToHandle(handle), buffer.data() + done, asked, &put, nullptr)) {
                 return LastFailure("Schreiben");
-            if (put == 0)
+            }
+            if (put == 0) {
                 return FileStatus::Failure(EIO, "Schreiben");
+            }
             done += put;
         }
     }
@@ -471,14 +512,16 @@ FileStatus Win32FileServices::WriteAll(FileHandle handle, WriteBuffers buffers) 
 }
 
 FileStatus Win32FileServices::Sync(FileHandle handle) {
-    if (!FlushFileBuffers(ToHandle(handle)))
+    if (!FlushFileBuffers(ToHandle(handle))) {
         return LastFailure("Sichern auf den Datenträger");
+    }
     return FileStatus::Success();
 }
 
 FileStatus Win32FileServices::Close(FileHandle handle) {
-    if (!CloseHandle(ToHandle(handle)))
+    if (!CloseHandle(ToHandle(handle))) {
         return LastFailure("Schließen");
+    }
     return FileStatus::Success();
 }
 
@@ -487,15 +530,18 @@ FileStatus Win32FileServices::Link(const std::string& from, const std::string& t
         "Anlegen von " + PrintablePath(to) + " als zweiten Namen von " + PrintablePath(from);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
-    if (!wideFrom || !wideTo)
+    if (!wideFrom || !wideTo) {
         return BadName(what);
+    }
     // A second name serves the conversion run only where the new file can then take the name
     // while the run still holds the old file open. Elsewhere (FAT, network shares, Windows
     // before 10, wine) the run is told that there are no second names and renames instead.
-    if (!Options.HardLinks || !ReplacesOpenFiles(*wideFrom))
+    if (!options_.HardLinks || !ReplacesOpenFiles(*wideFrom)) {
         return FileStatus::Failure(EOPNOTSUPP, what);
-    if (!CreateHardLinkW(wideTo->c_str(), wideFrom->c_str(), nullptr))
+    }
+    if (!CreateHardLinkW(wideTo->c_str(), wideFrom->c_str(), nullptr)) {
         return LastFailure(what);
+    }
     return FileStatus::Success();
 }
 
@@ -505,10 +551,12 @@ FileStatus Win32FileServices::RenameNoReplace(const std::string& from, const std
     const std::string what = "Umbenennen von " + PrintablePath(from) + " in " + PrintablePath(to);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
-    if (!wideFrom || !wideTo)
+    if (!wideFrom || !wideTo) {
         return BadName(what);
-    if (!MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_WRITE_THROUGH))
+    }
+    if (!MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_WRITE_THROUGH)) {
         return LastFailure(what);
+    }
     return FileStatus::Success();
 }
 
@@ -516,26 +564,31 @@ FileStatus Win32FileServices::RenameReplace(const std::string& from, const std::
     const std::string what = "Umbenennen von " + PrintablePath(from) + " in " + PrintablePath(to);
     const auto wideFrom = WideFromUtf8(from);
     const auto wideTo = WideFromUtf8(to);
-    if (!wideFrom || !wideTo)
+    if (!wideFrom || !wideTo) {
         return BadName(what);
+    }
     // The conversion run still holds the old file open (for its lock) when the new one takes
     // the name. Only the rename with POSIX semantics (NTFS, Windows 10 and later) replaces a
     // file that is open; elsewhere MoveFileExW replaces what is not open.
-    if (RenameOverOpenFile(*wideFrom, *wideTo))
+    if (RenameOverOpenFile(*wideFrom, *wideTo)) {
         return FileStatus::Success();
+    }
     if (!MoveFileExW(wideFrom->c_str(), wideTo->c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return LastFailure(what);
+    }
     return FileStatus::Success();
 }
 
 FileStatus Win32FileServices::Remove(const std::string& path) {
     const std::string what = "Löschen von " + PrintablePath(path);
     const auto wide = WideFromUtf8(path);
-    if (!wide)
+    if (!wide) {
         return BadName(what);
-    if (!DeleteFileW(wide->c_str()))
+    }
+    if (!DeleteFileW(wide->c_str())) {
         return LastFailure(what);
+    }
     return FileStatus::Success();
 }
 
@@ -555,8 +608,9 @@ std::string ExecutablePath() {
     for (;;) {
         const DWORD length =
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
+        if (length == 0) {
             return {};
+        }
         if (length < path.size()) {
             path.resize(length);
             return Utf8FromWide(path);

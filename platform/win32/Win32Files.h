@@ -22,7 +22,7 @@ struct Win32FileOptions {
 class Win32FileServices : public FileServices {
 public:
     Win32FileServices() = default;
-    explicit Win32FileServices(const Win32FileOptions& options) : Options(options) {}
+    explicit Win32FileServices(const Win32FileOptions& options) : options_(options) {}
 
     FileStatus Inspect(const std::string& path, FileInfo& info) override;
     FileStatus ResolveLinks(const std::string& path, std::string& resolved) override;
@@ -49,7 +49,7 @@ public:
     FileStatus SyncFolder(const std::string& folder) override;
 
 private:
-    Win32FileOptions Options;
+    Win32FileOptions options_;
 };
 
 // UTF-8 as UTF-16; nullopt for bytes that are not UTF-8.

@@ -29,8 +29,9 @@ HCURSOR CurrentCursor() {
 
 // Texts for the system: UTF-8 that is not valid becomes U+FFFD rather than nothing.
 std::wstring Text(const std::string& utf8) {
-    if (auto wide = WideFromUtf8(utf8))
+    if (auto wide = WideFromUtf8(utf8)) {
         return *wide;
+    }
     std::wstring wide(utf8.size(), L'\0');
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                            wide.data(), static_cast<int>(wide.size()));
@@ -41,8 +42,9 @@ std::wstring Text(const std::string& utf8) {
 // The form's colors as the system has them: clBtnFace and clWindowText stand for the
 // user's color scheme, any other color for itself.
 COLORREF ColorRefOf(TColor color, int systemIndex, TColor systemColor) {
-    if (color == systemColor)
+    if (color == systemColor) {
         return GetSysColor(systemIndex);
+    }
     return RGB(color.R, color.G, color.B);
 }
 
@@ -101,8 +103,9 @@ LRESULT CALLBACK InputBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
         break;
     case WM_CLOSE:
         // The close button cancels; the box is destroyed by whoever opened it.
-        if (state != nullptr)
+        if (state != nullptr) {
             state->Done = true;
+        }
         return 0;
     default:
         break;
@@ -169,8 +172,9 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT over = work;
-    if (owner_ != nullptr)
+    if (owner_ != nullptr) {
         GetWindowRect(owner_, &over);
+    }
     const int left = std::clamp<int>((over.left + over.right - frameWidth) / 2, work.left,
                                      std::max<int>(work.left, work.right - frameWidth));
     const int top = std::clamp<int>((over.top + over.bottom - frameHeight) / 2, work.top,
@@ -179,9 +183,10 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
     InputBoxState state;
     HWND box = CreateWindowExW(exStyle, kInputBoxClass, captionText.c_str(), style, left, top,
                                frameWidth, frameHeight, owner_, nullptr, instance, &state);
-    if (box == nullptr)
+    if (box == nullptr) {
         throw std::runtime_error("Kann das Eingabefenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
     const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD childStyle,
                            DWORD childExStyle, int x, int y, int w, int h, int id) {
         HWND made = CreateWindowExW(
@@ -190,9 +195,10 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle), FALSE);
         return made;
     };
-    if (!promptText.empty())
+    if (!promptText.empty()) {
         child(L"STATIC", promptText.c_str(), SS_LEFT | SS_NOPREFIX, 0, kMargin, kMargin,
               width - 2 * kMargin, promptHeight, -1);
+    }
     state.Field =
         child(L"EDIT", Text(defaultText).c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
               kMargin, kMargin + promptHeight, width - 2 * kMargin, fieldHeight, 100);
@@ -215,22 +221,27 @@ std::optional<std::string> Win32UserInterface::InputQuery(const std::string& cap
             quit = true;
             break;
         }
-        if (IsDialogMessageW(box, &message))
+        if (IsDialogMessageW(box, &message)) {
             continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner_, TRUE);
+    }
     SetWindowLongPtrW(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
-    if (owner_ != nullptr)
+    if (owner_ != nullptr) {
         SetActiveWindow(owner_);
+    }
     // The program was asked to end while the box was open: the loop that runs it ends too.
-    if (quit)
+    if (quit) {
         PostQuitMessage(static_cast<int>(message.wParam));
-    if (!state.Accepted)
+    }
+    if (!state.Accepted) {
         return std::nullopt;
+    }
     return Utf8FromWide(state.Text);
 }
 
@@ -261,17 +272,20 @@ std::optional<std::string> Win32UserInterface::ExecuteOpenDialog(const OpenDialo
     dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
     // The dialog's default options: no read-only check box, and the user may resize it.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (GetOpenFileNameW(&dialog))
+    if (GetOpenFileNameW(&dialog)) {
         return Utf8FromWide(file.c_str());
-    if (const DWORD error = CommDlgExtendedError(); error != 0)
+    }
+    if (const DWORD error = CommDlgExtendedError(); error != 0) {
         throw std::runtime_error("Der Dialog zum Öffnen einer Datei ist fehlgeschlagen (Fehler " +
                                  std::to_string(error) + ")");
+    }
     return std::nullopt;
 }
 
 bool ShowWaitCursor() {
-    if (!waitCursor)
+    if (!waitCursor) {
         return false;
+    }
     ::SetCursor(CurrentCursor());
     return true;
 }
@@ -287,8 +301,9 @@ void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
     struct StandIn {
         HWND Window = nullptr;
         ~StandIn() {
-            if (Window != nullptr)
+            if (Window != nullptr) {
                 DestroyWindow(Window);
+            }
         }
     } standIn;
     HWND owner = owner_;
@@ -296,13 +311,15 @@ void Win32UserInterface::PresentPopup(TPopupMenu& menu, TPoint screen) {
         standIn.Window =
             CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, screen.X, screen.Y, 0, 0,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (standIn.Window == nullptr)
+        if (standIn.Window == nullptr) {
             throw std::runtime_error("Kann das Menü nicht öffnen (Fehler " +
                                      std::to_string(GetLastError()) + ")");
+        }
         owner = standIn.Window;
     }
-    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner))
+    if (TMenuItem* chosen = TrackPopup(menu.Items(), screen, owner)) {
         Application.Guard([chosen] { chosen->Click(); });
+    }
 }
 
 Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
@@ -313,8 +330,9 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
     windowClass.hInstance = instance;
     // The program's own icon where its resources have one, else the system's.
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    if (windowClass.hIcon == nullptr)
+    if (windowClass.hIcon == nullptr) {
         windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    }
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kFormClass;
     RegisterClassExW(&windowClass); // fails harmlessly when a form registered it before
@@ -335,9 +353,10 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
                     std::max(0, (static_cast<int>(work.bottom - work.top) - height) / 2);
     window_ = CreateWindowExW(0, kFormClass, Text(form.Caption).c_str(), style, left, top, width,
                               height, nullptr, nullptr, instance, this);
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
         throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
+    }
 
     font_ = CreateFontW(form.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -366,8 +385,9 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
                                      window_, reinterpret_cast<HMENU>(id), instance, nullptr);
         children_.push_back({button, child});
     }
-    for (const Child& child : children_)
+    for (const Child& child : children_) {
         SendMessageW(child.Window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
     FitLabels();
 }
 
@@ -379,16 +399,18 @@ void Win32FormWindow::FitLabels() {
     const HGDIOBJ previous = SelectObject(dc, font_);
     for (const Child& child : children_) {
         const auto* label = dynamic_cast<const TLabel*>(child.Component);
-        if (label == nullptr)
+        if (label == nullptr) {
             continue;
+        }
         const std::wstring text = Text(label->Caption);
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         const int width = std::max<int>(label->Width, extent.cx);
         const int height = std::max<int>(label->Height, extent.cy);
-        if (width != label->Width || height != label->Height)
+        if (width != label->Width || height != label->Height) {
             SetWindowPos(child.Window, nullptr, 0, 0, width, height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
@@ -403,24 +425,28 @@ Win32FormWindow::~Win32FormWindow() {
 }
 
 HWND Win32FormWindow::ChildFor(const TComponent& component) const {
-    for (const Child& child : children_)
-        if (child.Component == &component)
+    for (const Child& child : children_) {
+        if (child.Component == &component) {
             return child.Window;
+        }
+    }
     return nullptr;
 }
 
 int Win32FormWindow::Run() {
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
-    for (const Child& child : children_)
+    for (const Child& child : children_) {
         if (dynamic_cast<const TBitBtn*>(child.Component) != nullptr) {
             SetFocus(child.Window);
             break;
         }
+    }
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message))
+        if (IsDialogMessageW(window_, &message)) {
             continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -439,9 +465,11 @@ LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wP
     case WM_COMMAND:
         if (self != nullptr && HIWORD(wParam) == BN_CLICKED) {
             const std::size_t index = LOWORD(wParam) - 1;
-            if (index < self->children_.size())
-                if (auto* button = dynamic_cast<TBitBtn*>(self->children_[index].Component))
+            if (index < self->children_.size()) {
+                if (auto* button = dynamic_cast<TBitBtn*>(self->children_[index].Component)) {
                     Application.Guard([button] { button->Click(); });
+                }
+            }
             return 0;
         }
         break;
@@ -454,13 +482,15 @@ LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wP
         }
         break;
     case WM_SETCURSOR:
-        if (ShowWaitCursor())
+        if (ShowWaitCursor()) {
             return TRUE;
+        }
         break;
     case WM_DESTROY:
         // Closed by the user (not by the destructor): the program ends.
-        if (self != nullptr)
+        if (self != nullptr) {
             PostQuitMessage(0);
+        }
         return 0;
     default:
         break;

@@ -14,10 +14,12 @@ std::vector<std::string> ProgramArguments() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> result;
-    if (arguments == nullptr)
+    if (arguments == nullptr) {
         return result;
-    for (int i = 1; i < count; ++i)
+    }
+    for (int i = 1; i < count; ++i) {
         result.push_back(Utf8FromWide(arguments[i]));
+    }
     LocalFree(arguments);
     return result;
 }
@@ -27,8 +29,9 @@ Utf8Console::Utf8Console() : previous_(GetConsoleOutputCP()) {
 }
 
 Utf8Console::~Utf8Console() {
-    if (previous_ != 0)
+    if (previous_ != 0) {
         SetConsoleOutputCP(previous_);
+    }
 }
 
 } // namespace vcl

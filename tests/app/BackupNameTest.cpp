@@ -21,8 +21,9 @@ TEST(BackupName, ReplacesTheExtensionOfTheFileNameOnly) {
         {"Bahnhof", "Bahnhof.old"},
         {"./x/Bahnhof.DAT", "./x/Bahnhof.old"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(zolt::BackupName(c.Path), c.Backup) << c.Path;
+    }
 }
 
 } // namespace

@@ -186,8 +186,9 @@ TEST_F(DatUmsTest, NewFileKeepsThePermissionsOfTheOldOne) {
 TEST_F(DatUmsTest, LongestFileNamesConvert) {
     const std::string ue = "\xC3\xBC";
     std::string umlauts;
-    for (int i = 0; i < 125; ++i)
+    for (int i = 0; i < 125; ++i) {
         umlauts += ue;
+    }
     for (const std::string& name : {std::string(236, 'L') + ".dat", umlauts + ".dat"}) {
         SCOPED_TRACE(name.size());
         ui.Boxes.clear();

@@ -138,8 +138,9 @@ TEST_P(FaultInjectionTest, EveryFailingOperationLeavesTheOldDataSafe) {
 
         Contents kept;
         Contents temps;
-        for (const auto& [name, bytes] : run.After)
+        for (const auto& [name, bytes] : run.After) {
             (IsTemporary(name) ? temps : kept)[name] = bytes;
+        }
         const auto expectNoTemporaryFile = [&] {
             if (!run.RemoveFailed) {
                 EXPECT_TRUE(temps.empty()) << "left behind: " << temps.begin()->first;

@@ -82,12 +82,13 @@ TEST(KillTest, NameAlwaysHoldsACompleteFileWhereverTheRunIsKilled) {
         if (after.count("Gross.old")) {
             EXPECT_EQ(after.at("Gross.old"), original);
         }
-        for (const auto& [name, bytes] : after)
+        for (const auto& [name, bytes] : after) {
             if (name.ends_with(".tmp")) {
                 // Nameless until the last moment: only between naming the finished file and
                 // the rename can a temporary file be seen, and then it is complete.
                 EXPECT_EQ(bytes, converted) << name << " left behind";
             }
+        }
 
         // The next run finishes the conversion, or refuses the new file saying so.
         Child next = Start(path);

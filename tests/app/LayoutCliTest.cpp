@@ -32,8 +32,9 @@ protected:
                zolt::CliEnvironment environment = {}) {
         std::ostringstream out;
         std::ostringstream err;
-        if (files != nullptr)
+        if (files != nullptr) {
             environment.Files = files;
+        }
         CliRun run;
         run.Code = zolt::RunLayoutCli(args, out, err, environment);
         run.Out = out.str();
@@ -385,8 +386,9 @@ TEST_F(LayoutCliTest, ProgressOnlyForLargeFilesOnATerminal) {
     std::string path = Put("P.dat", sample);
     CliRun shown = Run({"convert", path}, nullptr, terminal);
     EXPECT_EQ(shown.Code, vcl::ExitCode(vcl::ExitStatus::Ok));
-    for (const char* stage : {"prüfen", "Sicherung anlegen", "umsetzen", "schreiben", "fertig"})
+    for (const char* stage : {"prüfen", "Sicherung anlegen", "umsetzen", "schreiben", "fertig"}) {
         EXPECT_NE(shown.Err.find(path + ": " + stage), std::string::npos) << shown.Err;
+    }
 
     for (const auto& environment : {pipe, small}) {
         std::remove(folder.File("P.old").c_str());

@@ -63,7 +63,7 @@ std::string PutSample(TempFolder& folder, const std::string& name = "Bahnhof.dat
 }
 
 const std::uint64_t kSize = zolt::FileSize0707(kCounts);
-const std::uint64_t kTab16At = kSize - 2513 * 14;
+const std::uint64_t kTab16At = kSize - std::uint64_t{2513} * 14;
 
 const MessageCase kCases[] = {
     {"converted",
@@ -206,8 +206,9 @@ const MessageCase kCases[] = {
 };
 
 std::string Replaced(std::string text, const std::string& dir) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
         text.replace(at, 5, dir);
+    }
     return text;
 }
 
@@ -226,8 +227,9 @@ TEST_P(MessagesTest, CommandLinePrintsTheLinesOnItsStreamWithItsExitStatus) {
     const int status = zolt::RunLayoutCli({"convert", path}, out, err, environment);
 
     std::string expected = path + ": " + Replaced(c.Lines[0], folder.Path().string()) + "\n";
-    for (std::size_t i = 1; i < c.Lines.size(); ++i)
+    for (std::size_t i = 1; i < c.Lines.size(); ++i) {
         expected += "  " + Replaced(c.Lines[i], folder.Path().string()) + "\n";
+    }
     EXPECT_EQ(status, c.ExitStatus);
     EXPECT_EQ(c.ToStdout ? out.str() : err.str(), expected);
     EXPECT_EQ(c.ToStdout ? err.str() : out.str(), "");
@@ -253,8 +255,9 @@ TEST_P(MessagesTest, WindowShowsTheSameLinesInItsBox) {
     vcl::Application.Guard([&] { form.BitBtn1->Click(); });
 
     std::string text;
-    for (const std::string& line : c.Lines)
+    for (const std::string& line : c.Lines) {
         text += (text.empty() ? "" : "\n") + Replaced(line, folder.Path().string());
+    }
     const Box expected{c.Box == Shown::Error, text, c.Box == Shown::Warning};
     EXPECT_EQ(ui.Boxes, std::vector<Box>{expected});
     if (!c.Converts) {

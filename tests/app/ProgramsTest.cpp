@@ -92,8 +92,9 @@ TEST(Programs, InstalledLayoutToolConvertsAFile) {
           "share/icons/hicolor/scalable/apps/zolt-umsetzer.svg", "share/man/man1/zolt-layout.1.gz",
           "share/man/man1/zolt-umsetzer.1.gz", "share/man/man1/zolt-panel.1.gz",
           "share/doc/zolt-umsetzer/copyright", "share/doc/zolt-umsetzer/changelog.gz",
-          "share/doc/zolt-umsetzer/examples/Bahnhof.dat"})
+          "share/doc/zolt-umsetzer/examples/Bahnhof.dat"}) {
         EXPECT_TRUE(std::filesystem::exists(prefix.Path() / file)) << file;
+    }
     EXPECT_NE(Text(prefix.Path() / "share/applications/zolt-umsetzer.desktop")
                   .find("\nExec=zolt-umsetzer\n"),
               std::string::npos);

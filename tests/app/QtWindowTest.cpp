@@ -38,8 +38,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    if (QtApplicationEnvironment::application == nullptr)
+    if (QtApplicationEnvironment::application == nullptr) {
         QtApplicationEnvironment::application = new QApplication(argc, argv);
+    }
     return *QtApplicationEnvironment::application;
 }
 
@@ -199,8 +200,9 @@ TEST_F(QtMenuTest, PresentPopupClicksTheChosenItemAfterTheMenuCloses) {
     bool seenOpen = false;
     QTimer::singleShot(0, [&] {
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (open == nullptr)
+        if (open == nullptr) {
             return;
+        }
         seenOpen = true;
         open->actions().at(1)->trigger();
         open->close();
@@ -253,14 +255,17 @@ struct SeenBox {
 void CloseNextModalBox(SeenBox& seen) {
     QTimer::singleShot(0, [&seen] {
         QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr)
+        if (box == nullptr) {
             return;
+        }
         seen.Title = U(box->windowTitle());
         seen.Width = box->width();
-        if (auto* message = qobject_cast<QMessageBox*>(box))
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
             seen.Text = U(message->text());
-        for (QPushButton* button : box->findChildren<QPushButton*>())
+        }
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
             seen.Buttons.push_back(U(button->text()));
+        }
         qobject_cast<QDialog*>(box)->reject();
     });
 }

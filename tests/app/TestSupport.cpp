@@ -29,9 +29,11 @@ TempFolder::~TempFolder() {
 
 std::map<std::string, std::vector<std::byte>> TempFolder::Contents() const {
     std::map<std::string, std::vector<std::byte>> result;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-        if (entry.is_regular_file() && !entry.is_symlink())
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
             result[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        }
+    }
     return result;
 }
 
@@ -43,8 +45,9 @@ void WriteBytes(const std::string& path, const std::vector<std::byte>& bytes) {
     std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write test file " + path);
+    }
 }
 
 std::vector<std::byte> ConvertInMemory(const std::vector<std::byte>& original) {
@@ -71,10 +74,11 @@ bool FaultInjectingFiles::Fails(const std::string& operation) {
         interlude_();
     }
     bool fail = false;
-    if (!failOperation_.empty())
+    if (!failOperation_.empty()) {
         fail = operation == failOperation_ && !FailedAny(operation);
-    else
+    } else {
         fail = fault_ == Fault::Once ? calls_ == failAt_ : calls_ >= failAt_;
+    }
     if (fail) {
         ++failures_;
         failed_.push_back(operation);
@@ -101,70 +105,80 @@ int FaultInjectingFiles::LastCall(const std::string& operation) const {
 }
 
 vcl::FileStatus FaultInjectingFiles::Inspect(const std::string& path, vcl::FileInfo& info) {
-    if (Fails("Inspect"))
+    if (Fails("Inspect")) {
         return Failure("Prüfen von " + path);
+    }
     return inner_.Inspect(path, info);
 }
 
 vcl::FileStatus FaultInjectingFiles::ResolveLinks(const std::string& path, std::string& resolved) {
-    if (Fails("ResolveLinks"))
+    if (Fails("ResolveLinks")) {
         return Failure("Auflösen der Verknüpfung " + path);
+    }
     return inner_.ResolveLinks(path, resolved);
 }
 
 vcl::FileStatus FaultInjectingFiles::ListFolder(const std::string& folder,
                                                 std::vector<std::string>& names) {
-    if (Fails("ListFolder"))
+    if (Fails("ListFolder")) {
         return Failure("Lesen des Ordners " + folder);
+    }
     return inner_.ListFolder(folder, names);
 }
 
 vcl::FileStatus FaultInjectingFiles::CheckFolderWritable(const std::string& folder) {
-    if (Fails("CheckFolderWritable"))
+    if (Fails("CheckFolderWritable")) {
         return Failure("Schreiben im Ordner " + folder);
+    }
     return inner_.CheckFolderWritable(folder);
 }
 
 vcl::FileStatus FaultInjectingFiles::OpenForReading(const std::string& path,
                                                     vcl::FileHandle& handle, vcl::FileInfo& info) {
-    if (Fails("OpenForReading"))
+    if (Fails("OpenForReading")) {
         return Failure("Lesen von " + path);
+    }
     return inner_.OpenForReading(path, handle, info);
 }
 
 vcl::FileStatus FaultInjectingFiles::ReadAt(vcl::FileHandle handle, std::uint64_t offset,
                                             vcl::ReadBuffers into, std::uint64_t& got) {
-    if (Fails("ReadAt"))
+    if (Fails("ReadAt")) {
         return Failure("Lesen");
+    }
     return inner_.ReadAt(handle, offset, into, got);
 }
 
 vcl::FileStatus FaultInjectingFiles::LockForConversion(vcl::FileHandle handle) {
-    if (Fails("LockForConversion"))
+    if (Fails("LockForConversion")) {
         return Failure("Sperren");
+    }
     return inner_.LockForConversion(handle);
 }
 
 vcl::FileStatus FaultInjectingFiles::CreateTempFile(const std::string& folder,
                                                     const std::string& prefix, std::string& path,
                                                     vcl::FileHandle& handle) {
-    if (Fails("CreateTempFile"))
+    if (Fails("CreateTempFile")) {
         return Failure("Anlegen einer temporären Datei in " + folder);
+    }
     return inner_.CreateTempFile(folder, prefix, path, handle);
 }
 
 vcl::FileStatus FaultInjectingFiles::NameTempFile(vcl::FileHandle handle, const std::string& folder,
                                                   const std::string& prefix, std::string& path) {
-    if (Fails("NameTempFile"))
+    if (Fails("NameTempFile")) {
         return Failure("Benennen der temporären Datei in " + folder);
+    }
     return inner_.NameTempFile(handle, folder, prefix, path);
 }
 
 vcl::FileStatus FaultInjectingFiles::MatchOwnerAndMode(vcl::FileHandle handle,
                                                        const std::string& like,
                                                        std::string& notKept) {
-    if (Fails("MatchOwnerAndMode"))
+    if (Fails("MatchOwnerAndMode")) {
         return Failure("Übernehmen der Zugriffsrechte von " + like);
+    }
     return inner_.MatchOwnerAndMode(handle, like, notKept);
 }
 
@@ -173,8 +187,9 @@ vcl::FileStatus FaultInjectingFiles::WriteAll(vcl::FileHandle handle, vcl::Write
         if (fault_ != Fault::Crash) {
             // A short write before the failure, as a full disk produces.
             std::uint64_t total = 0;
-            for (const auto& buffer : buffers)
+            for (const auto& buffer : buffers) {
                 total += buffer.size();
+            }
             std::vector<std::span<const std::byte>> half;
             for (std::uint64_t left = total / 2; const auto& buffer : buffers) {
                 half.push_back(buffer.first(std::min<std::uint64_t>(left, buffer.size())));
@@ -188,8 +203,9 @@ vcl::FileStatus FaultInjectingFiles::WriteAll(vcl::FileHandle handle, vcl::Write
 }
 
 vcl::FileStatus FaultInjectingFiles::Sync(vcl::FileHandle handle) {
-    if (Fails("Sync"))
+    if (Fails("Sync")) {
         return Failure("Sichern auf den Datenträger");
+    }
     return inner_.Sync(handle);
 }
 
@@ -200,33 +216,38 @@ vcl::FileStatus FaultInjectingFiles::Close(vcl::FileHandle handle) {
 }
 
 vcl::FileStatus FaultInjectingFiles::Link(const std::string& from, const std::string& to) {
-    if (Fails("Link"))
+    if (Fails("Link")) {
         return Failure("Anlegen von " + to + " als zweiten Namen von " + from);
+    }
     return inner_.Link(from, to);
 }
 
 vcl::FileStatus FaultInjectingFiles::RenameNoReplace(const std::string& from,
                                                      const std::string& to) {
-    if (Fails("RenameNoReplace"))
+    if (Fails("RenameNoReplace")) {
         return Failure("Umbenennen von " + from + " in " + to);
+    }
     return inner_.RenameNoReplace(from, to);
 }
 
 vcl::FileStatus FaultInjectingFiles::RenameReplace(const std::string& from, const std::string& to) {
-    if (Fails("RenameReplace"))
+    if (Fails("RenameReplace")) {
         return Failure("Umbenennen von " + from + " in " + to);
+    }
     return inner_.RenameReplace(from, to);
 }
 
 vcl::FileStatus FaultInjectingFiles::Remove(const std::string& path) {
-    if (Fails("Remove"))
+    if (Fails("Remove")) {
         return Failure("Löschen von " + path);
+    }
     return inner_.Remove(path);
 }
 
 vcl::FileStatus FaultInjectingFiles::SyncFolder(const std::string& folder) {
-    if (Fails("SyncFolder"))
+    if (Fails("SyncFolder")) {
         return Failure("Sichern des Ordners " + folder);
+    }
     return inner_.SyncFolder(folder);
 }
 

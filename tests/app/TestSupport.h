@@ -213,10 +213,12 @@ public:
     vcl::FileStatus ReadAt(vcl::FileHandle handle, std::uint64_t offset, vcl::ReadBuffers into,
                            std::uint64_t& got) override {
         std::uint64_t asked = 0;
-        for (const auto& buffer : into)
+        for (const auto& buffer : into) {
             asked += buffer.size();
-        if (asked > 4096)
+        }
+        if (asked > 4096) {
             throw std::bad_alloc();
+        }
         return inner_.ReadAt(handle, offset, into, got);
     }
 };
@@ -226,8 +228,9 @@ public:
 struct CaseName {
     template <class Info> std::string operator()(const Info& info) const {
         std::string name;
-        for (const char c : std::string(info.param.Name))
+        for (const char c : std::string(info.param.Name)) {
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
         return name;
     }
 };

@@ -170,8 +170,9 @@ TEST_F(MainTrackTest, OnlyDashesNearTheClipAndAWrappingLastOneAreDrawn) {
     block.PaintOn(canvas);
     // The pen reaches 1 pixel beyond a dash: dashes from 75 (75..85) to 150 are looked at.
     std::vector<DrawOp> expected;
-    for (std::int32_t x = 75; x <= 150; x += 15)
+    for (std::int32_t x = 75; x <= 150; x += 15) {
         expected.push_back(Rect(x, 4, x + 10, 8, kWhite, kWhite));
+    }
     // The last dash starts at 2147483640; its end wraps to -2147483646.
     expected.push_back(Rect(2147483640, 4, -2147483646, 8, kWhite, kWhite));
     EXPECT_EQ(canvas.Ops(), expected);

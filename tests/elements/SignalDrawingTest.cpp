@@ -487,7 +487,7 @@ TEST(SignalDrawingTest, TwoWayMarkFrames) {
     const std::vector<DrawOp> frames[3] = {Frame(48, 1, 59, 33, B), Frame(1, 1, 16, 33, B),
                                            Frame(1, 1, 59, 33, B)};
     for (const TwoWayRow& row : rows) {
-        for (const std::int16_t stage : {1, 2, 0}) {
+        for (const std::int16_t stage : std::initializer_list<std::int16_t>{1, 2, 0}) {
             TestHost host;
             TSignal signal(nullptr, host);
             signal.SignalKind = 8;
@@ -700,7 +700,7 @@ TEST(CompactSignalDrawingTest, TwoWayMarkFrames) {
     const std::vector<DrawOp> frames[3] = {Frame(1, 1, 16, 18, B), Frame(21, 1, 36, 18, B),
                                            Frame(1, 1, 36, 18, B)};
     for (const TwoWayRow& row : rows) {
-        for (const std::int16_t stage : {1, 2}) {
+        for (const std::int16_t stage : std::initializer_list<std::int16_t>{1, 2}) {
             TestHost host;
             host.Globals.SignalKind8Enabled = 1;
             host.Globals.RouteEntryStage = stage;

@@ -409,7 +409,7 @@ TEST_F(SignalTest, PopupEnablesSbAndEeByTheirStates) {
 TEST_F(SignalTest, PopupDuringARouteEntryShowsTheRouteMenu) {
     full.SbState = 1;
     full.Menu->DoPopup();
-    for (const std::int16_t stage : {1, 2, -1}) {
+    for (const std::int16_t stage : std::initializer_list<std::int16_t>{1, 2, -1}) {
         host.Globals.RouteEntryStage = stage;
         full.Menu->DoPopup();
         EXPECT_EQ(Tree(full.Menu->Items(), true),

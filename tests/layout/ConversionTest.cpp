@@ -123,16 +123,21 @@ TEST(ConversionRules, CoverEveryByteOfEveryNewRecord) {
                 covered.insert(at + i);
             }
         };
-        for (const Move& m : rule.Moves)
+        for (const Move& m : rule.Moves) {
             cover(m.To, m.Length);
-        for (const Zero& z : rule.Zeros)
+        }
+        for (const Zero& z : rule.Zeros) {
             cover(z.At, z.Length);
-        for (const Str& s : rule.Strings)
+        }
+        for (const Str& s : rule.Strings) {
             cover(s.To, s.Capacity + 1);
-        for (const Minus1& s : rule.Minus1s)
+        }
+        for (const Minus1& s : rule.Minus1s) {
             cover(s.At, 2);
-        for (const Padding& p : rule.Paddings)
+        }
+        for (const Padding& p : rule.Paddings) {
             cover(p.At, 1);
+        }
         const std::size_t size = test::Find(spans, rule.Name).RecordSize;
         EXPECT_EQ(covered.size(), size) << rule.Name;
         EXPECT_EQ(std::set<std::size_t>(covered.begin(), covered.end()).size(), size) << rule.Name;

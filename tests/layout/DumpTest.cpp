@@ -160,24 +160,33 @@ TEST(Sample, ReadsLikeARealLayout) {
     ReadLayout0707(MakeSample0707(1, test::kSmallCounts), *m.Old, *m.New);
     const auto dump = Json::parse(DumpLayout0707(*m.Old, m.New->Tab15, std::nullopt));
     std::size_t texts = 0;
-    for (const auto& [name, table] : dump["tables"].items()) {
+    // The lambda names the table by a reference of its own: clang 14, which clang-tidy is
+    // built on, cannot capture a structured binding.
+    for (const auto& item : dump["tables"].items()) {
+        const std::string& name = item.key();
+        const Json& table = item.value();
         const auto check = [&](const Json& record) {
             for (const auto& [key, value] : record.items()) {
-                if (!value.is_object())
+                if (!value.is_object()) {
                     continue;
+                }
                 const std::string text = value["text"];
                 EXPECT_EQ(value["length"], Characters(text)) << name << " " << key;
-                for (const char c : text)
+                for (const char c : text) {
                     EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80))
                         << name << " " << key << " " << text;
+                }
                 texts += !text.empty();
             }
         };
-        if (table.is_array() || (table.is_object() && !table.empty() && table.begin()->is_object()))
-            for (const auto& record : table)
+        if (table.is_array() ||
+            (table.is_object() && !table.empty() && table.begin()->is_object())) {
+            for (const auto& record : table) {
                 check(record);
-        else
+            }
+        } else {
             check(table);
+        }
     }
     EXPECT_GT(texts, 50u);
 

@@ -37,8 +37,8 @@ TEST(LayoutFileSize, FollowsTableSizesOfBothVersions) {
         {{0, 0, 0, 0, 0, 1, 0}, kBase0707 + 37, kBase1009 + 37},
         {{0, 0, 0, 0, 0, 0, 1}, kBase0707 + 14, kBase1009 + 14},
         {{200, 100, 50, 20, 300, 40, 60},
-         kBase0707 + 200 * 140 + 100 * 350 + 50 * 80 + 20 * 104 + 300 * 46 + 40 * 37 + 60 * 14,
-         kBase1009 + 200 * 140 + 100 * 350 + 50 * 80 + 20 * 122 + 300 * 46 + 40 * 37 + 60 * 14},
+         kBase0707 + (200 * 140 + 100 * 350 + 50 * 80 + 20 * 104 + 300 * 46 + 40 * 37 + 60 * 14),
+         kBase1009 + (200 * 140 + 100 * 350 + 50 * 80 + 20 * 122 + 300 * 46 + 40 * 37 + 60 * 14)},
         // Counts below zero add no records.
         {{-1, -5, INT32_MIN, -1, -1, -1, -1}, kBase0707, kBase1009},
         // The largest counts must not overflow.
@@ -206,7 +206,7 @@ TEST(LayoutDamage, TruncatedFileNamesTheTableItEndsIn) {
 
 TEST(LayoutDamage, FileShorterThanItsHeader) {
     const auto file = MakeRandomSample0707(2, {});
-    for (const std::size_t size : {0, 1, 22}) {
+    for (const std::ptrdiff_t size : {0, 1, 22}) {
         ExpectFormatError({file.begin(), file.begin() + size}, "Dateikopf", 0);
     }
 }

@@ -68,8 +68,9 @@ TEST(ElementRegistryTest, EveryFinishedFamilyIsRegisteredWithItsMenus) {
         const ElementClassDescription* c = registry.Find(e.Class);
         ASSERT_NE(c, nullptr) << e.Class;
         EXPECT_EQ(c->Menus.size(), e.Menus) << e.Class;
-        for (const char* geometry : {"Left", "Top", "Width", "Height"})
+        for (const char* geometry : {"Left", "Top", "Width", "Height"}) {
             EXPECT_NE(c->FindField(geometry), nullptr) << e.Class << "." << geometry;
+        }
     }
     EXPECT_EQ(registry.Find("TUnbekannt"), nullptr);
 }

@@ -127,8 +127,9 @@ public:
 
 protected:
     void DrawElement(vcl::TCanvas& canvas) override {
-        for (std::int32_t i = 0; i < Lines; ++i)
+        for (std::int32_t i = 0; i < Lines; ++i) {
             canvas.MoveTo(i, 0);
+        }
     }
 };
 

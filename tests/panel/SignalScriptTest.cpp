@@ -26,8 +26,9 @@ Json RunSignals(const char* actions, OpsLog* ops = nullptr, const char* host = "
 std::vector<std::string> VisibleCaptions(const Json& items) {
     std::vector<std::string> captions;
     for (const Json& item : items) {
-        if (item["visible"] == true)
+        if (item["visible"] == true) {
             captions.push_back(item["caption"]);
+        }
     }
     return captions;
 }

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 std::vector<std::byte> Pattern(std::size_t size) {
     std::vector<std::byte> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<std::byte>((i * 7 + i / 251) & 0xFF);
+    }
     return bytes;
 }
 
@@ -58,8 +59,9 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_)) {
             names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -504,8 +506,9 @@ TEST(ErrnoText, GermanTextsForTheCommonFailures) {
         {EROFS, "Dateisystem ist schreibgeschützt"},
         {EIO, "Ein-/Ausgabefehler"},
     };
-    for (const auto& [error, text] : cases)
+    for (const auto& [error, text] : cases) {
         EXPECT_EQ(vcl::ErrnoText(error), text);
+    }
     EXPECT_TRUE(vcl::ErrnoText(EDOM).starts_with("Systemfehler " + std::to_string(EDOM)));
 }
 

@@ -128,8 +128,9 @@ TEST(TempPrefix, KeepsTheStartOfLongNamesWithoutSplittingACharacterAndAddsAHash)
     const std::string euro = "\xE2\x82\xAC"; // €, three bytes
     auto times = [](const std::string& s, std::size_t n) {
         std::string out;
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
             out += s;
+        }
         return out;
     };
     // The start of the prefix of a long name, up to the hash.

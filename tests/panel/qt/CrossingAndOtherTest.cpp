@@ -22,16 +22,18 @@ using CrossingScriptTest = PanelCliTest;
 std::vector<Json> ReadOps(const std::string& text) {
     std::istringstream lines(text);
     std::vector<Json> ops;
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         ops.push_back(Json::parse(line));
+    }
     return ops;
 }
 
 std::vector<std::string> VisibleCaptions(const Json& items) {
     std::vector<std::string> captions;
     for (const Json& item : items) {
-        if (item["visible"] == true)
+        if (item["visible"] == true) {
             captions.push_back(item["caption"]);
+        }
     }
     return captions;
 }
@@ -112,8 +114,9 @@ TEST_F(CrossingScriptTest, HugeScaleBarRecordsOnlyTheTicksThePanelShows) {
     std::vector<int> ticks[2];
     for (const Json& op : ops) {
         const int x = op["points"][0][0];
-        if (op["op"] == "MoveTo" && x % 10 == 0 && x > 0 && x < 2147483600)
+        if (op["op"] == "MoveTo" && x % 10 == 0 && x > 0 && x < 2147483600) {
             ticks[op["element"].get<int>()].push_back(x);
+        }
     }
     // The panel shows client x 0 to 150 of the first bar and 1000 to 1200 of the second.
     ASSERT_FALSE(ticks[0].empty());
@@ -149,8 +152,9 @@ TEST_F(CrossingScriptTest, RenderShowsSelfSizedTextAtItsNewSizeAndKeepsTheLastPa
     QImage image(QString::fromStdString(Path("out.png")));
     int red = 0;
     for (int x = 10 + tagX; x < 10 + tagX + tagWidth; ++x) {
-        for (int y = 10; y < 10 + height; ++y)
+        for (int y = 10; y < 10 + height; ++y) {
             red += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        }
     }
     EXPECT_GT(red, tagWidth * height / 2);
     EXPECT_EQ(image.pixelColor(10 + width - 2, 10 + height / 2), QColor(0, 0, 128));
@@ -249,8 +253,9 @@ TEST(CrossingWindowTest, SelfSizedTextIsRepaintedAndHitAtItsNewSize) {
     const QImage image = window.Surface().grab().toImage();
     int white = 0;
     for (int x = 10; x < 10 + text.Width; ++x) {
-        for (int y = 10; y < 10 + text.Height; ++y)
+        for (int y = 10; y < 10 + text.Height; ++y) {
             white += image.pixelColor(x, y) == QColor(255, 255, 255) ? 1 : 0;
+        }
     }
     EXPECT_GT(white, 20) << "the text shows inside its new bounds";
 }

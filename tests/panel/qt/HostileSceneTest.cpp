@@ -22,10 +22,12 @@ protected:
     }
     std::string Nested(const char* open, const char* close, int depth) const {
         std::string text;
-        for (int i = 0; i < depth; ++i)
+        for (int i = 0; i < depth; ++i) {
             text += open;
-        for (int i = 0; i < depth; ++i)
+        }
+        for (int i = 0; i < depth; ++i) {
             text += close;
+        }
         return text;
     }
 };
@@ -116,8 +118,9 @@ TEST_F(HostileSceneTest, RefusedWithAMessageNamingThePlaceAndStatus2) {
             SCOPED_TRACE(std::string(name) + ", " + command);
             const auto [path, message] = make();
             std::vector<std::string> args{command, path};
-            if (std::string(command) == "render")
+            if (std::string(command) == "render") {
                 args.insert(args.end(), {"-o", Path("out.png")});
+            }
             EXPECT_EQ(Run(args), 2);
             EXPECT_EQ(err_.str(), message + "\n");
             EXPECT_EQ(out_.str(), "");
@@ -213,8 +216,9 @@ TEST_F(HostileSceneTest, ADashedTrackAsWideAsTheRangeIsDrawnWhole) {
         {"class": "THauptgleis", "Left": -2147483000, "Top": 40, "Width": 2147483647,
          "FigureMode": 2}])");
     Json plain = elements;
-    for (Json& element : plain)
+    for (Json& element : plain) {
         element["FigureMode"] = 1;
+    }
     ASSERT_EQ(Run({"render", WriteScene(Json{{"size", {300, 60}}, {"elements", plain}}), "-o",
                    Path("plain.png")}),
               0)

@@ -20,8 +20,9 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name) {
-            if (c == '/')
+            if (c == '/') {
                 c = '_';
+            }
         }
         dir_ = std::filesystem::temp_directory_path() / ("zolt_panel_" + name);
         std::filesystem::remove_all(dir_);

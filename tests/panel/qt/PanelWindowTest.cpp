@@ -205,8 +205,9 @@ TEST(PanelWindowTest, RightClickOpensTheMenuPreparedForTheRouteStage) {
     const auto visible = [](const Json& items) {
         std::vector<std::string> captions;
         for (const Json& item : items) {
-            if (item["visible"] == true)
+            if (item["visible"] == true) {
                 captions.push_back(item["caption"]);
+            }
         }
         return captions;
     };

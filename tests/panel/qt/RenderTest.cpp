@@ -53,8 +53,9 @@ TEST_F(RenderTest, OpsCarryTheMeasuredTextExtent) {
         << err_.str();
     std::istringstream lines(ReadFile(Path("ops.jsonl")));
     std::vector<Json> ops;
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         ops.push_back(Json::parse(line));
+    }
     ASSERT_FALSE(ops.empty());
     const Json& text = ops.back();
     ASSERT_EQ(text["op"], "TextOut");

@@ -109,8 +109,9 @@ TEST_F(ScriptTest, PopupRecordsTheMenuTreeAtTheScreenPoint) {
     EXPECT_EQ(event["menu"], "Menu");
     EXPECT_EQ(event["at"], Json::parse("[150, 61]"));
     std::vector<std::string> captions;
-    for (const Json& item : event["items"])
+    for (const Json& item : event["items"]) {
         captions.push_back(item["caption"]);
+    }
     EXPECT_EQ(captions, (std::vector<std::string>{"N", "-", "EA", "EH", "EL"}));
 }
 
@@ -150,8 +151,9 @@ TEST_F(ScriptTest, OpsCoverEveryPaintOfTheRun) {
     ASSERT_EQ(Run({"script", scene, "--ops", Path("ops.jsonl")}), 0) << err_.str();
     std::istringstream lines(ReadFile(Path("ops.jsonl")));
     std::vector<Json> ops;
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         ops.push_back(Json::parse(line));
+    }
     // Each paint of the chevron: black square, then two lines (MoveTo + LineTo each).
     ASSERT_EQ(ops.size(), 10u);
     EXPECT_EQ(ops[1]["pen"]["color"], "#ffff00");

@@ -28,12 +28,13 @@ std::unique_ptr<Panel> TextPanel(int round) {
             for (const FieldDescription& field :
                  std::span(d->Fields).subspan(ElementClassDescription::kGeometryFields)) {
                 const int v = copy + round + ++k;
-                if (field.Kind.Type == FieldType::Integer)
+                if (field.Kind.Type == FieldType::Integer) {
                     e[field.Name] = field.Name == "SizeCode" ? 4 + v % 20 : v % 9;
-                else if (field.Kind.Type == FieldType::Boolean)
+                } else if (field.Kind.Type == FieldType::Boolean) {
                     e[field.Name] = (v & 1) != 0;
-                else
+                } else {
                     e[field.Name] = kTexts[static_cast<std::size_t>(v) % kTexts.size()];
+                }
             }
             elements.push_back(std::move(e));
         }
@@ -51,8 +52,9 @@ std::unique_ptr<Panel> TextPanel(int round) {
 
 QImage Paint(Panel& panel, vcl::TextDrawing drawing) {
     std::vector<vcl::TGraphicControl*> controls;
-    for (const PanelElement& element : panel.Elements())
+    for (const PanelElement& element : panel.Elements()) {
         controls.push_back(element.Control);
+    }
     QImage image(1200, 900, QImage::Format_RGB32);
     image.fill(Qt::black);
     vcl::PaintControls(image, controls, drawing);

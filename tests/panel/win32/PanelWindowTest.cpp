@@ -31,8 +31,9 @@ std::wstring Wide(const std::string& text) {
 template <class Done> bool WaitFor(Done done, std::chrono::seconds limit = 60s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
+        if (std::chrono::steady_clock::now() > end) {
             return false;
+        }
         std::this_thread::sleep_for(50ms);
     }
     return true;
@@ -112,14 +113,16 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                            nullptr, nullptr, &startup, &process_))
+                            nullptr, nullptr, &startup, &process_)) {
             throw std::runtime_error("cannot start zolt-panel.exe");
+        }
         WaitFor([this] {
             EnumWindows(&ShownScene::Find, reinterpret_cast<LPARAM>(this));
             return Window != nullptr;
         });
-        if (Window == nullptr)
+        if (Window == nullptr) {
             return;
+        }
         // Input reaches the window once the program waits for it.
         WaitForInputIdle(process_.hProcess, 30000);
         View = FindWindowExW(Window, nullptr, L"ZoltPanelView", nullptr);
@@ -131,10 +134,12 @@ public:
         SetForegroundWindow(Window);
     }
     ~ShownScene() {
-        if (Window != nullptr && IsWindow(Window))
+        if (Window != nullptr && IsWindow(Window)) {
             PostMessageW(Window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0)
+        }
+        if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) {
             TerminateProcess(process_.hProcess, 1);
+        }
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
@@ -166,8 +171,9 @@ public:
     // `keys` from its first item; false when no menu opened.
     bool ChooseFromMenu(POINT screen, const std::vector<WORD>& keys) const {
         ClickAt(screen, true);
-        if (!WaitFor([] { return OpenMenu() != nullptr; }, 30s))
+        if (!WaitFor([] { return OpenMenu() != nullptr; }, 30s)) {
             return false;
+        }
         // The menu opens under the mouse, which may pick an item as the window appears: once
         // that has passed, Home picks the first one.
         std::this_thread::sleep_for(300ms);
@@ -246,8 +252,9 @@ private:
 class PanelWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay())
+        if (!HaveDisplay()) {
             GTEST_SKIP() << "no display";
+        }
     }
 };
 
@@ -332,9 +339,11 @@ TEST_F(PanelWindowTest, ZoomShowsEachPixelAsABlockAndClicksFindTheirControl) {
     EXPECT_NE(GetWindowLongW(shown.View, GWL_STYLE) & WS_HSCROLL, 0);
     std::this_thread::sleep_for(500ms);
     const Capture doubled(shown.View);
-    for (int y = 0; y < doubled.Size().cy; ++y)
-        for (int x = 0; x < doubled.Size().cx; ++x)
+    for (int y = 0; y < doubled.Size().cy; ++y) {
+        for (int x = 0; x < doubled.Size().cx; ++x) {
             ASSERT_EQ(doubled.Pixel(x, y), single.Pixel(x / 2, y / 2)) << "at " << x << "," << y;
+        }
+    }
 
     ASSERT_TRUE(shown.ChooseFromMenu(shown.PanelPoint(kSignal12B.x, kSignal12B.y, 2),
                                      {VK_DOWN, VK_RETURN}));
@@ -356,8 +365,9 @@ TEST_F(PanelWindowTest, PanelLargerThanTheScreenScrollsInAWindowOnTheScreen) {
     const LONG style = GetWindowLongW(shown.View, GWL_STYLE);
     EXPECT_NE(style & WS_HSCROLL, 0);
     EXPECT_NE(style & WS_VSCROLL, 0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         PressWithCtrl(VK_OEM_PLUS);
+    }
     std::this_thread::sleep_for(1s);
     ExpectOnScreen(shown.Window);
     std::filesystem::remove(scene);

@@ -49,10 +49,12 @@ QImage DrawTexts(TextDrawing drawing, const vcl::TFont& font, QImage::Format for
 // up to large ones, every color and texts that change from paint to paint.
 TEST(TextCacheTest, CachedTextDrawsThePixelsOfTheDirectPath) {
     std::vector<std::int32_t> sizes{-11, 0};
-    for (std::int32_t size = 1; size <= 24; ++size)
+    for (std::int32_t size = 1; size <= 24; ++size) {
         sizes.push_back(size);
-    for (const std::int32_t size : {28, 36, 48, 72})
+    }
+    for (const std::int32_t size : {28, 36, 48, 72}) {
         sizes.push_back(size);
+    }
     for (const char* name : {"Arial", "MS Sans Serif"}) {
         for (const std::int32_t size : sizes) {
             for (int style = 0; style < 8; ++style) {

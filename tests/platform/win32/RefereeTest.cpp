@@ -220,7 +220,8 @@ std::int64_t GdiRefereeTest::CountDifferences(const std::vector<referee::DrawCas
             // would mean the font was not found or the size was taken differently.
             EXPECT_NEAR(qt.TextExtents[t].cy, gdi.TextExtents[t].cy, 2)
                 << drawCase.Name << " text " << t;
-            EXPECT_NEAR(qt.TextExtents[t].cx, gdi.TextExtents[t].cx, 2 + gdi.TextExtents[t].cx / 4)
+            EXPECT_NEAR(qt.TextExtents[t].cx, gdi.TextExtents[t].cx,
+                        2 + gdi.TextExtents[t].cx / 4.0)
                 << drawCase.Name << " text " << t;
         }
         const std::vector<bool> mask = TextMask(drawCase, qt.TextExtents, gdi.TextExtents);

@@ -57,8 +57,9 @@ public:
               for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
                   vcl::TGraphicControl* c = *it;
                   if (client.X >= c->Left && client.X < c->Left + c->Width && client.Y >= c->Top &&
-                      client.Y < c->Top + c->Height)
+                      client.Y < c->Top + c->Height) {
                       return vcl::ControlHit{c, {client.X - c->Left, client.Y - c->Top}};
+                  }
               }
               return vcl::ControlHit{};
           }) {
@@ -73,8 +74,9 @@ public:
         window_ =
             CreateWindowExW(0, L"ZoltControlTestWindow", L"Steuerelemente", WS_OVERLAPPEDWINDOW,
                             100, 100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-        if (window_ == nullptr)
+        if (window_ == nullptr) {
             throw std::runtime_error("no window");
+        }
         mouse_.AfterGesture = [this] { ++gestures; };
     }
     ~ControlWindow() {
@@ -93,13 +95,15 @@ public:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
+        if (message == WM_NCCREATE) {
             SetWindowLongPtrW(window, GWLP_USERDATA,
                               reinterpret_cast<LONG_PTR>(
                                   reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
+        }
         auto* self = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self != nullptr && self->mouse_.Handle(window, message, wParam, lParam))
+        if (self != nullptr && self->mouse_.Handle(window, message, wParam, lParam)) {
             return 0;
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
@@ -142,8 +146,9 @@ class Win32MouseTest : public testing::TestWithParam<GestureCase> {};
 // The press reaches the control under the mouse (the later one where two overlap) in its
 // own client coordinates; a click needs the release on the same control.
 TEST_P(Win32MouseTest, GestureReachesTheControlUnderTheMouse) {
-    if (!HaveDisplay())
+    if (!HaveDisplay()) {
         GTEST_SKIP() << "no display";
+    }
     const GestureCase& c = GetParam();
     vcl::TComponent owner(nullptr);
     Recorded seen[2];
@@ -151,8 +156,9 @@ TEST_P(Win32MouseTest, GestureReachesTheControlUnderTheMouse) {
                                         MakeControl(owner, {40, 20, 90, 60}, seen[1])};
     ControlWindow window({controls[0], controls[1]});
     window.Send(c.Press, c.At.X, c.At.Y, c.Keys);
-    if (c.Release)
+    if (c.Release) {
         window.Send(WM_LBUTTONUP, c.ReleaseAt.X, c.ReleaseAt.Y);
+    }
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].Presses, i == c.PressedControl ? 1 : 0);
@@ -251,8 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Gestures, Win32MouseTest,
 
 // An error escaping a control's handler shows in the standard error box; the window goes on.
 TEST(Win32Mouse, ErrorOfAHandlerGoesToTheErrorBox) {
-    if (!HaveDisplay())
+    if (!HaveDisplay()) {
         GTEST_SKIP() << "no display";
+    }
     ErrorRecorder ui;
     const vcl::ScopedUserInterface scoped(ui);
     vcl::TComponent owner(nullptr);
@@ -319,8 +326,9 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         MenuDriver* self = current;
         HWND menu = FindWindowW(L"#32768", nullptr);
-        if (self == nullptr || menu == nullptr || !IsWindowVisible(menu))
+        if (self == nullptr || menu == nullptr || !IsWindowVisible(menu)) {
             return;
+        }
         // Keys that went astray leave the menu open: it is closed then, and the test fails
         // rather than waiting for ever.
         if (std::chrono::steady_clock::now() > self->deadline_) {
@@ -329,8 +337,9 @@ private:
         }
         // The menu opens under the mouse, which may pick an item as the window appears: the
         // keys wait until that has passed, and Home picks the first item then.
-        if (++self->ticks_ < 3 || self->keys_.empty())
+        if (++self->ticks_ < 3 || self->keys_.empty()) {
             return;
+        }
         if (!self->opened_) {
             self->opened_ = true;
             self->Shown = ItemsOf(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)));
@@ -388,8 +397,9 @@ template <class Done> bool PumpUntil(Done done) {
 // walks it with the arrow keys; the item chosen in the sub-menu is clicked once the menu
 // has closed.
 TEST(Win32Popup, RightClickOpensTheMenuAndTheChosenSubItemClicks) {
-    if (!HaveDisplay())
+    if (!HaveDisplay()) {
         GTEST_SKIP() << "no display";
+    }
     vcl::Win32UserInterface ui("Test");
     const vcl::ScopedUserInterface scoped(ui);
     vcl::TComponent owner(nullptr);
@@ -451,9 +461,11 @@ class DibZoomTest : public testing::TestWithParam<int> {};
 TEST_P(DibZoomTest, EachPixelBecomesABlock) {
     const int zoom = GetParam();
     vcl::DibPicture source({7, 5});
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
             SetPixelV(source.Dc(), x, y, RGB(30 * x + 10, 40 * y + 20, 3 * x + y + 1));
+        }
+    }
     const vcl::TPoint origin{3, 2};
     vcl::DibPicture target({7 * 4 + 10, 5 * 4 + 10});
     vcl::DibPicture partial({7 * 4 + 10, 5 * 4 + 10});
@@ -495,11 +507,12 @@ TEST(PaintControlOn, PaintsAtItsPlaceClippedToItsBounds) {
     box->Height = 2;
     vcl::DibPicture picture({16, 8});
     vcl::PaintControlOn(picture.Dc(), *box, {0, 0, 16, 8});
-    for (int y = 0; y < 8; ++y)
+    for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) {
             const bool inside = x >= 4 && x < 10 && y >= 3 && y < 5;
             ASSERT_EQ(picture.Pixel(x, y), inside ? 0xFF0000u : 0u) << x << "," << y;
         }
+    }
     // The context is as it was: no clip and no shifted origin remain.
     POINT origin{};
     GetViewportOrgEx(picture.Dc(), &origin);

@@ -61,8 +61,9 @@ TEST(Win32Forms, FormIsBuiltAsDesignedAndItsButtonClicks) {
         made = std::make_unique<vcl::Win32FormWindow>(form);
     } catch (const std::runtime_error& e) {
         // Under wine without an X display there is no window system at all.
-        if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
             GTEST_SKIP() << "no display: " << e.what();
+        }
         throw;
     }
     const vcl::Win32FormWindow& window = *made;
@@ -137,8 +138,9 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         InputBoxDriver* self = current;
         HWND box = FindWindowW(L"ZoltInputBox", nullptr);
-        if (self == nullptr || box == nullptr || !IsWindowVisible(box))
+        if (self == nullptr || box == nullptr || !IsWindowVisible(box)) {
             return;
+        }
         // Keys that went astray leave the box open: it is cancelled then, and the test fails
         // rather than waiting for ever.
         if (std::chrono::steady_clock::now() > self->deadline_) {
@@ -158,8 +160,9 @@ private:
             self->FieldSelected = start == 0 && end == self->Field.size();
             return;
         }
-        if (self->keys_.empty())
+        if (self->keys_.empty()) {
             return;
+        }
         INPUT key[2] = {};
         key[0].type = INPUT_KEYBOARD;
         key[0].ki.wVk = self->keys_.front();
@@ -179,8 +182,9 @@ private:
 // The input box shows its caption, prompt and default text, selected so that typing replaces
 // it; Enter answers with what was typed, Escape cancels.
 TEST(Win32Forms, InputBoxAnswersTheTypedTextAndEscapeCancels) {
-    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
         GTEST_SKIP() << "no display";
+    }
     vcl::Win32UserInterface ui("Test");
     std::optional<std::string> answer;
     {
