@@ -675,7 +675,8 @@ void PanelWindow::SyncFromHost() {
     if (WindowText(commandLine_) != command) {
         SetWindowTextW(commandLine_, command.c_str());
         // The caret goes behind what the controls wrote, where typing continues.
-        SendMessageW(commandLine_, EM_SETSEL, command.size(), command.size());
+        const auto end = static_cast<WPARAM>(command.size());
+        SendMessageW(commandLine_, EM_SETSEL, end, static_cast<LPARAM>(end));
     }
     syncing_ = false;
     EnableWindow(process_, host.ProcessButton.Enabled);
