@@ -2,8 +2,7 @@
 # Runs each fuzz program of the fuzz preset for a bounded time on a copy of its seeds and fails
 # on any finding, leaving the input that shows it (crash-*, leak-*, timeout-*, oom-*) in
 # build-fuzz/fuzz-findings/<program>/ and printing its path.
-# Usage: scripts/fuzz.sh [seconds per program]   (default 60; build first:
-#        cmake --preset fuzz && cmake --build --preset fuzz)
+# Usage: scripts/fuzz.sh [seconds per program]   (default 60; build first: scripts/fuzz-build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -13,7 +12,7 @@ findings=build-fuzz/fuzz-findings
 
 for program in fuzz_layout fuzz_scene fuzz_dump zolt-layout; do
     if [ ! -x "$bin/$program" ]; then
-        echo "fuzz.sh: $bin/$program is missing; build it: cmake --preset fuzz && cmake --build --preset fuzz" >&2
+        echo "fuzz.sh: $bin/$program is missing; build it: scripts/fuzz-build.sh" >&2
         exit 2
     fi
 done
@@ -46,32 +45,50 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-failed=0
-# run PROGRAM SEEDS MAX_LEN [libFuzzer options]
+# run PROGRAM SEEDS MAX_LEN [libFuzzer options]: its report goes to $findings/PROGRAM/report,
+# and a finding leaves $findings/PROGRAM/failed.
 run() {
     local program=$1 seeds=$2 max_len=$3
     shift 3
     local corpus=$work/corpus-$program out=$findings/$program
     mkdir -p "$corpus" "$out"
     cp "$seeds"/* "$corpus/"
-    echo "== $program: $seconds s"
-    if "$bin/$program" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" "$@" >"$out/log" 2>&1; then
-        grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" "$out/log" || true
-    else
-        failed=1
-        grep -E "ERROR|SUMMARY|fuzz property violated|uncaught exception" "$out/log" | head -n 5 || true
-        echo "fuzz.sh: $program found a problem; the whole output is in $out/log"
-        for artifact in "$out"/crash-* "$out"/leak-* "$out"/timeout-* "$out"/oom-*; do
-            if [ -e "$artifact" ]; then
-                echo "fuzz.sh: reproducer: $artifact   (rerun: $bin/$program $artifact)"
-            fi
-        done
-    fi
+    {
+        echo "== $program: $seconds s"
+        if "$bin/$program" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" "$@" >"$out/log" 2>&1; then
+            grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" "$out/log" || true
+        else
+            touch "$out/failed"
+            grep -E "ERROR|SUMMARY|fuzz property violated|uncaught exception" "$out/log" | head -n 5 || true
+            echo "fuzz.sh: $program found a problem; the whole output is in $out/log"
+            for artifact in "$out"/crash-* "$out"/leak-* "$out"/timeout-* "$out"/oom-*; do
+                if [ -e "$artifact" ]; then
+                    echo "fuzz.sh: reproducer: $artifact   (rerun: $bin/$program $artifact)"
+                fi
+            done
+        fi
+    } >"$out/report"
 }
 
+# One program per core at a time: each still gets a whole core for its seconds.
+cores=$(nproc)
+start() {
+    while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do
+        wait -n || true
+    done
+    run "$@" &
+}
 # A layout file is at least 222,339 bytes; room for a few more records.
-run fuzz_layout "$layouts" 262144
-run fuzz_dump "$layouts" 262144
-run fuzz_scene "$work/scenes" 65536 -dict="$bin/scene.dict"
+start fuzz_layout "$layouts" 262144
+start fuzz_dump "$layouts" 262144
+start fuzz_scene "$work/scenes" 65536 -dict="$bin/scene.dict"
+wait
+failed=0
+for program in fuzz_layout fuzz_dump fuzz_scene; do
+    cat "$findings/$program/report"
+    if [ -e "$findings/$program/failed" ]; then
+        failed=1
+    fi
+done
 exit "$failed"
