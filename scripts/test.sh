@@ -10,10 +10,5 @@ scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-# The Windows tests drive windows on virtual screens with waits a busy machine could outrun;
-# they run one at a time, the rest one per core.
-if [ "$preset" = windows ]; then
-    ctest --preset "$preset"
-else
-    ctest --preset "$preset" -j "$(nproc)"
-fi
+# One test per core; those that drive windows on a virtual screen run alone.
+ctest --preset "$preset" -j "$(nproc)"
