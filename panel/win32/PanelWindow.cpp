@@ -480,7 +480,7 @@ PanelWindow::Metrics PanelWindow::Measure() const {
     return m;
 }
 
-PanelWindow::PanelWindow(Panel& panel, const std::string& title) : panel_(panel) {
+PanelWindow::PanelWindow(Panel& panel, const std::string& title) : panel_(panel), entry_(panel) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -686,24 +686,20 @@ void PanelWindow::SyncFromHost() {
 }
 
 void PanelWindow::Process() {
-    PanelHost& host = panel_.HostWindow();
-    if (!host.CommandLine.Text.empty()) {
-        AppendToLog(host.CommandLine.Text);
+    const std::string command = entry_.Process();
+    if (!command.empty()) {
+        AppendToLog(command);
     }
-    Cancel();
+    AfterEntry();
 }
 
 void PanelWindow::Cancel() {
-    PanelHost& host = panel_.HostWindow();
-    host.CommandLine.Text.clear();
-    host.PromptText.Text.clear();
-    host.Globals.RouteEntryStage = 0;
-    host.Globals.ShuntRouteEntry = 0;
-    panel_.ClearSelections();
-    host.ProcessButton.Enabled = false;
-    host.CancelButton.Enabled = false;
+    entry_.Cancel();
+    AfterEntry();
+}
+
+void PanelWindow::AfterEntry() {
     SyncFromHost();
-    view_->Refresh();
     // The button just pressed is disabled now; typing goes on in the command line.
     SetFocus(commandLine_);
 }
@@ -726,7 +722,8 @@ void PanelWindow::Command(int id, unsigned notification) {
     switch (id) {
     case kCommandLine:
         if (notification == EN_CHANGE && !syncing_) {
-            panel_.HostWindow().CommandLine.Text = vcl::Utf8FromWide(WindowText(commandLine_));
+            entry_.Typed(vcl::Utf8FromWide(WindowText(commandLine_)));
+            SyncFromHost();
         }
         return;
     case kProcess:

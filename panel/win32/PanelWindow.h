@@ -2,6 +2,7 @@
 
 // zolt-panel show on Windows: the live panel as a Win32 window, painted by the system's GDI.
 
+#include "panel/CommandEntry.h"
 #include "panel/Panel.h"
 #include "platform/CommandLine.h"
 #include "platform/Controls.h"
@@ -93,9 +94,9 @@ public:
 
     // Shows the host's items as they are now.
     void SyncFromHost();
-    // "Verarbeiten": the command line goes to the log and is cleared; then as Cancel.
+    // "Verarbeiten" and "Abbrechen" as CommandEntry does them; the processed command goes to
+    // the log.
     void Process();
-    // "Abbrechen": clears the pending input, route entry, selections and the buttons.
     void Cancel();
 
     // Shows the window and runs the message loop until it is closed; the exit code.
@@ -113,10 +114,13 @@ private:
     void Layout();
     void Command(int id, unsigned notification);
     void AppendToLog(const std::string& line);
+    // Shows the host's items after either button and gives the command line the focus.
+    void AfterEntry();
     static long long __stdcall Procedure(HWND__* window, unsigned message,
                                          unsigned long long wParam, long long lParam);
 
     Panel& panel_;
+    CommandEntry entry_;
     HWND__* window_ = nullptr;
     HFONT__* font_ = nullptr;
     HACCEL__* accelerators_ = nullptr;

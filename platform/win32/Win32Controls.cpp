@@ -236,6 +236,12 @@ std::uint32_t DibPicture::Pixel(std::int32_t x, std::int32_t y) const {
                static_cast<std::size_t>(x)];
 }
 
+std::span<const std::uint32_t> DibPicture::Pixels() const {
+    GdiFlush();
+    return {static_cast<const std::uint32_t*>(bits_),
+            static_cast<std::size_t>(size_.cx) * static_cast<std::size_t>(size_.cy)};
+}
+
 void DibPicture::ShowZoomed(HDC target, int zoom, TPoint origin, TRect area) const {
     const std::int64_t left =
         std::max<std::int64_t>(0, FloorDiv(std::int64_t{area.Left} - origin.X, zoom));
@@ -264,7 +270,8 @@ void DibPicture::ShowZoomed(HDC target, int zoom, TPoint origin, TRect area) con
     SetStretchBltMode(target, previous);
 }
 
-void PaintControlOn(HDC dc, TGraphicControl& control, TRect device) {
+void PaintControlOn(HDC dc, TGraphicControl& control, TRect device,
+                    const std::function<void(TCanvas&)>& paint) {
     const TRect clip = BoundsOnDevice(control, device);
     const int saved = SaveDC(dc);
     SetViewportOrgEx(dc, control.Left, control.Top, nullptr);
@@ -273,7 +280,11 @@ void PaintControlOn(HDC dc, TGraphicControl& control, TRect device) {
     DeleteObject(region);
     try {
         GdiCanvas canvas(dc);
-        control.PaintOn(canvas);
+        if (paint) {
+            paint(canvas);
+        } else {
+            control.PaintOn(canvas);
+        }
     } catch (...) {
         RestoreDC(dc, saved);
         throw;

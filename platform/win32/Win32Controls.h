@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
     void Clear();
     // The pixel as 0x00RRGGBB.
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
+    // Every pixel as 0x00RRGGBB, rows top-down.
+    std::span<const std::uint32_t> Pixels() const;
 
     // Shows the picture `zoom` times enlarged on `target`, its top left corner at `origin`:
     // picture pixel (x, y) fills exactly the zoom by zoom block at origin + zoom * (x, y).
@@ -109,7 +112,9 @@ private:
 
 // Paints a control at its place on a device context that covers `device`, clipped to the
 // control's bounds there, through a GDI canvas in a context state of its own that is
-// restored afterwards, also when the paint throws.
-void PaintControlOn(HDC__* dc, TGraphicControl& control, TRect device);
+// restored afterwards, also when the paint throws. `paint` draws on that canvas; without it
+// the control paints itself.
+void PaintControlOn(HDC__* dc, TGraphicControl& control, TRect device,
+                    const std::function<void(TCanvas&)>& paint = nullptr);
 
 } // namespace vcl
