@@ -1,5 +1,6 @@
 #include "panel/qt/PanelWidget.h"
 
+#include "UserInput.h"
 #include "elements/Gleis.h"
 #include "elements/Signal.h"
 #include "panel/Scene.h"
@@ -16,20 +17,6 @@
 
 namespace zolt::test {
 namespace {
-
-void LeftClick(QWidget& widget, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), widget.mapToGlobal(QPointF(at)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget.mapToGlobal(QPointF(at)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
-}
-
-void RightClick(QWidget& widget, QPoint at) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
-    QCoreApplication::sendEvent(&widget, &event);
-}
 
 // The user interface of a user who picks the item captioned `pick` from every menu that
 // opens; every opening is recorded as ScriptUserInterface records it.
@@ -176,12 +163,6 @@ TEST(PanelWidgetTest, ZoomShowsEveryPanelPixelAsAnExactBlock) {
     partly.fill(Qt::magenta);
     widget.render(&partly, part.topLeft(), QRegion(part));
     EXPECT_EQ(PixelsOffTheirBlock(partly, one, 3, part), 0);
-}
-
-void CtrlWheel(QWidget& widget, QPoint at, int angle) {
-    QWheelEvent event(QPointF(at), widget.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&widget, &event);
 }
 
 TEST(PanelWidgetTest, CtrlWheelZoomsInNotchesWithinOneToFour) {

@@ -1,5 +1,6 @@
 #include "panel/qt/PanelWindow.h"
 
+#include "UserInput.h"
 #include "elements/Gleis.h"
 #include "panel/Scene.h"
 #include "panel/Script.h"
@@ -37,15 +38,6 @@ std::unique_ptr<Panel> TwoTracks() {
 
 TGleis& Gleis(Panel& panel, std::size_t index) {
     return static_cast<TGleis&>(*panel.Elements()[index].Control);
-}
-
-void LeftClick(QWidget& widget, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), widget.mapToGlobal(QPointF(at)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget.mapToGlobal(QPointF(at)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
 }
 
 TEST(PanelWindowTest, ProcessLogsTheCommandLineAndResetsTheHost) {
@@ -274,12 +266,6 @@ TEST(PanelWindowTest, AfterTheFirstClickOfARouteAnEmptiedLineCanStillBeCancelled
     ASSERT_TRUE(window.CancelButton().isEnabled());
     window.CancelButton().click();
     EXPECT_EQ(panel->HostWindow().Globals.RouteEntryStage, 0);
-}
-
-void CtrlWheel(QWidget& widget, QPoint at, int angle) {
-    QWheelEvent event(QPointF(at), widget.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&widget, &event);
 }
 
 std::unique_ptr<Panel> ExamplePanel() {
