@@ -131,7 +131,7 @@ const PanelOption kOptions[] = {
      [](PanelOptions& options, const std::string& value) { options.Scale = ParseScale(value); }},
     {"--ops", "OPS.jsonl", "render script", false,
      "schreibt auch jeden Zeichenbefehl (Linie, Rechteck, Text ...), ein JSON-Objekt je Zeile, "
-     "in den Koordinaten des Elements",
+     "in den Koordinaten des Elements; \"-\" schreibt auf die Standardausgabe",
      [](PanelOptions& options, const std::string& value) { options.OpsPath = value; }},
 };
 
@@ -207,10 +207,88 @@ bool WriteOutput(const std::string& path, std::string_view bytes, std::ostream& 
     return true;
 }
 
-bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
+// Whether an output name means standard output: "-", or the name the system gives it.
+bool IsStandardOutput(const std::string& name) {
+    return name == "-" || name == "/dev/stdout";
+}
+
+// The bytes on standard output or into the named file.
+bool WriteTo(const std::string& name, std::string_view bytes, std::ostream& out,
+             std::ostream& err) {
+    if (IsStandardOutput(name)) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return OutputArrived(out, err);
+    }
+    return WriteOutput(name, bytes, err);
+}
+
+bool WriteOps(const OpsLog& ops, const std::string& name, std::ostream& out, std::ostream& err) {
     std::ostringstream text;
     ops.Write(text);
-    return WriteOutput(path, text.view(), err);
+    return WriteTo(name, text.view(), out, err);
+}
+
+// Where an output lands: the path with every link followed (for a new file its folder's) and
+// the file's identity where it exists. Empty where the system cannot tell (standard output to
+// a pipe).
+struct OutputTarget {
+    std::string Path;
+    std::optional<vcl::FileIdentity> Identity;
+};
+
+OutputTarget TargetOf(const std::string& name) {
+    vcl::FileServices& files = vcl::SystemFiles();
+    const std::string path = IsStandardOutput(name) ? "/dev/stdout" : name;
+    OutputTarget target;
+    if (files.ResolveLinks(path, target.Path).Ok()) {
+        vcl::FileInfo info;
+        if (files.Inspect(target.Path, info).Ok() && info.Kind != vcl::FileKind::Missing) {
+            target.Identity = info.Identity;
+        }
+    } else if (std::string folder;
+               !IsStandardOutput(name) && files.ResolveLinks(vcl::FolderOf(path), folder).Ok()) {
+        target.Path = folder + "/" + vcl::NameOf(path);
+    }
+    return target;
+}
+
+// Whether two output names land in one file: both standard output, one path, or two names
+// (links, a redirected standard output) of one file.
+bool SameOutput(const std::string& a, const std::string& b) {
+    if (IsStandardOutput(a) && IsStandardOutput(b)) {
+        return true;
+    }
+    const OutputTarget first = TargetOf(a);
+    const OutputTarget second = TargetOf(b);
+    return (first.Identity && first.Identity == second.Identity) ||
+           (!first.Path.empty() && first.Path == second.Path);
+}
+
+// One output of a command, as a message names it.
+struct NamedOutput {
+    std::string What;
+    std::string Name;
+};
+
+// Two outputs in one file would leave only the one written last: refused before anything is
+// read or written.
+void CheckOutputsApart(const std::vector<NamedOutput>& outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (SameOutput(outputs[i].Name, outputs[j].Name)) {
+                throw UsageError(
+                    outputs[i].What + " und " + outputs[j].What +
+                    (IsStandardOutput(outputs[i].Name) && IsStandardOutput(outputs[j].Name)
+                         ? " gehen beide auf die Standardausgabe"
+                         : " nennen dieselbe Datei"));
+            }
+        }
+    }
+}
+
+// "--ops ops.jsonl" as a message names the option.
+std::string OptionCall(const char* option, const std::string& value) {
+    return std::string(option) + " " + Quoted(value);
 }
 
 std::string Lowercase(std::string text) {
@@ -223,8 +301,15 @@ std::string Lowercase(std::string text) {
 // platform writes.
 void ChooseFormat(PanelOptions& options, const PanelPlatform& platform) {
     const std::string& output = *options.Output;
-    if (output == "-") {
+    if (IsStandardOutput(output)) {
         options.Format = &StandardOutputFormat(platform);
+        if (platform.OutputIsTerminal) {
+            // A picture's bytes would only garble the terminal.
+            throw UsageError("die Standardausgabe ist ein Terminal; das Bild (" +
+                             FormatName(*options.Format) + ") gehört in eine Datei (-o BILD" +
+                             options.Format->Extension + ") oder in eine Umleitung (-o - > BILD" +
+                             options.Format->Extension + ", -o - | ...)");
+        }
         return;
     }
     for (const PictureFormat& format : kFormats) {
@@ -239,6 +324,21 @@ void ChooseFormat(PanelOptions& options, const PanelPlatform& platform) {
     }
     throw UsageError(Quoted(output) + ": die Endung nennt kein Bildformat (" +
                      Extensions(platform) + ")");
+}
+
+void CheckRender(PanelOptions& options, const PanelPlatform& platform) {
+    ChooseFormat(options, platform);
+    if (options.OpsPath) {
+        CheckOutputsApart({{OptionCall("-o", *options.Output), *options.Output},
+                           {OptionCall("--ops", *options.OpsPath), *options.OpsPath}});
+    }
+}
+
+void CheckScript(PanelOptions& options, const PanelPlatform&) {
+    if (options.OpsPath) {
+        CheckOutputsApart({{"der ausgegebene Zustand", "-"},
+                           {OptionCall("--ops", *options.OpsPath), *options.OpsPath}});
+    }
 }
 
 ExitStatus Render(const PanelCall& call) {
@@ -260,15 +360,10 @@ ExitStatus Render(const PanelCall& call) {
                  << " Pixeln nicht als " << FormatName(*options.Format) << " kodieren\n";
         return ExitStatus::Failure;
     }
-    if (*options.Output == "-") {
-        call.Out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-        if (!OutputArrived(call.Out, call.Err)) {
-            return ExitStatus::Failure;
-        }
-    } else if (!WriteOutput(*options.Output, *bytes, call.Err)) {
+    if (!WriteTo(*options.Output, *bytes, call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
-    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, call.Err)) {
+    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
     return ExitStatus::Ok;
@@ -281,7 +376,7 @@ ExitStatus Script(const PanelCall& call) {
     if (!OutputArrived(call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
-    if (call.Options.OpsPath && !WriteOps(ops, *call.Options.OpsPath, call.Err)) {
+    if (call.Options.OpsPath && !WriteOps(ops, *call.Options.OpsPath, call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
     return ExitStatus::Ok;
@@ -304,10 +399,10 @@ std::vector<PanelCommand> Commands(const PanelPlatform& platform) {
               ", groß oder klein geschrieben; eine andere Endung wird abgelehnt, und nichts wird "
               "geschrieben. Auf die Standardausgabe (-o -) geht " +
               FormatName(StandardOutputFormat(platform)) +
-              ". BILD wird ganz oder gar nicht geschrieben, nie in eine benannte Pipe oder ein "
-              "Gerät; einer Verknüpfung wird gefolgt."},
-         {[](const PanelPlatform& p) { return static_cast<bool>(p.Paint); },
-          [](PanelOptions& options, const PanelPlatform& p) { ChooseFormat(options, p); }, nullptr,
+              ", nicht aber auf ein Terminal. BILD wird ganz oder gar nicht geschrieben, nie in "
+              "eine benannte Pipe oder ein Gerät; einer Verknüpfung wird gefolgt. Nennen -o und "
+              "--ops dieselbe Datei, wird nichts geschrieben."},
+         {[](const PanelPlatform& p) { return static_cast<bool>(p.Paint); }, &CheckRender, nullptr,
           &Render}},
         {{"script", ArgumentsOf("script"), "die Aktionen ausführen, den Zustand ausgeben",
           "Zeichnet jedes Element einmal, führt die Aktionen der Szene (\"actions\") der Reihe "
@@ -317,7 +412,7 @@ std::vector<PanelCommand> Commands(const PanelPlatform& platform) {
           "Elemente). Gezeichnet wird nur in Aufzeichnungen, mit festen Maßen für Texte (jedes "
           "Zeichen 6 Pixel breit, jede Zeile 13 hoch), sodass die Ausgabe auf jedem System "
           "dieselbe ist; --ops schreibt die Zeichenbefehle jedes Zeichnens des Laufs."},
-         {[](const PanelPlatform&) { return true; }, nullptr, &ScriptActionsHelp, &Script}},
+         {[](const PanelPlatform&) { return true; }, &CheckScript, &ScriptActionsHelp, &Script}},
         {{"show", ArgumentsOf("show"), "die Tafel in einem Fenster zeigen",
           "Öffnet die Szene als lebendige Tafel: Ein Rechtsklick öffnet das Menü eines Elements, "
           "ein Linksklick klickt es an (bei einem Signal: erst den Start, dann das Ziel einer "

@@ -28,6 +28,8 @@ struct PanelPlatform {
     // in the title. Empty: the platform has no panel window.
     std::function<vcl::ExitStatus(Panel& panel, const std::string& scenePath, std::ostream& err)>
         Show;
+    // Whether standard output is a terminal, where render writes no picture.
+    bool OutputIsTerminal = false;
 };
 
 // The zolt-panel command line without the program name: a command with its options,

@@ -93,6 +93,11 @@ public:
                 Perform(actions[i], scene_.Name + ": actions[" + std::to_string(i) + "]");
             }
         }
+        if (ui_.UnusedInputs() > 0) {
+            throw SceneError(inputsAt_[inputsAt_.size() - ui_.UnusedInputs()] +
+                             ": keine Texteingabe hat diese Antwort abgefragt; die Antwort steht "
+                             "vor der Aktion, die die Eingabe öffnet");
+        }
         Json elements = Json::array();
         for (const PanelElement& element : panel_.Elements()) {
             elements.push_back(Panel::ElementState(element));
@@ -313,6 +318,7 @@ private:
         } else {
             ui_.QueueInput(Text(arg, at));
         }
+        inputsAt_.push_back(at);
     }
 
     void SetAction(const Json& arg, const std::string& at) {
@@ -359,8 +365,12 @@ private:
     void MenuAction(const Json& arg, const std::string& at) {
         Array(arg, 2, at, "[Index, \"Beschriftung\", ...]");
         const PanelElement& element = ElementArg(arg[0], at + "[0]");
+        // The path may begin with the menu's name as script prints it, also where the class
+        // has only that menu.
+        const bool named = arg.size() > 2 && arg[1].is_string() &&
+                           element.Class->FindMenu(arg[1].get<std::string>()) != nullptr;
         std::size_t next = 0;
-        vcl::TPopupMenu& menu = MenuArg(element, arg, 1, false, at, next);
+        vcl::TPopupMenu& menu = MenuArg(element, arg, 1, named, at, next);
         if (next >= arg.size()) {
             throw SceneError(at + ": erwartet nach dem Menü die Beschriftungen des Eintrags");
         }
@@ -410,6 +420,8 @@ private:
     std::string where_;
     Json events_ = Json::array();
     ScriptUserInterface ui_;
+    // Where each answer was given, in order: the answers are taken from the front.
+    std::vector<std::string> inputsAt_;
 };
 
 const ScriptRun::Action ScriptRun::kActions[] = {
@@ -418,15 +430,17 @@ const ScriptRun::Action ScriptRun::kActions[] = {
     {"popup", R"({"popup": i | [i, "Menü"]})",
      "öffnet das (genannte) Menü des Elements i, wie ein Rechtsklick", &ScriptRun::PopupAction},
     {"menu", R"({"menu": [i, ("Menü",) "Beschriftung", ...]})",
-     "öffnet das Menü des Elements i und wählt den Eintrag, den die Beschriftungen von oben "
-     "nach unten nennen; ein verborgener oder gesperrter Eintrag wird nicht gewählt",
+     "öffnet das (genannte) Menü des Elements i und wählt den Eintrag, den die Beschriftungen "
+     "von oben nach unten nennen; ein verborgener oder gesperrter Eintrag wird nicht gewählt",
      &ScriptRun::MenuAction},
     {"click", R"({"click": i})", "klickt das Element i an", &ScriptRun::ClickAction},
     {"mouseDown", R"({"mouseDown": [i, x, y]})",
      "drückt die linke Maustaste über dem Element i an der Stelle x, y",
      &ScriptRun::MouseDownAction},
     {"input", R"({"input": "Text" | null})",
-     "die Antwort der nächsten Texteingabe; null bricht sie ab", &ScriptRun::InputAction},
+     "die Antwort der nächsten Texteingabe, vor der Aktion, die sie öffnet; null bricht sie "
+     "ab; eine Antwort, die keine Eingabe abfragt, ist ein Fehler",
+     &ScriptRun::InputAction},
     {"set", R"({"set": [i, {"Feld": Wert}]})", "setzt Felder des Elements i",
      &ScriptRun::SetAction},
     {"host", R"({"host": {...}})", "setzt Einträge des Hauptfensters, wie \"host\" der Szene",

@@ -25,6 +25,8 @@ public:
 
     // The answer of the next text-input box; nullopt answers "cancelled".
     void QueueInput(std::optional<std::string> answer) { inputs_.push_back(std::move(answer)); }
+    // How many queued answers no input box has taken yet.
+    std::size_t UnusedInputs() const { return inputs_.size(); }
 
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;

@@ -16,6 +16,8 @@ packages=(
 [ "${1:-all}" = run ] || packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth ccache
+    # A window manager on the virtual screen, which frames the panel window as a desktop does.
+    openbox
     # Tests of two runs at once (strace delays one) and of a real FAT file system (FUSE).
     strace fusefat dosfstools
     # CI's format check and static analysis, and the judge of the Debian package.

@@ -2,9 +2,10 @@
 
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return zolt::RunPanelCli(args, std::cout, std::cerr);
+    return zolt::RunPanelCli(args, std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
 }

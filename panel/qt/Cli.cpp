@@ -69,7 +69,8 @@ std::optional<std::string> EncodePng(const Picture& picture) {
 
 } // namespace
 
-int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool outIsTerminal) {
     // Made by the first command that paints and kept to the end of the run.
     std::unique_ptr<QCoreApplication> app;
     PanelPlatform platform;
@@ -93,6 +94,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         return ShowPanel(panel, scenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
     };
+    platform.OutputIsTerminal = outIsTerminal;
     return RunPanelCommandLine(args, platform, out, err);
 }
 

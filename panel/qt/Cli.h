@@ -8,7 +8,9 @@ namespace zolt {
 
 // The zolt-panel command line without the program name (RunPanelCommandLine) over the Qt
 // platform: render paints with the Qt canvas and writes PNG or BMP, show opens the panel
-// window. Creates the Qt application a command needs unless one exists.
-int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// window. Creates the Qt application a command needs unless one exists. `outIsTerminal` says
+// whether `out` is a terminal, where render writes no picture.
+int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool outIsTerminal = false);
 
 } // namespace zolt

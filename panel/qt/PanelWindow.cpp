@@ -143,6 +143,13 @@ void PanelWindow::Cancel() {
     SyncFromHost();
 }
 
+QMargins PanelWindow::Frame() const {
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void PanelWindow::FitToScreen() {
     const QScreen* on = screen();
     if (on == nullptr) {
@@ -150,16 +157,42 @@ void PanelWindow::FitToScreen() {
     }
     const QRect available = on->availableGeometry();
     // The window system's frame is known once the window is shown; before, it counts as none.
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = Frame();
+    fittedFrame_ = frame;
     const QSize size =
         sizeHint().boundedTo(available.size().shrunkBy(frame)).expandedTo(minimumSizeHint());
     resize(size);
     const QSize framed = size.grownBy(frame);
     move(available.left() + std::max(0, (available.width() - framed.width()) / 2),
          available.top() + std::max(0, (available.height() - framed.height()) / 2));
+}
+
+void PanelWindow::ShowFitted() {
+    FitToScreen();
+    show();
+    // Where the window system frames the window at once, the frame is fitted in as well; a
+    // window manager that frames it later brings a move (FitAgainOnceFramed).
+    FitToScreen();
+}
+
+void PanelWindow::FitAgainOnceFramed() {
+    // A window manager frames the window some time after it is shown, and the window moves
+    // into its frame; with the frame known the window fits again, frame included. A maximised
+    // window is the window manager's to size.
+    if (fittedFrame_ && Frame() != *fittedFrame_ &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        FitToScreen();
+    }
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitAgainOnceFramed();
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitAgainOnceFramed();
 }
 
 QString PanelWindowTitle(const std::string& scenePath) {
@@ -173,10 +206,7 @@ int ShowPanel(Panel& panel, const std::string& scenePath) {
     window.setWindowTitle(PanelWindowTitle(scenePath));
     vcl::QtUserInterface ui(&window);
     vcl::ScopedUserInterface scoped(ui);
-    window.FitToScreen();
-    window.show();
-    // Now that the window system has framed the window, the frame is fitted in as well.
-    window.FitToScreen();
+    window.ShowFitted();
     return QApplication::exec();
 }
 

@@ -4,8 +4,10 @@
 #include "panel/CommandEntry.h"
 #include "panel/Panel.h"
 
+#include <QMargins>
 #include <QScrollArea>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -41,10 +43,22 @@ public:
 
     // Sizes the window to show the whole panel where the screen has room, else as much of
     // it as fits with everything below the panel in view, and centres it: the window with
-    // its frame lies within the screen's available area.
+    // its frame lies within the screen's available area. Once fitted, the window fits again
+    // when the window system frames it later.
     void FitToScreen();
+    // Shows the window fitted to the screen, as show opens it.
+    void ShowFitted();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window system's frame around the window as far as it is known (none before it is
+    // framed).
+    QMargins Frame() const;
+    void FitAgainOnceFramed();
+
     Panel& panel_;
     CommandEntry entry_;
     QScrollArea* area_;
@@ -56,6 +70,8 @@ private:
     QLabel* prompt_;
     QLabel* status_;
     QPlainTextEdit* log_;
+    // The frame of the last fit; none before the first.
+    std::optional<QMargins> fittedFrame_;
 };
 
 // Opens the panel window fitted to the screen with the Qt user interface installed and runs

@@ -71,6 +71,9 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     zolt::PanelPlatform platform;
     platform.Paint = &Paint;
+    // A console, not a redirection nor NUL.
+    DWORD mode = 0;
+    platform.OutputIsTerminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
     platform.Show = [](zolt::Panel& panel, const std::string& scenePath, std::ostream& err) {
         return zolt::ShowPanel(panel, scenePath, err);
     };

@@ -268,5 +268,54 @@ TEST(PaintPurityTest, AnyStateAfterAnyOtherDrawsAsAFreshControl) {
     }
 }
 
+// What a paint leaves in a field: what was set, but for the two write-backs of the controls
+// (and the self-sizing of the other-element controls, which their own tests cover).
+std::int64_t LeftByPaint(const ElementClassDescription& d, const TElementControl& control,
+                         std::string_view field, std::int64_t set) {
+    const auto value = [&](const char* name) {
+        return std::get<std::int64_t>(d.FindField(name)->Get(control));
+    };
+    if (d.Name == "TBahnUG" && field == "CrossingState" && (value("ShapeFlags") & 1) != 0) {
+        return set == 0 || set == 7 ? 7 : 4;
+    }
+    if ((d.Name == "TSonst" || d.Name == "TSonstB") && field == "SizeCode" &&
+        value("ElementKind") == 1) {
+        return std::max<std::int64_t>(set, d.Name == "TSonst" ? 8 : 6);
+    }
+    return set;
+}
+
+TEST(PaintPurityTest, APaintWritesBackOnlyCrossingStateAndTheTextSize) {
+    constexpr int kRounds = 300;
+    TestHost host;
+    FieldValues v(20111011);
+    for (int round = 0; round < kRounds; ++round) {
+        for (const ElementClassDescription* d : ElementClasses()) {
+            const std::unique_ptr<TElementControl> control(d->Create(nullptr, host));
+            WriteEveryField(*control, *d, v);
+            WriteEveryHostValue(host, v);
+            std::vector<FieldValue> set;
+            for (const FieldDescription& field : d->Fields) {
+                set.push_back(field.Get(*control));
+            }
+            PaintOps(*control);
+            const bool sizesItself = d->Name == "TSonst" || d->Name == "TSonstB";
+            for (std::size_t i = 0; i < d->Fields.size(); ++i) {
+                const FieldDescription& field = d->Fields[i];
+                if (sizesItself && (field.Name == "Width" || field.Name == "Height")) {
+                    continue;
+                }
+                const FieldValue expected =
+                    std::holds_alternative<std::int64_t>(set[i])
+                        ? FieldValue(
+                              LeftByPaint(*d, *control, field.Name, std::get<std::int64_t>(set[i])))
+                        : set[i];
+                ASSERT_EQ(field.Get(*control), expected)
+                    << d->Name << "." << field.Name << " round " << round;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zolt::test

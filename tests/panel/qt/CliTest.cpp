@@ -203,6 +203,77 @@ TEST_F(CliTest, RenderWritesThroughALinkAndToStandardOutput) {
     EXPECT_EQ(out_.str(), picture);
 }
 
+// "-" and the system's name for it both mean standard output, for the ops as for the picture.
+TEST_F(CliTest, OpsGoToStandardOutputByEitherName) {
+    WriteFile("scene.json", kOneTrack);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    for (const std::string name : {"-", "/dev/stdout"}) {
+        ASSERT_EQ(Run({"render", "scene.json", "-o", "out.png", "--ops", name}), 0) << err_.str();
+        EXPECT_EQ(Json::parse(out_.str().substr(0, out_.str().find('\n')))["class"], "TGleis")
+            << name;
+        EXPECT_EQ(ReadFile("out.png").rfind("\x89PNG", 0), 0u) << name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2)
+            << name << ": no file of the name";
+    }
+    ASSERT_EQ(Run({"render", "scene.json", "-o", "/dev/stdout"}), 0) << err_.str();
+    EXPECT_EQ(out_.str().rfind("\x89PNG", 0), 0u);
+    std::filesystem::current_path(previous);
+}
+
+// Two outputs in one file would leave only the last written: refused before anything is read
+// or written, whichever names they go by.
+TEST_F(CliTest, TwoOutputsNamingOneFileAreRefused) {
+    const std::string scene = WriteFile("scene.json", kOneTrack);
+    const std::string existing = WriteFile("x.png", "the previous picture");
+    std::filesystem::create_symlink("x.png", Path("link.png"));
+    std::filesystem::create_hard_link(existing, Path("hard.png"));
+    const std::string same = "\" nennen dieselbe Datei";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"render", scene, "-o", existing, "--ops", existing},
+         "-o \"" + existing + "\" und --ops \"" + existing + same},
+        {{"render", scene, "-o", Path("new.png"), "--ops", (dir_ / "." / "new.png").string()},
+         "-o \"" + Path("new.png") + "\" und --ops \"" + (dir_ / "." / "new.png").string() + same},
+        {{"render", scene, "-o", Path("link.png"), "--ops", existing},
+         "-o \"" + Path("link.png") + "\" und --ops \"" + existing + same},
+        {{"render", scene, "-o", Path("hard.png"), "--ops", existing},
+         "-o \"" + Path("hard.png") + "\" und --ops \"" + existing + same},
+        {{"render", scene, "-o", "-", "--ops", "/dev/stdout"},
+         "-o \"-\" und --ops \"/dev/stdout\" gehen beide auf die Standardausgabe"},
+        {{"script", scene, "--ops", "-"},
+         "der ausgegebene Zustand und --ops \"-\" gehen beide auf die Standardausgabe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.Args), 2) << c.Message;
+        EXPECT_EQ(err_.str(), "zolt-panel " + c.Args[0] + ": " + c.Message + "\nMit »zolt-panel " +
+                                  c.Args[0] + " --help« erhalten Sie mehr Informationen.\n");
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_EQ(ReadFile(existing), "the previous picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4)
+        << "nothing new is written";
+}
+
+// Standard output on a terminal gets no picture: the bytes would only garble it.
+TEST_F(CliTest, RenderWritesNoPictureToATerminal) {
+    const std::string scene = WriteFile("scene.json", kOneTrack);
+    EXPECT_EQ(RunPanelCli({"render", scene, "-o", "-"}, out_, err_, true), 2);
+    EXPECT_EQ(err_.str(), "zolt-panel render: die Standardausgabe ist ein Terminal; das Bild "
+                          "(PNG) gehört in eine Datei (-o BILD.png) oder in eine Umleitung (-o - "
+                          "> BILD.png, -o - | ...)\nMit »zolt-panel render --help« erhalten Sie "
+                          "mehr Informationen.\n");
+    EXPECT_EQ(out_.str(), "");
+    // A file and the ops, which are text, are written as ever.
+    err_.str({});
+    EXPECT_EQ(RunPanelCli({"render", scene, "-o", Path("out.png"), "--ops", "-"}, out_, err_, true),
+              0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(Path("out.png")));
+}
+
 // The output's extension names the format, in any case; standard output gets PNG. Both formats
 // hold the same pixels.
 TEST_F(CliTest, RenderWritesTheFormatTheExtensionNames) {

@@ -373,5 +373,31 @@ TEST(PanelWindowFitTest, TheWindowFitsTheScreenWithEverythingInReach) {
     }
 }
 
+// Under a window manager the frame comes some time after the window is shown, and the
+// window must fit with it: title bar and border inside the screen, everything below the panel
+// in reach. Runs on a virtual X screen with a window manager (see CMakeLists.txt).
+TEST(PanelWindowManagerTest, TheFramedWindowFitsTheScreen) {
+    if (QGuiApplication::platformName() != "xcb") {
+        GTEST_SKIP() << "needs an X screen with a window manager";
+    }
+    const auto panel =
+        BuildPanel(LoadScene(ZOLT_EXAMPLES_DIR + std::string("/panel.json")), StandardElements());
+    PanelWindow window(*panel);
+    window.ShowFitted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 20000))
+        << "no window manager framed the window";
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }, 10000))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+    for (QWidget* below :
+         std::initializer_list<QWidget*>{&window.CommandLineEdit(), &window.ProcessButton(),
+                                         &window.Log(), window.findChild<QGroupBox*>()}) {
+        EXPECT_TRUE(window.rect().contains(QRect(below->mapTo(&window, QPoint()), below->size())))
+            << below->metaObject()->className();
+    }
+}
+
 } // namespace
 } // namespace zolt::test

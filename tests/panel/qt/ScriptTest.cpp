@@ -85,6 +85,59 @@ TEST_F(ScriptTest, ScriptedInputAnswersTheTrainNumberBox) {
     EXPECT_EQ(state["events"][3], (Json{{"input", cancelled}}));
 }
 
+// The menu goes by the name script prints it under, also where the class has only that one.
+TEST_F(ScriptTest, MenuPathsMayBeginWithThePrintedMenuName) {
+    const Json state = Script(
+        Scene(Json::parse(R"([{"class": "TGleis"}])"), Json::parse(R"([{"popup": [0, "Menu"]},
+                                                    {"menu": [0, "Menu", "FAE"]}])")));
+    ASSERT_TRUE(state["elements"][0]["menus"].contains("Menu"));
+    EXPECT_EQ(state["host"]["CommandLine"], "FAE,10G1");
+    EXPECT_EQ(state["events"][1], Json::parse(R"({"menu": [0, "Menu", "FAE"], "clicked": true})"));
+}
+
+// An answer stands before the action whose box takes it; one that no box takes is a mistake
+// of the script, reported where it stands.
+TEST_F(ScriptTest, AnAnswerNoInputBoxTakesIsAnError) {
+    const std::string scene =
+        WriteScene(Scene(Json::parse(R"([{"class": "THauptgleis", "StateBits": 1}])"),
+                         Json::parse(R"([{"input": "1"}, {"menu": [0, "ZN", "EIN"]},
+                                         {"menu": [0, "ZN", "EIN"]}, {"input": "4711"}])")));
+    EXPECT_EQ(Run({"script", scene}), 1);
+    EXPECT_EQ(err_.str(), scene +
+                              ": actions[3].input: keine Texteingabe hat diese Antwort abgefragt; "
+                              "die Antwort steht vor der Aktion, die die Eingabe öffnet\n");
+    EXPECT_EQ(out_.str(), "");
+}
+
+// A level crossing with bit value 1 of ShapeFlags and a text of kind 1 write a field back as
+// they paint: script prints what the last paint left, or what a later set wrote.
+TEST_F(ScriptTest, PaintsWriteBackOnlyCrossingStateAndTheTextSize) {
+    const struct {
+        const char* Element;
+        const char* Field;
+        int Set;
+        int Painted;
+    } cases[] = {
+        {R"({"class": "TBahnUG", "ShapeFlags": 1})", "CrossingState", 9, 4},
+        {R"({"class": "TBahnUG", "ShapeFlags": 1})", "CrossingState", 0, 7},
+        {R"({"class": "TBahnUG", "ShapeFlags": 2})", "CrossingState", 9, 9},
+        {R"({"class": "TBahnUGB", "ShapeFlags": 1})", "CrossingState", 9, 9},
+        {R"({"class": "TSonst", "ElementKind": 1})", "SizeCode", 3, 8},
+        {R"({"class": "TSonstB", "ElementKind": 1})", "SizeCode", 3, 6},
+        {R"({"class": "TSonst", "ElementKind": 4})", "SizeCode", 3, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::string(c.Element) + " " + c.Field;
+        const Json set = {{"set", {0, {{c.Field, c.Set}}}}};
+        const Json painted = Script(
+            Scene(Json::array({Json::parse(c.Element)}), Json::array({set, {{"paint", 0}}})));
+        EXPECT_EQ(painted["elements"][0][c.Field], c.Painted) << at;
+        const Json unpainted =
+            Script(Scene(Json::array({Json::parse(c.Element)}), Json::array({set})));
+        EXPECT_EQ(unpainted["elements"][0][c.Field], c.Set) << at;
+    }
+}
+
 TEST_F(ScriptTest, RangeErrorIsRecordedAndTheScriptGoesOn) {
     const Json state =
         Script(Scene(Json::parse(R"([{"class": "TGleis", "TableIndex": 3}])"),

@@ -1,5 +1,6 @@
 # zolt-panel.exe as a user meets it: render writes the BMP its output's extension names, at
-# the scale asked for, refuses a PNG with nothing written, and writes BMP to standard output.
+# the scale asked for, refuses a PNG with nothing written, writes BMP and ops to standard
+# output, and refuses two outputs in one file.
 #
 #   cmake -DPROGRAM=zolt-panel.exe [-DEMULATOR=wine] -DWORK=folder -P PanelProgram.cmake
 
@@ -61,6 +62,19 @@ run(0 out.txt render scene.json -o TWO.BMP --scale 2)
 expect_bmp(TWO.BMP 60 40)
 run(0 stdout.bmp render scene.json -o -)
 expect_bmp(stdout.bmp 30 20)
+
+# "-" is standard output for the ops too; two outputs in one file are refused, the picture kept.
+run(0 stdout-ops.jsonl render scene.json -o three.bmp --ops -)
+file(READ "${WORK}/ops.jsonl" to_file)
+file(READ "${WORK}/stdout-ops.jsonl" to_stdout)
+if(NOT to_stdout STREQUAL to_file OR EXISTS "${WORK}/-")
+    message(FATAL_ERROR "render --ops - wrote other ops to standard output:\n${to_stdout}")
+endif()
+run(2 out.txt render scene.json -o one.bmp --ops ./one.bmp)
+if(NOT err MATCHES "-o \"one.bmp\" und --ops \"./one.bmp\" nennen dieselbe Datei")
+    message(FATAL_ERROR "render -o one.bmp --ops ./one.bmp: ${err}")
+endif()
+expect_bmp(one.bmp 30 20)
 
 foreach(refused refused.png refused.jpg)
     run(2 out.txt render scene.json -o ${refused})
