@@ -58,17 +58,18 @@ const std::array<vcl::Command<CommandHandler>, 6>& Commands() {
           "GleisTab). --nonzero lässt Datensätze aus, deren Bytes alle 0 sind; die Datensätze "
           "einer Tabelle sind dann nach ihrer Nummer benannt."},
          &Dump},
-        {{"diff", "ALT NEU", "zeigen, was die Umsetzung an einer Datei geändert hat",
+        {{"diff", "[--alle] ALT NEU", "zeigen, was die Umsetzung an einer Datei geändert hat",
           "Vergleicht eine Anlagendatei der Version 07.08.11 (ALT, etwa X.old) mit einer der "
           "Version 10.09.11 (NEU, etwa X.dat), Tabelle für Tabelle und Datensatz für Datensatz. "
-          "Je Wert, der sich unterscheidet, eine Zeile: wo, der alte und der neue Wert und die "
-          "Regel der Umsetzung, die ihn erklärt (übernommen, verschoben, neues Feld mit festem "
-          "Wert). Werte, die nicht der Umsetzung entsprechen, sind markiert. Am Ende steht, ob "
-          "NEU Byte für Byte die Umsetzung von ALT ist, und wenn nicht, wo sie abweicht "
-          "(auch in Füllbytes und ungenutzten Zeichen). Rückgabewert 0, wenn NEU genau die "
-          "Umsetzung ist, sonst 1."},
+          "Die erste Zeile sagt, ob NEU Byte für Byte die Umsetzung von ALT ist, nicht genau, "
+          "oder gar keine (die Dateien gehören nicht zusammen). Darunter je Tabelle und Regel "
+          "der Umsetzung eine Zeile mit der Zahl der Werte und Datensätze, dann nur die Werte, "
+          "die nicht von der Umsetzung kommen, und wo NEU von ihr abweicht (auch in Füllbytes "
+          "und ungenutzten Zeichen). --alle zeigt stattdessen jeden Wert, der sich "
+          "unterscheidet, mit der Regel, die ihn erklärt, und das Urteil am Ende. Rückgabewert "
+          "0, wenn NEU genau die Umsetzung ist, sonst 1."},
          &Diff},
-        {{"sample", "NEU.dat [--seed N]\n[--counts " + CountsArgument() + "]\n[--random] [--force]",
+        {{"sample", "DATEI [--seed N]\n[--counts " + CountsArgument() + "]\n[--random] [--force]",
           "eine Anlagendatei von 07.08.11 zum Ausprobieren schreiben", SampleHelp()},
          &Sample},
     }};

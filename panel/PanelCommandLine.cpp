@@ -195,22 +195,24 @@ bool OutputArrived(std::ostream& out, std::ostream& err) {
 }
 
 // The name holds the whole output or what it held before; a failure is reported, never
-// left to a truncated file.
-bool WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err) {
-    const vcl::FileStatus written = vcl::WriteOutputFile(
-        vcl::SystemFiles(), path, std::as_bytes(std::span(bytes.data(), bytes.size())));
-    if (!written.Ok()) {
-        err << kProgram << ": Kann " << vcl::PrintablePath(path) << " nicht schreiben ("
-            << written.Message << ")\n";
-        return false;
+// left to a truncated file. Written but not confirmed on disk is said and is status 3, the
+// output staying written.
+ExitStatus WriteOutput(const std::string& path, std::string_view bytes,
+                       const PanelPlatform& platform, std::ostream& err) {
+    const vcl::SwapOutcome written =
+        vcl::WriteOutputFile(platform.Files != nullptr ? *platform.Files : vcl::SystemFiles(), path,
+                             std::as_bytes(std::span(bytes.data(), bytes.size())));
+    if (written.Result != vcl::SwapResult::Done) {
+        err << kProgram << ": " << vcl::WriteOutcomeText(written, path) << "\n";
     }
-    return true;
+    return vcl::StatusOf(written);
 }
 
-bool WriteOps(const OpsLog& ops, const std::string& path, std::ostream& err) {
+ExitStatus WriteOps(const OpsLog& ops, const std::string& path, const PanelPlatform& platform,
+                    std::ostream& err) {
     std::ostringstream text;
     ops.Write(text);
-    return WriteOutput(path, text.view(), err);
+    return WriteOutput(path, text.view(), platform, err);
 }
 
 std::string Lowercase(std::string text) {
@@ -265,13 +267,18 @@ ExitStatus Render(const PanelCall& call) {
         if (!OutputArrived(call.Out, call.Err)) {
             return ExitStatus::Failure;
         }
-    } else if (!WriteOutput(*options.Output, *bytes, call.Err)) {
-        return ExitStatus::Failure;
     }
-    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, call.Err)) {
-        return ExitStatus::Failure;
+    ExitStatus status = ExitStatus::Ok;
+    if (*options.Output != "-") {
+        status = WriteOutput(*options.Output, *bytes, call.Platform, call.Err);
+        if (!vcl::WorkDone(status)) {
+            return status;
+        }
     }
-    return ExitStatus::Ok;
+    if (options.OpsPath) {
+        status = vcl::Worse(status, WriteOps(ops, *options.OpsPath, call.Platform, call.Err));
+    }
+    return status;
 }
 
 ExitStatus Script(const PanelCall& call) {
@@ -281,8 +288,8 @@ ExitStatus Script(const PanelCall& call) {
     if (!OutputArrived(call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
-    if (call.Options.OpsPath && !WriteOps(ops, *call.Options.OpsPath, call.Err)) {
-        return ExitStatus::Failure;
+    if (call.Options.OpsPath) {
+        return WriteOps(ops, *call.Options.OpsPath, call.Platform, call.Err);
     }
     return ExitStatus::Ok;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,7 +10,9 @@ namespace zolt {
 
 // The zolt-panel command line without the program name (RunPanelCommandLine) over the Qt
 // platform: render paints with the Qt canvas and writes PNG or BMP, show opens the panel
-// window. Creates the Qt application a command needs unless one exists.
-int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// window. Creates the Qt application a command needs unless one exists. The outputs are
+// written through `files`.
+int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                vcl::FileServices& files = vcl::SystemFiles());
 
 } // namespace zolt

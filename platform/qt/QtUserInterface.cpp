@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 
 namespace vcl {
@@ -20,6 +21,27 @@ namespace {
 // The application's display name, which is its name unless the program sets another.
 QString Title() {
     return QGuiApplication::applicationDisplayName();
+}
+
+// Keeps a dialog with its frame inside the free area of its screen at any scale: Qt sizes
+// its file dialog for a large screen, and at scale 2 on 1366 x 768 its buttons ended below
+// the screen. The frame is the main window's, as the window manager gives both the same.
+void FitToScreen(QWidget& dialog, const QWidget* parent) {
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QSize frame;
+    if (parent != nullptr && parent->isWindow()) {
+        frame = parent->frameGeometry().size() - parent->geometry().size();
+    }
+    const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+    dialog.setMaximumSize(room);
+    const QSize size = dialog.sizeHint().expandedTo(dialog.size()).boundedTo(room);
+    dialog.resize(size);
+    dialog.move(available.left() + (available.width() - size.width() - frame.width()) / 2,
+                available.top() + (available.height() - size.height() - frame.height()) / 2);
 }
 
 } // namespace
@@ -116,6 +138,7 @@ std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRe
     if (!request.InitialDir.empty()) {
         dialog.setDirectory(ToQString(request.InitialDir));
     }
+    FitToScreen(dialog, parent_);
     // A visible wait cursor would hide that the dialog expects input.
     bool restoreWait = waitCursorShown_;
     if (restoreWait) {

@@ -87,8 +87,14 @@ TEST(QtWindow, TheUserCanResizeTheWindowAndTheControlsStayCentred) {
     EXPECT_EQ(window.size(), QSize(400, 150));
     EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48 + 66, 16 + 26));
     EXPECT_EQ(window.LabelFor(*form.Label2)->pos(), QPoint(36 + 66, 72 + 26));
-    window.resize(200, 80);
-    EXPECT_EQ(window.size(), QSize(200, 80));
+    // Made as small as it goes, it keeps every control whole.
+    window.resize(100, 40);
+    EXPECT_EQ(window.size(), window.minimumSize());
+    for (const QWidget* control : {static_cast<QWidget*>(window.ButtonFor(*form.BitBtn1)),
+                                   static_cast<QWidget*>(window.LabelFor(*form.Label1)),
+                                   static_cast<QWidget*>(window.LabelFor(*form.Label2))}) {
+        EXPECT_TRUE(window.rect().contains(control->geometry())) << control->geometry().x();
+    }
     EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48, 16)) << "never off the left";
 }
 
