@@ -115,8 +115,9 @@ std::string SwapStateText(const SwapOutcome& outcome, const std::string& newFile
                     "); der nächste Lauf entfernt ihn.";
         }
         if (!outcome.StrayTemp.empty()) {
-            text += " Die temporäre Datei " + PrintablePath(outcome.StrayTemp) + " ist geblieben (" +
-                    outcome.StrayTempRemoval.Message + "); der nächste Lauf entfernt sie.";
+            text += " Die temporäre Datei " + PrintablePath(outcome.StrayTemp) +
+                    " ist geblieben (" + outcome.StrayTempRemoval.Message +
+                    "); der nächste Lauf entfernt sie.";
         }
         break;
     case SwapResult::NameMissing:

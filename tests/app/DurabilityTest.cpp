@@ -104,7 +104,9 @@ const Command kCommands[] = {
      [](TempFolder& folder, vcl::FileServices& files, std::string& text) {
          return RunLayout({"sample", folder.File("Probe.dat")}, files, text);
      },
-     [](TempFolder& folder) { return Holds(folder, "Probe.dat", zolt::MakeSample0707(1, {2, 2, 2, 2, 2, 2, 2})); },
+     [](TempFolder& folder) {
+         return Holds(folder, "Probe.dat", zolt::MakeSample0707(1, {2, 2, 2, 2, 2, 2, 2}));
+     },
      [](TempFolder& folder) { return folder.Contents().empty(); }},
     {"render",
      [](TempFolder& folder) {
@@ -164,7 +166,8 @@ TEST_P(Durability, TheSameSituationGetsTheSameAnswerFromEveryCommand) {
     const int code = command.Run(folder, files, text);
 
     // Restore writes no bytes, it only moves names: there is no file to flush.
-    if (std::string_view(command.Name) == "restore" && std::string_view(situation.Operation) == "Sync") {
+    if (std::string_view(command.Name) == "restore" &&
+        std::string_view(situation.Operation) == "Sync") {
         EXPECT_FALSE(files.FailedAny("Sync"));
         EXPECT_EQ(code, vcl::ExitCode(ExitStatus::Ok)) << text;
         EXPECT_TRUE(command.Done(folder)) << text;

@@ -304,3 +304,31 @@ TEST(QtUserInterface, BoxesAreTitledWithTheProgramsNameAndSpeakGerman) {
               QFontMetrics(QApplication::font()).horizontalAdvance("Zugnummer eingeben") + 100);
     QGuiApplication::setApplicationDisplayName(displayName);
 }
+
+namespace {
+
+// A large font stands for a high scale: the file dialog asks for more room than the screen
+// has, and still opens whole inside the free area, its buttons reachable.
+TEST(QtUserInterface, TheOpenDialogFitsTheScreenAtAnyScale) {
+    App();
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSize(font.pointSize() * 4);
+    QApplication::setFont(large);
+    vcl::QtUserInterface ui;
+    QRect seen;
+    QTimer::singleShot(50, [&seen] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            seen = dialog->frameGeometry();
+            qobject_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    EXPECT_EQ(ui.ExecuteOpenDialog({"*.dat|*.dat", "dat", "", ""}), std::nullopt);
+    QApplication::setFont(font);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(available.contains(seen))
+        << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
+}
+
+} // namespace
