@@ -85,11 +85,26 @@ ConversionOutcome ChangedWhileRead(const std::string& what) {
 
 ConversionOutcome BackupIsTheFile(const std::string& backup) {
     const std::string name = vcl::NameOf(backup);
+    const std::string converted = name.substr(0, name.size() - 4) + ".dat";
     return Refusal(RunResult::BackupFailed, kBackupFailedText,
                    "Die Sicherung hieße " + Shown(name) +
-                       ", so wie die Datei selbst, denn ihr Name endet schon auf .old. Die Datei "
-                       "zuerst umbenennen (etwa in " +
-                       Shown(name.substr(0, name.size() - 4) + ".dat") + ") und dann umsetzen.");
+                       ", so wie die Datei selbst, denn ihr Name endet schon auf .old. Ist sie "
+                       "die Sicherung einer Umsetzung, bringt \"zolt-layout restore " +
+                       Shown(converted) +
+                       "\" sie zurück und behält die umgesetzte Datei (nicht umbenennen: das "
+                       "überschriebe " +
+                       Shown(converted) +
+                       "). Soll sie selbst umgesetzt werden, sie zuerst unter einem freien "
+                       "Namen ablegen.");
+}
+
+ConversionOutcome BackupSameFileUnclear(const std::string& backup) {
+    return Refusal(RunResult::BackupFailed, kBackupFailedText,
+                   "Die Sicherung " + Shown(backup) +
+                       " ist ein zweiter Name der Datei selbst, und da der Ordner nicht gelesen "
+                       "werden kann, bleibt offen, ob sie ein Überbleibsel eines abgebrochenen "
+                       "Laufs ist. Wird sie nicht gebraucht, sie löschen und die Datei noch "
+                       "einmal umsetzen.");
 }
 
 ConversionOutcome BackupTaken(const std::string& backup) {
@@ -107,11 +122,11 @@ ConversionOutcome BackupUnusable(const std::string& backup, const vcl::FileStatu
 }
 
 ConversionOutcome FolderNotWritable(const std::string& folder, const std::string& backup,
-                                    int error) {
+                                    const vcl::FileStatus& status) {
     return Refusal(RunResult::WriteFailed, kBackupFailedText,
                    "Im Ordner " + Shown(folder) + " kann keine Datei angelegt werden (" +
-                       vcl::ErrnoText(error) + "), weder die Sicherung " +
-                       Shown(vcl::NameOf(backup)) + " noch die neue Datei.");
+                       status.Reason + "), weder die Sicherung " + Shown(vcl::NameOf(backup)) +
+                       " noch die neue Datei.");
 }
 
 ConversionOutcome WriteFailed(const vcl::FileStatus& failed, const std::string& state) {
@@ -124,31 +139,31 @@ ConversionOutcome WriteAborted(const std::exception& error) {
                                                FailureText(error) + "." + UnchangedSentence());
 }
 
-ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& backup,
-                              const vcl::FileStatus& restore, const std::string& newFile) {
+ConversionOutcome SwapFailed(const vcl::SwapOutcome& swapped, const std::string& backup) {
+    if (swapped.Result == vcl::SwapResult::Undone && swapped.Failure.Errno == EEXIST &&
+        swapped.StrayKeep.empty()) {
+        ConversionOutcome taken = BackupTaken(backup);
+        taken.Detail += vcl::SwapStateText(swapped, "die neue Datei", "die alte Datei");
+        return taken;
+    }
+    if (swapped.Result != vcl::SwapResult::NameMissing) {
+        return WriteFailed(swapped.Failure,
+                           UnchangedSentence() +
+                               vcl::SwapStateText(swapped, "die neue Datei", "die alte Datei"));
+    }
     ConversionOutcome outcome = WriteFailed(
-        failed, " Die alte Datei liegt unter " + Shown(backup) +
-                    " und konnte nicht zurückbenannt werden (" + restore.Message +
-                    "). Die neue Datei liegt vollständig unter " + Shown(newFile) + ".");
+        swapped.Failure, vcl::SwapStateText(swapped, "die neue Datei", "die alte Datei"));
     outcome.Result = RunResult::NameMissing;
-    outcome.OldBytesAt = backup;
-    outcome.NewFileAt = newFile;
+    outcome.OldBytesAt = swapped.OldFileAt;
+    outcome.NewFileAt = swapped.NewFileAt;
     return outcome;
 }
 
-ConversionOutcome ConvertedUnconfirmed(const std::string& target, const vcl::FileStatus& failed,
-                                       const std::string& backup, const vcl::FileStatus& restore) {
-    ConversionOutcome outcome =
-        Outcome(RunResult::ConvertedUnconfirmed,
-                "Die neue Datei " + Shown(target) + " ist vollständig geschrieben, aber " +
-                    failed.Message + ". Die alte Datei liegt unter " + Shown(backup) +
-                    " (Zurückbenennen nicht möglich: " + restore.Message + ").");
-    outcome.OldBytesAt = backup;
-    outcome.NewFileAt = target;
-    return outcome;
-}
-
-ConversionOutcome Converted() {
+ConversionOutcome Converted(const vcl::SwapOutcome& swapped) {
+    if (swapped.Result == vcl::SwapResult::Unconfirmed) {
+        return Outcome(RunResult::ConvertedUnconfirmed, kSuccessText,
+                       vcl::UnconfirmedText(swapped.Failure));
+    }
     return Outcome(RunResult::Converted, kSuccessText);
 }
 
@@ -179,11 +194,6 @@ std::string LeftoverNote(const std::string& leftover, const vcl::FileStatus& rem
            (what != nullptr ? std::string(" (") + what + ")" : std::string());
 }
 
-std::string TempLeftNote(const std::string& temp, const vcl::FileStatus& removed) {
-    return "Die temporäre Datei " + Shown(temp) + " ist geblieben (" + removed.Message +
-           "); der nächste Lauf entfernt sie.";
-}
-
 OutcomeBox BoxFor(RunResult result) {
     switch (result) {
     case RunResult::WrongVersion:
@@ -194,13 +204,13 @@ OutcomeBox BoxFor(RunResult result) {
     case RunResult::Damaged:
     case RunResult::Busy:
     case RunResult::ChangedWhileRead:
+    case RunResult::ConvertedUnconfirmed:
         return OutcomeBox::Warning;
     case RunResult::CheckAborted:
     case RunResult::LockFailed:
     case RunResult::BackupFailed:
     case RunResult::WriteFailed:
     case RunResult::NameMissing:
-    case RunResult::ConvertedUnconfirmed:
         break;
     }
     return OutcomeBox::Error;

@@ -5,6 +5,7 @@
 
 #include "ConversionRun.h"
 #include "layout/LayoutFile.h"
+#include "platform/NameSwap.h"
 
 #include <string>
 
@@ -32,22 +33,24 @@ ConversionOutcome ChangedWhileRead(const std::string& what);
 
 // The backup would be the file itself, as its name already ends in .old.
 ConversionOutcome BackupIsTheFile(const std::string& backup);
+// The backup is a second name of the file, and the folder cannot be listed to tell a leftover
+// of a stopped run from the file's own entry.
+ConversionOutcome BackupSameFileUnclear(const std::string& backup);
 ConversionOutcome BackupTaken(const std::string& backup);
 ConversionOutcome BackupUnusable(const std::string& backup, const vcl::FileStatus& status);
 // Neither the backup nor the new file can be made in the folder.
 ConversionOutcome FolderNotWritable(const std::string& folder, const std::string& backup,
-                                    int error);
+                                    const vcl::FileStatus& status);
 // Writing failed; `state` (whole sentences, each after a blank) says what became of the files.
 ConversionOutcome WriteFailed(const vcl::FileStatus& failed, const std::string& state);
 // Converting or writing stopped with an error such as lack of memory; nothing changed.
 ConversionOutcome WriteAborted(const std::exception& error);
-// Writing failed and the old file could not take its name back.
-ConversionOutcome NameMissing(const vcl::FileStatus& failed, const std::string& backup,
-                              const vcl::FileStatus& restore, const std::string& newFile);
-// The new file has the name, but the folder could not be made durable nor the step undone.
-ConversionOutcome ConvertedUnconfirmed(const std::string& target, const vcl::FileStatus& failed,
-                                       const std::string& backup, const vcl::FileStatus& restore);
-ConversionOutcome Converted();
+// The new file could not take the name (the swap was undone, or the name is missing): what
+// failed and what became of the files, from the swap's outcome. A backup name found taken at
+// the last moment is the backup failing.
+ConversionOutcome SwapFailed(const vcl::SwapOutcome& swapped, const std::string& backup);
+// The new file has the name: converted, or converted but not confirmed on disk.
+ConversionOutcome Converted(const vcl::SwapOutcome& swapped = {});
 
 // Where the data of a missing file is, when the backup holds it.
 std::string DataUnderBackupNote(const std::string& target, const std::string& backup);
@@ -58,7 +61,5 @@ std::string TrailingBytesNote(std::uint64_t bytes, const std::string& backup);
 // A leftover of a stopped run, removed or not.
 std::string LeftoverNote(const std::string& leftover, const vcl::FileStatus& removed,
                          const char* what = nullptr);
-// A temporary file that stayed behind after a failure.
-std::string TempLeftNote(const std::string& temp, const vcl::FileStatus& removed);
 
 } // namespace zolt

@@ -5,6 +5,8 @@
 #include "layout/Conversion.h"
 #include "platform/SafeFileWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <exception>
 #include <optional>
@@ -38,12 +40,8 @@ std::string ReadingOf(const std::string& path) {
 // it in its folder.
 class Run {
 public:
-    Run(const std::string& path, vcl::FileServices& files) : Chosen(path), files_(files) {}
-    ~Run() {
-        if (Handle != vcl::kNoFile) {
-            files_.Close(Handle);
-        }
-    }
+    Run(const std::string& path, vcl::FileServices& files)
+        : Chosen(path), File(files), files_(files) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -80,7 +78,7 @@ public:
     std::string Backup;
     vcl::FileInfo Info;
     vcl::FileIdentity FolderIdentity;
-    vcl::FileHandle Handle = vcl::kNoFile;
+    vcl::OwnedFile File;
     std::vector<std::string> Notes;
     std::vector<std::string> LeftoverTemps;
     bool LeftoverLink = false;
@@ -94,14 +92,11 @@ private:
 };
 
 std::optional<ConversionOutcome> Run::Open() {
-    Target = Chosen;
     vcl::FileInfo named;
-    vcl::FileStatus status = files_.Inspect(Chosen, named);
-    if (status.Ok() && named.Kind == vcl::FileKind::SymbolicLink) {
-        status = files_.ResolveLinks(Chosen, Target);
-        if (status.Ok()) {
-            Notes.push_back(FollowedLinkNote(Chosen, Target));
-        }
+    bool followed = false;
+    vcl::FileStatus status = vcl::FollowLink(files_, Chosen, Target, named, followed);
+    if (followed) {
+        Notes.push_back(FollowedLinkNote(Chosen, Target));
     }
     Folder = vcl::FolderOf(Target);
     Backup = BackupName(Target);
@@ -111,7 +106,7 @@ std::optional<ConversionOutcome> Run::Open() {
         FolderIdentity = folder.Identity;
     }
     if (status.Ok()) {
-        status = files_.OpenForReading(Target, Handle, Info);
+        status = files_.OpenForReading(Target, File.Receive(), Info);
     }
     if (status.Ok()) {
         return std::nullopt;
@@ -150,21 +145,12 @@ ConversionOutcome Run::WrongVersionFound(FileVersion version) {
 }
 
 FileVersion Run::ReadVersion() {
-    std::array<std::byte, kHeaderSize> header{};
-    const std::span<std::byte> into(header);
-    std::uint64_t got = 0;
-    vcl::FileStatus status = files_.ReadAt(Handle, 0, std::span(&into, 1), got);
-    if (!status.Ok()) {
-        throw Stop{Unreadable(vcl::FileStatus::Failure(status.Errno, ReadingOf(Target)))};
+    FileVersion version = FileVersion::Unknown;
+    if (vcl::FileStatus status = ReadFileVersion(files_, File.Get(), Target, version);
+        !status.Ok()) {
+        throw Stop{Unreadable(status)};
     }
-    const std::span<const std::byte> bytes(header.data(), static_cast<std::size_t>(got));
-    if (HasHeader0707(bytes)) {
-        return FileVersion::V0707;
-    }
-    if (HasHeader1009(bytes)) {
-        return FileVersion::V1009;
-    }
-    return FileVersion::Unknown;
+    return version;
 }
 
 ElementCounts Run::CheckCounts(FileVersion version) {
@@ -172,7 +158,7 @@ ElementCounts Run::CheckCounts(FileVersion version) {
         std::int32_t count = 0;
         const std::span<std::byte> into = std::as_writable_bytes(std::span(&count, 1));
         std::uint64_t got = 0;
-        vcl::FileStatus status = files_.ReadAt(Handle, offset, std::span(&into, 1), got);
+        vcl::FileStatus status = files_.ReadAt(File.Get(), offset, std::span(&into, 1), got);
         if (!status.Ok()) {
             throw Stop{Unreadable(vcl::FileStatus::Failure(status.Errno, ReadingOf(Target)))};
         }
@@ -186,7 +172,7 @@ ElementCounts Run::CheckCounts(FileVersion version) {
 }
 
 std::optional<ConversionOutcome> Run::Lock() {
-    const vcl::FileStatus locked = files_.LockForConversion(Handle);
+    const vcl::FileStatus locked = files_.LockForConversion(File.Get());
     if (locked.Ok()) {
         return std::nullopt;
     }
@@ -240,7 +226,10 @@ std::optional<ConversionOutcome> Run::Survey() {
     // too was made by a run that was stopped before the new file took the name; it holds
     // nothing the name does not. One entry found under both names is the file itself.
     if (backup.Kind == vcl::FileKind::Regular && backup.Identity == Info.Identity) {
-        if (!listed || !backupListed || !targetListed) {
+        if (!listed) {
+            return Finish(BackupSameFileUnclear(Backup));
+        }
+        if (!backupListed || !targetListed) {
             return Finish(BackupIsTheFile(Backup));
         }
         LeftoverLink = true;
@@ -265,7 +254,7 @@ std::optional<ConversionOutcome> Run::ReadTables(const ElementCounts& counts, Tz
         LayoutPieces<std::byte> pieces;
         PiecesToRead0707(counts, old, neu, pieces);
         std::uint64_t got = 0;
-        vcl::FileStatus status = files_.ReadAt(Handle, kHeaderSize, pieces.Pieces(), got);
+        vcl::FileStatus status = files_.ReadAt(File.Get(), kHeaderSize, pieces.Pieces(), got);
         if (!status.Ok()) {
             failed = Unreadable(vcl::FileStatus::Failure(status.Errno, ReadingOf(Target)));
         } else if (got < pieces.Size()) {
@@ -324,6 +313,34 @@ std::optional<ConversionOutcome> OpenCheckAndLock(Run& run, ElementCounts& count
 }
 
 } // namespace
+
+vcl::FileStatus ReadFileVersion(vcl::FileServices& files, vcl::FileHandle handle,
+                                const std::string& path, FileVersion& version) {
+    std::array<std::byte, kHeaderSize> header{};
+    const std::span<std::byte> into(header);
+    std::uint64_t got = 0;
+    version = FileVersion::Unknown;
+    if (vcl::FileStatus status = files.ReadAt(handle, 0, std::span(&into, 1), got); !status.Ok()) {
+        return vcl::FileStatus::Failure(status.Errno, ReadingOf(path));
+    }
+    const std::span<const std::byte> bytes(header.data(), static_cast<std::size_t>(got));
+    if (HasHeader0707(bytes)) {
+        version = FileVersion::V0707;
+    } else if (HasHeader1009(bytes)) {
+        version = FileVersion::V1009;
+    }
+    return vcl::FileStatus::Success();
+}
+
+bool IsLayoutFileName(const std::string& name) {
+    if (name.size() < 5 || name[0] == '.') {
+        return false;
+    }
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return end == ".dat";
+}
 
 std::string BackupName(const std::string& path) {
     auto slash = path.find_last_of(vcl::kPathSeparators);
@@ -427,9 +444,12 @@ ConversionCheck CheckConversion(const std::string& path, vcl::FileServices& file
     }
     if (vcl::FileStatus writable = files.CheckFolderWritable(run.Folder); !writable.Ok()) {
         if (FolderRefusesNewFiles(writable.Errno)) {
-            return done(run.Finish(FolderNotWritable(run.Folder, run.Backup, writable.Errno)));
+            return done(run.Finish(FolderNotWritable(run.Folder, run.Backup, writable)));
         }
         return done(run.Finish(WriteFailed(writable, "")));
+    }
+    if (vcl::FileStatus renamable = files.CheckFileRenamable(run.Target); !renamable.Ok()) {
+        return done(run.Finish(WriteFailed(renamable, UnchangedSentence())));
     }
     ConversionOutcome verdict = run.Finish(Converted());
     verdict.Counts = check.Counts;

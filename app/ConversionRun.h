@@ -50,7 +50,8 @@ enum class RunResult {
     // is missing, and the message and OldBytesAt / NewFileAt say where both files are.
     NameMissing,
     // The new file is complete under the name and the old bytes are under the backup name,
-    // but a later step (making the folder durable) failed and could not be undone.
+    // but the folder could not be flushed: converted, but not confirmed on disk. A conversion
+    // is never undone for that.
     ConvertedUnconfirmed,
     Converted,
 };
@@ -93,10 +94,22 @@ struct ConversionOutcome {
     std::string UserText() const;
 };
 
+enum class FileVersion { Unknown, V0707, V1009 };
+
+// The version the header of the open file `path` names, read the one way every reader reads
+// it. A read error is the failure "Lesen von <path>: <reason>"; a file shorter than the
+// header is of no version.
+vcl::FileStatus ReadFileVersion(vcl::FileServices& files, vcl::FileHandle handle,
+                                const std::string& path, FileVersion& version);
+
 enum class RunStage { Reading, Checking, Converting, Writing, Backup, Done };
 
 // Called as the run enters each stage; `bytes` is the size of the file being read or written.
 using ProgressCallback = std::function<void(RunStage stage, std::uint64_t bytes)>;
+
+// True for the name of a layout file as a folder run takes it: "*.dat" in any case, not
+// hidden.
+bool IsLayoutFileName(const std::string& name);
 
 // "<folder>/<name>.old": the text after the last dot of the file NAME is replaced; a name
 // without a dot gets ".old" appended.
@@ -119,8 +132,6 @@ std::string FailureText(const std::exception& error);
 // so the result depends only on the file.
 ConversionOutcome RunConversion(const std::string& path, vcl::FileServices& files, TzoltAllg0& old,
                                 TzoltAllg& neu, const ProgressCallback& progress = {});
-
-enum class FileVersion { Unknown, V0707, V1009 };
 
 // What a run on `path` would find and do, learned without changing or locking anything.
 struct ConversionCheck {

@@ -31,16 +31,6 @@ const char* StageText(RunStage stage) {
 // A progress line on a terminal from this many files on.
 constexpr std::size_t kProgressFiles = 10;
 
-bool IsLayoutName(const std::string& name) {
-    if (name.size() < 5 || name[0] == '.') {
-        return false;
-    }
-    std::string end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return end == ".dat";
-}
-
 // The layout files that the arguments name: a file as it is, a folder as the *.dat files in it
 // (with `recursive` also those in its subfolders), in the order of their names. Links inside a
 // folder are not followed, so that a walk never leaves the tree or goes round in circles.
@@ -57,7 +47,7 @@ public:
             files_.Inspect(resolved, info);
         }
         if (info.Kind != vcl::FileKind::Folder) {
-            Files.push_back(argument);
+            Files.push_back({argument, false});
             return;
         }
         AnyFolder = true;
@@ -71,7 +61,12 @@ public:
         }
     }
 
-    std::vector<std::string> Files;
+    struct Found {
+        std::string Path;
+        // Found in a folder rather than named: an already converted file there is done.
+        bool InFolder = false;
+    };
+    std::vector<Found> Files;
     ExitStatus Status = ExitStatus::Ok;
     bool AnyFolder = false;
 
@@ -90,8 +85,8 @@ private:
             if (!files_.Inspect(path, info).Ok()) {
                 continue;
             }
-            if (info.Kind == vcl::FileKind::Regular && IsLayoutName(name)) {
-                Files.push_back(path);
+            if (info.Kind == vcl::FileKind::Regular && IsLayoutFileName(name)) {
+                Files.push_back({path, true});
             } else if (info.Kind == vcl::FileKind::Folder && recursive_) {
                 Walk(path);
             }
@@ -137,7 +132,7 @@ CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out,
         }
     };
     for (std::size_t i = 0; i < walk.Files.size(); ++i) {
-        const std::string& file = walk.Files[i];
+        const std::string& file = walk.Files[i].Path;
         if (showProgress) {
             err << "\r\033[K[" << i + 1 << "/" << walk.Files.size() << "] "
                 << vcl::PrintablePath(file) << std::flush;
@@ -158,11 +153,17 @@ CommandResult Convert(const std::vector<vcl::Argument>& args, std::ostream& out,
         }
         const ConversionOutcome outcome = RunConversion(file, *env.Files, *old, *neu, progress);
         clearProgress();
+        summary.Add(file, outcome.Result);
+        // In a folder run a converted file is one the job has nothing left to do for: said in
+        // one line, and no refusal.
+        if (walk.Files[i].InFolder && outcome.Result == RunResult::AlreadyConverted) {
+            out << Named(file) << kAlreadyConvertedText << "\n";
+            continue;
+        }
         // The lines the window shows, the first after the file's name, the others indented.
         std::ostream& to = outcome.Result == RunResult::Converted ? out : err;
         PrintLines(to, Named(file), outcome.UserText());
         exitCode = vcl::Worse(exitCode, ExitStatusOf(outcome.Result));
-        summary.Add(file, outcome.Result);
     }
     if (walk.Files.size() > 1 || (walk.AnyFolder && !walk.Files.empty())) {
         out << summary.Text();

@@ -4,6 +4,11 @@
 #include "layout/zoltAllg.h"
 #include "layout/zoltAllg0.h"
 #include "platform/Exceptions.h"
+#include "platform/SafeFileWriter.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace zolt {
 
@@ -69,21 +74,44 @@ TForm1::TForm1(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
-    dlgOpen->InitialDir = DialogStartFolder(*Files, ExecutableFolder, vcl::HomeFolder());
+    std::string remembered;
+    if (!RememberedFolderFile.empty() &&
+        vcl::ReadRegularFile(*Files, RememberedFolderFile, remembered, 4096).Ok()) {
+        remembered = remembered.substr(0, remembered.find('\n'));
+    }
+    dlgOpen->InitialDir = DialogStartFolder(
+        *Files, {remembered, ExecutableFolder, vcl::WorkingFolder(), vcl::HomeFolder()});
 }
 
 void TForm1::BitBtn1Click(vcl::TObject*) {
-    ConversionOutcome outcome;
+    std::string path;
     {
-        // Whatever ends the dialog or the run, the user gets the normal cursor back before
-        // any message appears.
+        // Whatever ends the dialog, the user gets the normal cursor back.
         WaitCursor wait;
         if (!dlgOpen->Execute()) {
             return;
         }
-        // The next run in this window starts where the user just was.
-        dlgOpen->InitialDir = FolderWithSeparator(dlgOpen->FileName);
-        outcome = RunConversion(dlgOpen->FileName, *Files, zoltAllg0, zoltAllg);
+        path = dlgOpen->FileName;
+    }
+    ConvertFile(path);
+}
+
+void TForm1::ConvertFile(const std::string& path) {
+    // The next pick, in this window and after the next start, begins where the user just was.
+    dlgOpen->InitialDir = FolderWithSeparator(path);
+    if (!RememberedFolderFile.empty() && !dlgOpen->InitialDir.empty()) {
+        const std::string line = dlgOpen->InitialDir + "\n";
+        // Not remembering is no reason to bother the user.
+        vcl::WriteWholeFile(*Files, RememberedFolderFile,
+                            std::as_bytes(std::span(line.data(), line.size())),
+                            vcl::SafeFileWriter::Existing::Replace);
+    }
+    ConversionOutcome outcome;
+    {
+        // Whatever ends the run, the user gets the normal cursor back before any message
+        // appears.
+        WaitCursor wait;
+        outcome = RunConversion(path, *Files, zoltAllg0, zoltAllg);
     }
     // The first line is the fixed text of the outcome; the lines below say why and what
     // became of the file. Errors go to the standard error box, as errors of any handler do.
@@ -103,15 +131,34 @@ std::string OwnExecutableFolder() {
     return FolderWithSeparator(vcl::ExecutablePath());
 }
 
-std::string DialogStartFolder(vcl::FileServices& files, const std::string& executableFolder,
-                              const std::string& home) {
-    if (!executableFolder.empty() && files.CheckFolderWritable(executableFolder).Ok()) {
-        return executableFolder;
+std::string RememberedFolderFileName() {
+    const std::string settings = vcl::SettingsFolder();
+    return settings.empty() ? std::string() : settings + kSeparator + "zolt-umsetzer.ordner";
+}
+
+std::string DialogStartFolder(vcl::FileServices& files, const StartFolders& folders) {
+    const auto withSeparator = [](const std::string& folder) {
+        return folder.find_last_of(vcl::kPathSeparators) == folder.size() - 1 ? folder
+                                                                              : folder + kSeparator;
+    };
+    const auto holdsLayouts = [&](const std::string& folder) {
+        std::vector<std::string> names;
+        if (folder.empty() || !files.ListFolder(folder, names).Ok()) {
+            return false;
+        }
+        return std::any_of(names.begin(), names.end(), IsLayoutFileName);
+    };
+    vcl::FileInfo remembered;
+    if (!folders.Remembered.empty() && files.Inspect(folders.Remembered, remembered).Ok() &&
+        remembered.Kind == vcl::FileKind::Folder) {
+        return withSeparator(folders.Remembered);
     }
-    if (home.empty()) {
-        return executableFolder;
+    for (const std::string* folder : {&folders.Program, &folders.Working}) {
+        if (holdsLayouts(*folder)) {
+            return withSeparator(*folder);
+        }
     }
-    return home.find_last_of(vcl::kPathSeparators) == home.size() - 1 ? home : home + kSeparator;
+    return folders.Home.empty() ? folders.Program : withSeparator(folders.Home);
 }
 
 std::string FolderWithSeparator(const std::string& file) {

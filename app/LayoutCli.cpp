@@ -32,8 +32,10 @@ const std::array<vcl::Command<CommandHandler>, 6>& Commands() {
           "abgebrochenen Laufs auf derselben Datei werden entfernt und genannt.\n\n"
           "Ein ORDNER steht für seine Dateien mit der Endung .dat (ohne versteckte), mit "
           "--recursive (-r) auch für die seiner Unterordner; Verknüpfungen in einem Ordner "
-          "werden übergangen. Dateien, die nicht umzusetzen sind (etwa schon umgesetzte), werden "
-          "mit ihrem Grund genannt und bleiben, wie sie sind.\n\n"
+          "werden übergangen. Schon umgesetzte Dateien eines Ordners sind erledigt: eine Zeile, "
+          "kein Fehler, sodass ein wiederholter Lauf mit 0 endet (eine ausdrücklich genannte "
+          "schon umgesetzte Datei wird abgelehnt). Andere Dateien, die nicht umzusetzen sind, "
+          "werden mit ihrem Grund genannt und bleiben, wie sie sind.\n\n"
           "Je Datei eine Zeile mit dem Ergebnis, darunter, warum und was aus der Datei wurde; "
           "Umgesetztes auf der Standardausgabe, Abgelehntes und Fehler auf der Fehlerausgabe. "
           "Nach mehreren Dateien folgt eine Zusammenfassung; auf einem Terminal zeigt eine "
@@ -58,17 +60,18 @@ const std::array<vcl::Command<CommandHandler>, 6>& Commands() {
           "GleisTab). --nonzero lässt Datensätze aus, deren Bytes alle 0 sind; die Datensätze "
           "einer Tabelle sind dann nach ihrer Nummer benannt."},
          &Dump},
-        {{"diff", "ALT NEU", "zeigen, was die Umsetzung an einer Datei geändert hat",
+        {{"diff", "[--alle] ALT NEU", "zeigen, was die Umsetzung an einer Datei geändert hat",
           "Vergleicht eine Anlagendatei der Version 07.08.11 (ALT, etwa X.old) mit einer der "
           "Version 10.09.11 (NEU, etwa X.dat), Tabelle für Tabelle und Datensatz für Datensatz. "
-          "Je Wert, der sich unterscheidet, eine Zeile: wo, der alte und der neue Wert und die "
-          "Regel der Umsetzung, die ihn erklärt (übernommen, verschoben, neues Feld mit festem "
-          "Wert). Werte, die nicht der Umsetzung entsprechen, sind markiert. Am Ende steht, ob "
-          "NEU Byte für Byte die Umsetzung von ALT ist, und wenn nicht, wo sie abweicht "
-          "(auch in Füllbytes und ungenutzten Zeichen). Rückgabewert 0, wenn NEU genau die "
-          "Umsetzung ist, sonst 1."},
+          "Die erste Zeile sagt, ob NEU Byte für Byte die Umsetzung von ALT ist, nicht genau, "
+          "oder gar keine (die Dateien gehören nicht zusammen). Darunter je Tabelle und Regel "
+          "der Umsetzung eine Zeile mit der Zahl der Werte und Datensätze, dann nur die Werte, "
+          "die nicht von der Umsetzung kommen, und wo NEU von ihr abweicht (auch in Füllbytes "
+          "und ungenutzten Zeichen). --alle zeigt stattdessen jeden Wert, der sich "
+          "unterscheidet, mit der Regel, die ihn erklärt, und das Urteil am Ende. Rückgabewert "
+          "0, wenn NEU genau die Umsetzung ist, sonst 1."},
          &Diff},
-        {{"sample", "NEU.dat [--seed N]\n[--counts " + CountsArgument() + "]\n[--random] [--force]",
+        {{"sample", "DATEI [--seed N]\n[--counts " + CountsArgument() + "]\n[--random] [--force]",
           "eine Anlagendatei von 07.08.11 zum Ausprobieren schreiben", SampleHelp()},
          &Sample},
     }};

@@ -2,6 +2,7 @@
 
 #include "ConversionRun.h"
 #include "layout/LayoutFile.h"
+#include "platform/NameSwap.h"
 
 #include <array>
 #include <cerrno>
@@ -30,34 +31,23 @@ RestoreOutcome Failed(const vcl::FileStatus& status) {
 // A file of the run, open and locked as a conversion run locks it, until the run ends.
 class LockedFile {
 public:
-    explicit LockedFile(vcl::FileServices& files) : files_(files) {}
-    ~LockedFile() {
-        if (handle_ != vcl::kNoFile) {
-            files_.Close(handle_);
-        }
-    }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
+    explicit LockedFile(vcl::FileServices& files) : files_(files), file_(files) {}
 
     vcl::FileStatus Open(const std::string& path) {
-        vcl::FileStatus status = files_.OpenForReading(path, handle_, info_);
+        vcl::FileStatus status = files_.OpenForReading(path, file_.Receive(), info_);
         if (status.Ok()) {
-            status = files_.LockForConversion(handle_);
+            status = files_.LockForConversion(file_.Get());
         }
         return status;
     }
-    bool HasHeader0707() {
-        std::array<std::byte, kHeaderSize> header{};
-        const std::array<std::span<std::byte>, 1> into{std::span(header)};
-        std::uint64_t got = 0;
-        return files_.ReadAt(handle_, 0, into, got).Ok() && got == header.size() &&
-               zolt::HasHeader0707(header);
+    vcl::FileStatus ReadVersion(const std::string& path, FileVersion& version) {
+        return ReadFileVersion(files_, file_.Get(), path, version);
     }
     const vcl::FileInfo& Info() const { return info_; }
 
 private:
     vcl::FileServices& files_;
-    vcl::FileHandle handle_ = vcl::kNoFile;
+    vcl::OwnedFile file_;
     vcl::FileInfo info_;
 };
 
@@ -75,7 +65,6 @@ private:
               RestoreOutcome& failure);
     RestoreOutcome Locked(const vcl::FileStatus& status) const;
     RestoreOutcome Move(bool targetExists, bool keptIsLeftover);
-    RestoreOutcome Done(bool keptConverted);
 
     vcl::FileServices& files_;
     std::string target_;
@@ -145,7 +134,11 @@ RestoreOutcome Restore::Run() {
     if (const vcl::FileStatus status = backupLock_.Open(backup_); !status.Ok()) {
         return Locked(status);
     }
-    if (!backupLock_.HasHeader0707()) {
+    FileVersion version = FileVersion::Unknown;
+    if (const vcl::FileStatus read = backupLock_.ReadVersion(backup_, version); !read.Ok()) {
+        return Failed(read);
+    }
+    if (version != FileVersion::V0707) {
         return Unchanged(RestoreResult::Refused, "Die Sicherung " + Shown(backup_) +
                                                      " beginnt nicht mit der Kennung der "
                                                      "Version 1.2 vom 07.08.11.");
@@ -180,66 +173,34 @@ RestoreOutcome Restore::Run() {
 }
 
 RestoreOutcome Restore::Move(bool targetExists, bool keptIsLeftover) {
-    if (!targetExists) {
-        const vcl::FileStatus renamed = files_.RenameNoReplace(backup_, target_);
-        return renamed.Ok() ? Done(false) : Failed(renamed);
-    }
-    // With second names the converted file keeps a name throughout and the backup takes the
-    // name in one rename.
-    const vcl::FileStatus linked =
-        keptIsLeftover ? vcl::FileStatus::Success() : files_.Link(target_, kept_);
-    if (linked.Ok()) {
-        const vcl::FileStatus renamed = files_.RenameReplace(backup_, target_);
-        if (renamed.Ok()) {
-            return Done(true);
-        }
-        RestoreOutcome outcome = Failed(renamed);
-        if (keptIsLeftover) {
-            return outcome;
-        }
-        if (const vcl::FileStatus removed = files_.Remove(kept_); !removed.Ok()) {
-            outcome.Message += "\n" + Shown(kept_) +
-                               " blieb als zweiter Name der umgesetzten "
-                               "Datei zurück (" +
-                               removed.Message + ").";
-        }
+    const vcl::OldFile old = !targetExists    ? vcl::OldFile::Missing
+                             : keptIsLeftover ? vcl::OldFile::AlsoKept
+                                              : vcl::OldFile::Named;
+    const vcl::SwapOutcome swapped = vcl::SwapNames(files_, backup_, target_, kept_, old);
+    const std::string state = vcl::SwapStateText(swapped, "die Sicherung", "die umgesetzte Datei");
+    switch (swapped.Result) {
+    case vcl::SwapResult::Done:
+    case vcl::SwapResult::Unconfirmed:
+        break;
+    case vcl::SwapResult::Undone:
+        return Unchanged(RestoreResult::Failed, swapped.Failure.Message + "." + state);
+    case vcl::SwapResult::NameMissing: {
+        RestoreOutcome outcome =
+            Outcome(RestoreResult::NameMissing,
+                    swapped.Failure.Message + ". Der Name " + Shown(target_) + " fehlt:" + state);
+        outcome.KeptAt = kept_;
         return outcome;
     }
-    if (!vcl::LinksUnsupported(linked.Errno)) {
-        return Failed(linked);
     }
-    // Without second names the name is missing between these two renames.
-    if (const vcl::FileStatus moved = files_.RenameNoReplace(target_, kept_); !moved.Ok()) {
-        return Failed(moved);
-    }
-    const vcl::FileStatus renamed = files_.RenameNoReplace(backup_, target_);
-    if (renamed.Ok()) {
-        return Done(true);
-    }
-    const vcl::FileStatus back = files_.RenameNoReplace(kept_, target_);
-    if (back.Ok()) {
-        return Failed(renamed);
-    }
-    RestoreOutcome outcome =
-        Outcome(RestoreResult::NameMissing,
-                renamed.Message + ", und die umgesetzte Datei kann nicht zurück (" + back.Message +
-                    "). Der Name " + Shown(target_) + " fehlt: Die umgesetzte Datei ist " +
-                    Shown(kept_) + ", die alte " + Shown(backup_) + ".");
-    outcome.KeptAt = kept_;
-    return outcome;
-}
-
-RestoreOutcome Restore::Done(bool keptConverted) {
     std::string message = "Die Sicherung ist wieder die Datei " + Shown(target_);
-    message += keptConverted ? "; die umgesetzte Datei heißt nun " + Shown(kept_) + "." : ".";
+    message += targetExists ? "; die umgesetzte Datei heißt nun " + Shown(kept_) + "." : ".";
     RestoreOutcome outcome = Outcome(RestoreResult::Restored, message);
-    if (keptConverted) {
+    if (targetExists) {
         outcome.KeptAt = kept_;
     }
-    if (const vcl::FileStatus synced = files_.SyncFolder(vcl::FolderOf(target_)); !synced.Ok()) {
+    if (swapped.Result == vcl::SwapResult::Unconfirmed) {
         outcome.Result = RestoreResult::RestoredUnconfirmed;
-        outcome.Message += "\nNach einem Stromausfall könnten die Namen wieder wie vorher sein: " +
-                           synced.Message + ".";
+        outcome.Message += "\n" + state;
     }
     return outcome;
 }
@@ -252,13 +213,11 @@ std::string KeptConvertedName(const std::string& path) {
 }
 
 RestoreOutcome RunRestore(const std::string& path, vcl::FileServices& files) {
-    std::string target = path;
-    vcl::FileInfo named;
-    vcl::FileStatus status = files.Inspect(path, named);
-    if (status.Ok() && named.Kind == vcl::FileKind::SymbolicLink) {
-        status = files.ResolveLinks(path, target);
-    }
-    if (!status.Ok()) {
+    std::string target;
+    vcl::FileInfo info;
+    bool followed = false;
+    if (const vcl::FileStatus status = vcl::FollowLink(files, path, target, info, followed);
+        !status.Ok()) {
         return Failed(status);
     }
     return Restore(files, target).Run();

@@ -114,13 +114,13 @@ CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out, 
         } else if (args[i].Option) {
             throw UsageError("unbekannte Option " + arg);
         } else if (file) {
-            throw UsageError("sample nimmt nur eine Datei NEU.dat");
+            throw UsageError("sample nimmt nur eine DATEI");
         } else {
             file = arg;
         }
     }
     if (!file) {
-        throw UsageError("sample braucht den Namen der neuen Datei (NEU.dat)");
+        throw UsageError("sample braucht den Namen der neuen DATEI");
     }
     if (!force && env.Files->Exists(*file)) {
         err << Named(*file) << "Datei existiert bereits (--force ersetzt sie)\n";
@@ -128,22 +128,19 @@ CommandResult Sample(const std::vector<vcl::Argument>& args, std::ostream& out, 
     }
     std::vector<std::byte> content =
         random ? MakeRandomSample0707(seed, counts) : MakeSample0707(seed, counts);
-    bool named = false;
-    const vcl::FileStatus written = vcl::WriteWholeFile(
+    const vcl::SwapOutcome written = vcl::WriteWholeFile(
         *env.Files, *file, content,
-        force ? vcl::SafeFileWriter::Existing::Replace : vcl::SafeFileWriter::Existing::Keep,
-        named);
-    if (!written.Ok()) {
-        err << Named(*file) << written.Message << "\n";
-        if (named) {
-            return {ExitStatus::Unconfirmed, {}};
-        }
-        return {written.Errno == EEXIST ? ExitStatus::Refused : ExitStatus::Failure, {}};
+        force ? vcl::SafeFileWriter::Existing::Replace : vcl::SafeFileWriter::Existing::Keep);
+    if (!written.NameHoldsNew()) {
+        PrintLines(err, Named(*file), vcl::WriteOutcomeText(written, *file));
+        return {written.Failure.Errno == EEXIST ? ExitStatus::Refused : vcl::StatusOf(written), {}};
     }
-    const std::string report =
-        Named(*file) + std::to_string(content.size()) + " Bytes geschrieben\n";
-    out << report;
-    return {ExitStatus::Ok, report};
+    std::string report = std::to_string(content.size()) + " Bytes geschrieben";
+    if (written.Result == vcl::SwapResult::Unconfirmed) {
+        report += "\n" + vcl::UnconfirmedText(written.Failure);
+    }
+    PrintLines(written.Result == vcl::SwapResult::Done ? out : err, Named(*file), report);
+    return {vcl::StatusOf(written), Named(*file) + report + "\n"};
 }
 
 } // namespace zolt

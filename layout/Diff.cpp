@@ -160,6 +160,27 @@ std::string RuleText(const Rule& rule, const Slot* sameKey, const TableRules& ru
     return "von der Umsetzung gesetzt";
 }
 
+// The kind of a rule without the field it names, for counting.
+std::string RuleGroup(const Rule& rule, const Slot* sameKey, const TableRules& rules, bool grown) {
+    switch (rule.What) {
+    case Rule::Kind::Kept:
+        return "übernommen";
+    case Rule::Kind::Moved:
+        return grown ? "Datensatz vergrößert, Werte verschoben" : "Werte verschoben";
+    case Rule::Kind::Fixed:
+        if (sameKey == nullptr) {
+            return "Felder neu, fester Wert " + rule.Value;
+        }
+        if (TakenBy(rules, sameKey) != nullptr) {
+            return "Felder eingefügt, fester Wert " + rule.Value + ", der alte Wert verschoben";
+        }
+        return "fester Wert " + rule.Value + ", der alte Wert entfällt";
+    case Rule::Kind::Computed:
+        break;
+    }
+    return "von der Umsetzung gesetzt";
+}
+
 std::string RecordName(const TableInfo& table, std::size_t record) {
     if (table.Form == TableForm::Single) {
         return table.Name;
@@ -219,6 +240,25 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
                                    std::to_string(oldBytes[t].Records) + " → " +
                                    std::to_string(foundBytes[t].Records));
         }
+        if (table.Form == TableForm::Counted && oldBytes[t].Records != foundBytes[t].Records) {
+            diff.Unexplained.push_back(diff.Changes.back());
+        }
+        // Counts a value the conversion produced under its rule group, telling records apart.
+        const std::size_t firstOfTable = diff.Summary.size();
+        std::vector<std::size_t> lastRecord;
+        const auto count = [&](const std::string& group, std::size_t record) {
+            for (std::size_t i = firstOfTable; i < diff.Summary.size(); ++i) {
+                RuleCount& counted = diff.Summary[i];
+                if (counted.Rule == group) {
+                    counted.Values += 1;
+                    counted.Records += lastRecord[i - firstOfTable] == record ? 0 : 1;
+                    lastRecord[i - firstOfTable] = record;
+                    return;
+                }
+            }
+            diff.Summary.push_back({table.Name, group, 1, 1});
+            lastRecord.push_back(record);
+        };
         const std::size_t records = std::min(oldBytes[t].Records, foundBytes[t].Records);
         for (std::size_t r = 0; r < records; ++r) {
             const std::byte* oldRecord = oldBytes[t].Data + r * oldTable.Record.Size;
@@ -252,13 +292,17 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
                 // A value the conversion sets for one record only (the flag of Tab16) is no
                 // rule of the record type.
                 const bool grown = table.Record.Size > oldTable.Record.Size;
-                const std::string why = rule.What == Rule::Kind::Kept && wanted == now
-                                            ? RuleText(Rule{}, sameKey, tableRules, grown)
-                                            : RuleText(rule, sameKey, tableRules, grown);
+                const Rule applied = rule.What == Rule::Kind::Kept && wanted == now ? Rule{} : rule;
+                const std::string why = RuleText(applied, sameKey, tableRules, grown);
                 std::string line = RecordName(table, r) + " " + slot.Key + ": " + was + " → " +
                                    now.dump() + " (" + why + ")";
-                if (wanted && *wanted != now) {
-                    line += " – nicht wie umgesetzt: " + wanted->dump();
+                if (wanted == now) {
+                    count(RuleGroup(applied, sameKey, tableRules, grown), r);
+                } else {
+                    if (wanted) {
+                        line += " – nicht wie umgesetzt: " + wanted->dump();
+                    }
+                    diff.Unexplained.push_back(line);
                 }
                 diff.Changes.push_back(std::move(line));
             }
@@ -271,7 +315,12 @@ LayoutDiff DiffLayouts(std::span<const std::byte> old, std::span<const std::byte
              ++r) {
             const std::byte* wanted = expectedBytes[t].Data + r * size;
             const std::byte* got = foundBytes[t].Data + r * size;
+            const std::byte* was = oldBytes[t].Data + r * oldTable.Record.Size;
+            const bool inUse = std::any_of(was, was + oldTable.Record.Size,
+                                           [](std::byte b) { return b != std::byte{0}; });
+            diff.RecordsInUse += inUse ? 1 : 0;
             if (!std::equal(wanted, wanted + size, got)) {
+                diff.RecordsInUseDeviating += inUse ? 1 : 0;
                 tablesDiffer = true;
                 diff.Deviations.push_back(RecordName(table, r) + ": Bytes " +
                                           DifferingBytes(wanted, got, size) +

@@ -195,16 +195,17 @@ bool OutputArrived(std::ostream& out, std::ostream& err) {
 }
 
 // The name holds the whole output or what it held before; a failure is reported, never
-// left to a truncated file.
-bool WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err) {
-    const vcl::FileStatus written = vcl::WriteOutputFile(
-        vcl::SystemFiles(), path, std::as_bytes(std::span(bytes.data(), bytes.size())));
-    if (!written.Ok()) {
-        err << kProgram << ": Kann " << vcl::PrintablePath(path) << " nicht schreiben ("
-            << written.Message << ")\n";
-        return false;
+// left to a truncated file. Written but not confirmed on disk is said and is status 3, the
+// output staying written.
+ExitStatus WriteOutput(const std::string& path, std::string_view bytes,
+                       const PanelPlatform& platform, std::ostream& err) {
+    const vcl::SwapOutcome written =
+        vcl::WriteOutputFile(platform.Files != nullptr ? *platform.Files : vcl::SystemFiles(), path,
+                             std::as_bytes(std::span(bytes.data(), bytes.size())));
+    if (written.Result != vcl::SwapResult::Done) {
+        err << kProgram << ": " << vcl::WriteOutcomeText(written, path) << "\n";
     }
-    return true;
+    return vcl::StatusOf(written);
 }
 
 // Whether an output name means standard output: "-", or the name the system gives it.
@@ -213,19 +214,20 @@ bool IsStandardOutput(const std::string& name) {
 }
 
 // The bytes on standard output or into the named file.
-bool WriteTo(const std::string& name, std::string_view bytes, std::ostream& out,
-             std::ostream& err) {
+ExitStatus WriteTo(const std::string& name, std::string_view bytes, std::ostream& out,
+                   const PanelPlatform& platform, std::ostream& err) {
     if (IsStandardOutput(name)) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return OutputArrived(out, err);
+        return OutputArrived(out, err) ? ExitStatus::Ok : ExitStatus::Failure;
     }
-    return WriteOutput(name, bytes, err);
+    return WriteOutput(name, bytes, platform, err);
 }
 
-bool WriteOps(const OpsLog& ops, const std::string& name, std::ostream& out, std::ostream& err) {
+ExitStatus WriteOps(const OpsLog& ops, const std::string& name, std::ostream& out,
+                    const PanelPlatform& platform, std::ostream& err) {
     std::ostringstream text;
     ops.Write(text);
-    return WriteTo(name, text.view(), out, err);
+    return WriteTo(name, text.view(), out, platform, err);
 }
 
 // Where an output lands: the path with every link followed (for a new file its folder's) and
@@ -360,13 +362,15 @@ ExitStatus Render(const PanelCall& call) {
                  << " Pixeln nicht als " << FormatName(*options.Format) << " kodieren\n";
         return ExitStatus::Failure;
     }
-    if (!WriteTo(*options.Output, *bytes, call.Out, call.Err)) {
-        return ExitStatus::Failure;
+    ExitStatus status = WriteTo(*options.Output, *bytes, call.Out, call.Platform, call.Err);
+    if (!vcl::WorkDone(status)) {
+        return status;
     }
-    if (options.OpsPath && !WriteOps(ops, *options.OpsPath, call.Out, call.Err)) {
-        return ExitStatus::Failure;
+    if (options.OpsPath) {
+        status = vcl::Worse(status,
+                           WriteOps(ops, *options.OpsPath, call.Out, call.Platform, call.Err));
     }
-    return ExitStatus::Ok;
+    return status;
 }
 
 ExitStatus Script(const PanelCall& call) {
@@ -376,8 +380,8 @@ ExitStatus Script(const PanelCall& call) {
     if (!OutputArrived(call.Out, call.Err)) {
         return ExitStatus::Failure;
     }
-    if (call.Options.OpsPath && !WriteOps(ops, *call.Options.OpsPath, call.Out, call.Err)) {
-        return ExitStatus::Failure;
+    if (call.Options.OpsPath) {
+        return WriteOps(ops, *call.Options.OpsPath, call.Out, call.Platform, call.Err);
     }
     return ExitStatus::Ok;
 }

@@ -4,6 +4,7 @@
 #include "Panel.h"
 #include "Picture.h"
 #include "platform/CommandLine.h"
+#include "platform/Files.h"
 
 #include <functional>
 #include <optional>
@@ -30,12 +31,14 @@ struct PanelPlatform {
         Show;
     // Whether standard output is a terminal, where render writes no picture.
     bool OutputIsTerminal = false;
+    // The files the outputs are written through; null: the system's.
+    vcl::FileServices* Files = nullptr;
 };
 
 // The zolt-panel command line without the program name: a command with its options,
 // "help [BEFEHL]", --help or --version. Returns the exit code, one of vcl::ExitStatus: 0 done,
 // 1 the scene has an error, 2 the command line is wrong, a file could not be read or written,
-// or the work was stopped.
+// or the work was stopped, 3 the outputs are written but not confirmed on disk.
 int RunPanelCommandLine(const std::vector<std::string>& args, const PanelPlatform& platform,
                         std::ostream& out, std::ostream& err);
 

@@ -12,13 +12,27 @@ const char* const kExitStatusHelp =
     "     JSON) oder nicht schreibbar, oder die Arbeit wurde abgebrochen (keine\n"
     "     Anzeige, zu wenig Speicher, eine Grenze erreicht); die Datei blieb, wie sie\n"
     "     war\n"
-    "  3  umgesetzt oder wiederhergestellt, aber ein Schritt danach schlug fehl (der\n"
-    "     Ordner wurde nicht gesichert oder die Ausgabe nicht geschrieben); die\n"
-    "     Meldung sagt, wo die alten Daten liegen\n"
+    "  3  umgesetzt, wiederhergestellt oder geschrieben, aber nicht auf dem\n"
+    "     Datenträger bestätigt (der Ordner ließ sich nicht sichern) oder die\n"
+    "     Ausgabe danach nicht geschrieben; die Arbeit bleibt getan\n"
     "  4  ein Schritt schlug fehl und die Datei bekam ihren Namen nicht zurück: der\n"
     "     Name fehlt; die Meldung sagt, wo die alte und die neue Datei liegen\n"
     "Bei mehreren Dateien gilt der schlimmste Wert (4, 2, 3, 1); die Zusammenfassung\n"
     "am Ende nennt die umgesetzten Dateien.\n";
+
+ExitStatus StatusOf(const SwapOutcome& outcome) {
+    switch (outcome.Result) {
+    case SwapResult::Done:
+        return ExitStatus::Ok;
+    case SwapResult::Unconfirmed:
+        return ExitStatus::Unconfirmed;
+    case SwapResult::Undone:
+        break;
+    case SwapResult::NameMissing:
+        return ExitStatus::NameMissing;
+    }
+    return ExitStatus::Failure;
+}
 
 ExitStatus Worse(ExitStatus a, ExitStatus b) {
     const auto rank = [](ExitStatus status) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NameSwap.h"
+
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -18,8 +20,9 @@ enum class ExitStatus : int {
     // The command line is wrong, a file could not be read or written, or the work was
     // stopped (no display, not enough memory); the file was not changed.
     Failure = 2,
-    // A layout file was converted, but a step after that failed (making the folder durable,
-    // writing the report) and could not be undone.
+    // The work is done (a file converted, restored or written), but not confirmed on disk:
+    // flushing the folder failed; or a step after the work failed (writing the report). Done
+    // work is never undone for that.
     Unconfirmed = 3,
     // Writing a converted file failed and the old file could not take its name back: the
     // name is missing; the message says where the old and the new file are.
@@ -29,6 +32,15 @@ enum class ExitStatus : int {
 // The status of several files: the worst of them. A missing name is worst, then a failure,
 // an unconfirmed conversion, a refusal.
 ExitStatus Worse(ExitStatus a, ExitStatus b);
+
+// The status of a command whose work was to give a file its name: done, done but not
+// confirmed on disk, not done, or the name missing.
+ExitStatus StatusOf(const SwapOutcome& outcome);
+
+// Whether the work asked for is done, confirmed on disk or not (Ok or Unconfirmed).
+constexpr bool WorkDone(ExitStatus status) {
+    return status == ExitStatus::Ok || status == ExitStatus::Unconfirmed;
+}
 
 constexpr int ExitCode(ExitStatus status) {
     return static_cast<int>(status);

@@ -11,21 +11,20 @@ template <class Container>
 FileStatus ReadRegularFileInto(FileServices& files, const std::string& path, Container& out,
                                std::uint64_t limit) {
     out.clear();
-    FileHandle handle = kNoFile;
+    OwnedFile file(files);
     FileInfo info;
-    FileStatus status = files.OpenForReading(path, handle, info);
+    FileStatus status = files.OpenForReading(path, file.Receive(), info);
     if (!status.Ok()) {
         return status;
     }
     if (info.Size > limit || info.Size > out.max_size()) {
-        files.Close(handle);
         return FileStatus::Failure(EFBIG, "Lesen von " + PrintablePath(path));
     }
     out.resize(static_cast<std::size_t>(info.Size));
     const std::span<std::byte> buffer = std::as_writable_bytes(std::span(out));
     std::uint64_t got = 0;
-    status = files.ReadAt(handle, 0, std::span(&buffer, 1), got);
-    FileStatus closed = files.Close(handle);
+    status = files.ReadAt(file.Get(), 0, std::span(&buffer, 1), got);
+    FileStatus closed = file.Close();
     if (status.Ok()) {
         status = closed;
     }
@@ -102,11 +101,35 @@ FileStatus FileStatus::Failure(int error, const std::string& what) {
 }
 
 FileStatus FileStatus::Failure(int error, const std::string& what, const std::string& reason) {
-    return FileStatus{error, what + ": " + reason};
+    return FileStatus{error, what + ": " + reason, reason};
 }
 
 FileStatus FileServices::WriteAll(FileHandle handle, std::span<const std::byte> bytes) {
     return WriteAll(handle, std::span(&bytes, 1));
+}
+
+FileStatus OwnedFile::Close() {
+    if (handle_ == kNoFile) {
+        return FileStatus::Success();
+    }
+    const FileHandle handle = handle_;
+    handle_ = kNoFile;
+    return files_.Close(handle);
+}
+
+FileStatus FollowLink(FileServices& files, const std::string& path, std::string& target,
+                      FileInfo& info, bool& followed) {
+    target = path;
+    followed = false;
+    FileStatus status = files.Inspect(path, info);
+    if (status.Ok() && info.Kind == FileKind::SymbolicLink) {
+        status = files.ResolveLinks(path, target);
+        followed = status.Ok();
+        if (status.Ok()) {
+            status = files.Inspect(target, info);
+        }
+    }
+    return status;
 }
 
 bool FileServices::Exists(const std::string& path) {
@@ -115,13 +138,12 @@ bool FileServices::Exists(const std::string& path) {
 }
 
 LockState ProbeLock(FileServices& files, const std::string& path) {
-    FileHandle handle = kNoFile;
+    OwnedFile file(files);
     FileInfo info;
-    if (!files.OpenForReading(path, handle, info).Ok()) {
+    if (!files.OpenForReading(path, file.Receive(), info).Ok()) {
         return LockState::Unknown;
     }
-    const FileStatus locked = files.LockForConversion(handle);
-    files.Close(handle);
+    const FileStatus locked = files.LockForConversion(file.Get());
     if (locked.Ok()) {
         return LockState::Free;
     }

@@ -14,6 +14,8 @@ namespace vcl {
 struct FileStatus {
     int Errno = 0;
     std::string Message;
+    // The reason alone, the end of Message.
+    std::string Reason;
 
     bool Ok() const { return Errno == 0; }
     static FileStatus Success() { return {}; }
@@ -69,6 +71,13 @@ public:
     // Whether files can be created, renamed and removed in `folder`, as far as the system
     // tells without trying (access rights, a read-only file system).
     virtual FileStatus CheckFolderWritable(const std::string& folder) = 0;
+    // Whether the file `path` may take a second name and lose its name to another file, as
+    // far as the system tells without trying: a file marked unchangeable or append-only
+    // (chattr +i, +a) may not. Systems without such marks have nothing to refuse.
+    virtual FileStatus CheckFileRenamable(const std::string& path) {
+        (void)path;
+        return FileStatus::Success();
+    }
 
     // ---- Reading
 
@@ -129,6 +138,35 @@ public:
     bool Exists(const std::string& path);
 };
 
+// An open file of the file services, closed when it goes: the one owner of every handle they
+// give out, so that no path out of a function leaves a handle open.
+class OwnedFile {
+public:
+    explicit OwnedFile(FileServices& files) : files_(files) {}
+    ~OwnedFile() { Close(); }
+    OwnedFile(const OwnedFile&) = delete;
+    OwnedFile& operator=(const OwnedFile&) = delete;
+
+    // Where an opening function puts the new handle; a handle held before is closed first.
+    FileHandle& Receive() {
+        Close();
+        return handle_;
+    }
+    FileHandle Get() const { return handle_; }
+    bool IsOpen() const { return handle_ != kNoFile; }
+    // Closes the handle (released even when closing fails); Success when none was open.
+    FileStatus Close();
+
+private:
+    FileServices& files_;
+    FileHandle handle_ = kNoFile;
+};
+
+// The file `path` stands for: `path` itself, or where it leads when it is a symbolic link.
+// `info` receives what that file is; `followed` whether a link was followed.
+FileStatus FollowLink(FileServices& files, const std::string& path, std::string& target,
+                      FileInfo& info, bool& followed);
+
 // Whether some process holds the conversion lock (FileServices::LockForConversion) of the
 // file at `path`, learned by taking it for a moment. Unknown when the file cannot be opened;
 // on a file system without such locks every file is Free.
@@ -155,6 +193,13 @@ std::string ExecutablePath();
 
 // The user's home folder, or "" when the system does not tell.
 std::string HomeFolder();
+
+// The folder where the user's programs keep their settings ($XDG_CONFIG_HOME or ~/.config;
+// %APPDATA% on Windows), or "" when the system does not tell.
+std::string SettingsFolder();
+
+// The working folder of the process, or "" when the system does not tell.
+std::string WorkingFolder();
 
 // What separates the names of a path: '/', and on Windows also a backslash.
 #ifdef _WIN32

@@ -1,7 +1,8 @@
 #include "PosixFiles.h"
 
+#include "SafeFileWriter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,10 +11,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <linux/fs.h>
 #include <memory>
 #include <pwd.h>
-#include <random>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -74,12 +76,8 @@ FileStatus RefuseUnlessRegular(const FileInfo& info, const std::string& what) {
     return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
 }
 
-// A fresh name for a temporary file: `<folder>/<prefix><pid>-<counter>-<random>.tmp`.
 std::string TempName(const std::string& folder, const std::string& prefix) {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           "-" + std::to_string(random() % 1000000) + ".tmp";
+    return TempFileName(folder, prefix, static_cast<std::uint64_t>(::getpid()));
 }
 
 // Tries fresh names with `create` until one does not exist yet.
@@ -190,10 +188,48 @@ FileStatus PosixFileServices::ListFolder(const std::string& folder,
     return FileStatus::Success();
 }
 
+namespace {
+
+// The marks chattr sets that forbid renaming: "unveränderlich" (+i) or "nur anfügen" (+a);
+// empty when there are none or the file system keeps no such marks.
+std::string ChangeMarks(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return {};
+    }
+    int flags = 0;
+    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    if (!known) {
+        return {};
+    }
+    if ((flags & FS_IMMUTABLE_FL) != 0) {
+        return "als unveränderlich markiert (chattr +i)";
+    }
+    if ((flags & FS_APPEND_FL) != 0) {
+        return "als nur erweiterbar markiert (chattr +a)";
+    }
+    return {};
+}
+
+} // namespace
+
 FileStatus PosixFileServices::CheckFolderWritable(const std::string& folder) {
+    const std::string what = "Schreiben im Ordner " + PrintablePath(folder);
+    if (const std::string marks = ChangeMarks(folder); !marks.empty()) {
+        return FileStatus::Failure(EPERM, what, "Der Ordner ist " + marks);
+    }
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         int error = errno;
-        return FileStatus::Failure(error, "Schreiben im Ordner " + PrintablePath(folder));
+        return FileStatus::Failure(error, what);
+    }
+    return FileStatus::Success();
+}
+
+FileStatus PosixFileServices::CheckFileRenamable(const std::string& path) {
+    if (const std::string marks = ChangeMarks(path); !marks.empty()) {
+        return FileStatus::Failure(EPERM, "Umbenennen von " + PrintablePath(path),
+                                   "Die Datei ist " + marks);
     }
     return FileStatus::Success();
 }
@@ -588,6 +624,20 @@ std::string HomeFolder() {
     }
     const passwd* user = ::getpwuid(::getuid());
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+std::string SettingsFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') {
+        return config;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+std::string WorkingFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
 }
 
 } // namespace vcl

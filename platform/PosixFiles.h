@@ -43,6 +43,7 @@ public:
     FileStatus ResolveLinks(const std::string& path, std::string& resolved) override;
     FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) override;
     FileStatus CheckFolderWritable(const std::string& folder) override;
+    FileStatus CheckFileRenamable(const std::string& path) override;
     FileStatus OpenForReading(const std::string& path, FileHandle& handle, FileInfo& info) override;
     FileStatus ReadAt(FileHandle handle, std::uint64_t offset, ReadBuffers into,
                       std::uint64_t& got) override;

@@ -1,8 +1,11 @@
 #include "SafeFileWriter.h"
 
+#include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string_view>
 
 namespace vcl {
@@ -27,129 +30,130 @@ std::uint32_t NameHash(const std::string& name) {
 } // namespace
 
 SafeFileWriter::SafeFileWriter(FileServices& files, std::string path)
-    : files_(files), path_(std::move(path)), folder_(FolderOf(path_)), prefix_(TempPrefix(path_)) {}
+    : files_(files), path_(std::move(path)), folder_(FolderOf(path_)), prefix_(TempPrefix(path_)),
+      file_(files) {}
 
 SafeFileWriter::~SafeFileWriter() {
-    Discard();
+    Cancel();
 }
 
-FileStatus SafeFileWriter::Create(const std::string& modeLike) {
-    FileStatus status = files_.CreateTempFile(folder_, prefix_, tempPath_, handle_);
-    created_ = status.Ok();
-    if (status.Ok() && !modeLike.empty()) {
-        status = files_.MatchOwnerAndMode(handle_, modeLike, notKept_);
+bool SafeFileWriter::Check(FileStatus status) {
+    if (error_.Ok() && !status.Ok()) {
+        error_ = std::move(status);
     }
-    return status;
+    return error_.Ok();
 }
 
-FileStatus SafeFileWriter::Write(WriteBuffers pieces) {
-    return files_.WriteAll(handle_, pieces);
-}
-
-FileStatus SafeFileWriter::Write(std::span<const std::byte> bytes) {
-    return files_.WriteAll(handle_, bytes);
-}
-
-FileStatus SafeFileWriter::Flush() {
-    return files_.Sync(handle_);
-}
-
-FileStatus SafeFileWriter::Close() {
-    FileStatus status;
-    if (tempPath_.empty()) {
-        status = files_.NameTempFile(handle_, folder_, prefix_, tempPath_);
+bool SafeFileWriter::Open(const std::string& modeLike) {
+    if (!Check(files_.CreateTempFile(folder_, prefix_, tempPath_, file_.Receive()))) {
+        return false;
     }
-    FileStatus closed = files_.Close(handle_);
-    handle_ = kNoFile;
-    return status.Ok() ? closed : status;
+    opened_ = true;
+    return modeLike.empty() || Check(files_.MatchOwnerAndMode(file_.Get(), modeLike, notKept_));
 }
 
-FileStatus SafeFileWriter::Commit(Existing existing, bool& named) {
-    named = false;
-    FileStatus status = Close();
-    if (status.Ok()) {
-        status = existing == Existing::Replace ? files_.RenameReplace(tempPath_, path_)
-                                               : files_.RenameNoReplace(tempPath_, path_);
-    }
-    if (!status.Ok()) {
-        return status;
-    }
-    Release();
-    named = true;
-    return files_.SyncFolder(folder_);
+bool SafeFileWriter::Write(WriteBuffers pieces) {
+    return error_.Ok() && Check(files_.WriteAll(file_.Get(), pieces));
 }
 
-void SafeFileWriter::Release() {
+bool SafeFileWriter::Write(std::span<const std::byte> bytes) {
+    return Write(std::span(&bytes, 1));
+}
+
+SwapOutcome SafeFileWriter::Commit(Existing existing, const std::string& backup, OldFile old) {
+    assert(opened_ && !committed_);
+    committed_ = true;
+    Check(files_.Sync(file_.Get()));
+    // A nameless file gets its temporary name now: Windows renames no open file, so the swap
+    // works on closed files everywhere.
+    if (error_.Ok() && tempPath_.empty()) {
+        Check(files_.NameTempFile(file_.Get(), folder_, prefix_, tempPath_));
+    }
+    Check(file_.Close());
+    SwapOutcome outcome;
+    if (!error_.Ok()) {
+        outcome = SwapOutcome::UndoneBy(error_);
+    } else if (existing == Existing::Backup) {
+        outcome = SwapNames(files_, tempPath_, path_, backup, old);
+    } else {
+        const FileStatus renamed = existing == Existing::Replace
+                                       ? files_.RenameReplace(tempPath_, path_)
+                                       : files_.RenameNoReplace(tempPath_, path_);
+        outcome = renamed.Ok() ? ConfirmOnDisk(files_, folder_) : SwapOutcome::UndoneBy(renamed);
+    }
+    if (outcome.Result == SwapResult::Undone) {
+        Discard(outcome);
+    }
+    // Named, or the complete new file the outcome names: either way no longer the writer's.
+    tempPath_.clear();
+    return outcome;
+}
+
+void SafeFileWriter::Cancel() {
+    SwapOutcome ignored;
+    Discard(ignored);
     tempPath_.clear();
 }
 
-FileStatus SafeFileWriter::Discard() {
-    if (handle_ != kNoFile) {
-        files_.Close(handle_);
-        handle_ = kNoFile;
-    }
+void SafeFileWriter::Discard(SwapOutcome& outcome) {
+    file_.Close();
     if (tempPath_.empty()) {
-        return FileStatus::Success();
+        return;
     }
-    FileStatus removed = files_.Remove(tempPath_);
-    if (removed.Ok()) {
-        tempPath_.clear();
+    if (FileStatus removed = files_.Remove(tempPath_); !removed.Ok()) {
+        outcome.StrayTemp = tempPath_;
+        outcome.StrayTempRemoval = removed;
     }
-    return removed;
 }
 
-FileStatus WriteWholeFile(FileServices& files, const std::string& path,
-                          std::span<const std::byte> bytes, SafeFileWriter::Existing existing,
-                          bool& named) {
-    named = false;
+SwapOutcome WriteWholeFile(FileServices& files, const std::string& path,
+                           std::span<const std::byte> bytes, SafeFileWriter::Existing existing) {
     SafeFileWriter writer(files, path);
-    FileStatus status = writer.Create();
-    if (status.Ok()) {
-        status = writer.Write(bytes);
+    if (writer.Open()) {
+        writer.Write(bytes);
+        return writer.Commit(existing);
     }
-    if (status.Ok()) {
-        status = writer.Flush();
-    }
-    if (status.Ok()) {
-        status = writer.Commit(existing, named);
-    }
-    return status;
+    return SwapOutcome::UndoneBy(writer.Error());
 }
 
-FileStatus WriteOutputFile(FileServices& files, const std::string& path,
-                           std::span<const std::byte> bytes) {
+SwapOutcome WriteOutputFile(FileServices& files, const std::string& path,
+                            std::span<const std::byte> bytes) {
     const std::string what = "Schreiben von " + PrintablePath(path);
-    std::string target = path;
+    std::string target;
     FileInfo info;
-    FileStatus status = files.Inspect(target, info);
-    if (status.Ok() && info.Kind == FileKind::SymbolicLink) {
-        status = files.ResolveLinks(path, target);
-        if (status.Ok()) {
-            status = files.Inspect(target, info);
-        }
-    }
-    if (!status.Ok()) {
-        return status;
+    bool followed = false;
+    if (FileStatus status = FollowLink(files, path, target, info, followed); !status.Ok()) {
+        return SwapOutcome::UndoneBy(status);
     }
     if (info.Kind == FileKind::Folder) {
-        return FileStatus::Failure(EISDIR, what);
+        return SwapOutcome::UndoneBy(FileStatus::Failure(EISDIR, what));
     }
     if (info.Kind == FileKind::Other) {
-        return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
+        return SwapOutcome::UndoneBy(
+            FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")"));
     }
     SafeFileWriter writer(files, target);
-    status = writer.Create(info.Kind == FileKind::Regular ? target : std::string());
-    if (status.Ok()) {
-        status = writer.Write(bytes);
+    if (!writer.Open(info.Kind == FileKind::Regular ? target : std::string())) {
+        return SwapOutcome::UndoneBy(writer.Error());
     }
-    if (status.Ok()) {
-        status = writer.Flush();
+    writer.Write(bytes);
+    return writer.Commit(SafeFileWriter::Existing::Replace);
+}
+
+std::string WriteOutcomeText(const SwapOutcome& outcome, const std::string& path) {
+    switch (outcome.Result) {
+    case SwapResult::Done:
+        break;
+    case SwapResult::Unconfirmed:
+        return PrintablePath(path) + " ist geschrieben.\n" + UnconfirmedText(outcome.Failure);
+    case SwapResult::Undone:
+    case SwapResult::NameMissing: {
+        const std::string state = SwapStateText(outcome, "die neue Datei", "die alte Datei");
+        return "Kann " + PrintablePath(path) + " nicht schreiben (" + outcome.Failure.Message +
+               ")" + (state.empty() ? "" : "." + state);
     }
-    bool named = false;
-    if (status.Ok()) {
-        status = writer.Commit(SafeFileWriter::Existing::Replace, named);
     }
-    return status;
+    return {};
 }
 
 std::string TempPrefix(const std::string& path) {
@@ -165,6 +169,14 @@ std::string TempPrefix(const std::string& path) {
         --cut;
     }
     return "." + name.substr(0, cut) + hash + ".";
+}
+
+std::string TempFileName(const std::string& folder, const std::string& prefix,
+                         std::uint64_t process) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return folder + "/" + prefix + std::to_string(process) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(random() % 1000000) + std::string(kTempSuffix);
 }
 
 bool IsTempFileOf(const std::string& path, const std::string& name) {

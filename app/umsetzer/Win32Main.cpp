@@ -10,6 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     vcl::Win32UserInterface ui("Zolt-Umsetzer");
     vcl::ScopedUserInterface installed(ui);
     zolt::TForm1 form(nullptr);
+    form.RememberedFolderFile = zolt::RememberedFolderFileName();
     vcl::Win32FormWindow window(form);
     ui.SetOwner(window.Handle());
     form.DoCreate();

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTimer>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,13 @@ namespace {
 const char* const kProgram = "zolt-umsetzer";
 
 const char* const kHelp =
-    "Aufruf: zolt-umsetzer\n"
+    "Aufruf: zolt-umsetzer [DATEI]\n"
     "\n"
     "Öffnet das Fenster \"Zolt-Umsetzer\" mit der Schaltfläche \"Daten umsetzen\". Ein Klick\n"
     "fragt nach einer Anlagendatei (*.dat) der Version 07.08.11, prüft sie, behält die alte\n"
     "Datei unter demselben Namen mit der Endung .old und schreibt die umgesetzte Datei der\n"
-    "Version 10.09.11 unter den ursprünglichen Namen. Ohne grafische Anzeige startet\n"
+    "Version 10.09.11 unter den ursprünglichen Namen. Mit DATEI (\"Öffnen mit\") setzt das\n"
+    "Fenster gleich diese Datei um, ohne zu fragen. Ohne grafische Anzeige startet\n"
     "\"xvfb-run zolt-umsetzer\" das Fenster auf einem virtuellen Bildschirm; für den\n"
     "Stapelbetrieb gibt es zolt-layout.\n"
     "\n"
@@ -34,19 +37,26 @@ const char* const kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty()) {
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    const std::vector<vcl::Argument> args =
+        vcl::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    std::optional<std::string> file;
+    for (const vcl::Argument& arg : args) {
+        if (arg.Option && (arg.Text == "--help" || arg.Text == "-h") && args.size() == 1) {
             std::cout << kHelp;
             return vcl::ExitCode(vcl::ExitStatus::Ok);
         }
-        if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+        if (arg.Option && (arg.Text == "--version" || arg.Text == "-V") && args.size() == 1) {
             std::cout << vcl::VersionText(kProgram);
             return vcl::ExitCode(vcl::ExitStatus::Ok);
         }
-        std::cerr << vcl::UsageErrorText(kProgram, "nimmt keine Argumente (\"" + args[0] + "\")");
-        return vcl::ExitCode(vcl::ExitStatus::Failure);
+        if (arg.Option || file) {
+            std::cerr << vcl::UsageErrorText(kProgram,
+                                             "nimmt nur eine DATEI (\"" + arg.Text + "\")");
+            return vcl::ExitCode(vcl::ExitStatus::Failure);
+        }
+        file = arg.Text;
     }
+    vcl::QuietenQtStartup();
     if (!vcl::HasDisplay()) {
         std::cerr << vcl::NoDisplayText(kProgram);
         return vcl::ExitCode(vcl::ExitStatus::Failure);
@@ -62,9 +72,15 @@ int main(int argc, char** argv) {
     vcl::QtUserInterface ui;
     vcl::ScopedUserInterface installed(ui);
     zolt::TForm1 form(nullptr);
+    form.RememberedFolderFile = zolt::RememberedFolderFileName();
     vcl::QtFormWindow window(form);
     ui.SetDialogParent(&window);
     form.DoCreate();
     window.show();
+    if (file) {
+        // Once the window is up, as though the dialog had returned the file.
+        QTimer::singleShot(0, &window,
+                           [&] { vcl::Application.Guard([&] { form.ConvertFile(*file); }); });
+    }
     return application.exec();
 }

@@ -33,9 +33,8 @@ zolt::ElementCounts CountsFor(const benchmark::State& state) {
 
 void PutFile(vcl::FileServices& files, const std::string& path,
              const std::vector<std::byte>& bytes) {
-    bool named = false;
-    if (!vcl::WriteWholeFile(files, path, bytes, vcl::SafeFileWriter::Existing::Replace, named)
-             .Ok()) {
+    if (vcl::WriteWholeFile(files, path, bytes, vcl::SafeFileWriter::Existing::Replace).Result !=
+        vcl::SwapResult::Done) {
         throw std::runtime_error("cannot write " + path);
     }
 }

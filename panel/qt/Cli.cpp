@@ -23,6 +23,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(bool widgets) {
     if (QCoreApplication::instance()) {
         return nullptr;
     }
+    vcl::QuietenQtStartup();
     if (!widgets && !HasDisplay()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -70,10 +71,11 @@ std::optional<std::string> EncodePng(const Picture& picture) {
 } // namespace
 
 int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool outIsTerminal) {
+                bool outIsTerminal, vcl::FileServices& files) {
     // Made by the first command that paints and kept to the end of the run.
     std::unique_ptr<QCoreApplication> app;
     PanelPlatform platform;
+    platform.Files = &files;
     platform.Paint = [&](Panel& panel, OpsLog* ops) {
         if (!app) {
             app = MakeApplication(false);
@@ -83,8 +85,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
     platform.EncodePng = &EncodePng;
     platform.Show = [&](Panel& panel, const std::string& scenePath, std::ostream& errors) {
         if (!QCoreApplication::instance() && !HasDisplay()) {
-            errors << "zolt-panel: show braucht eine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY "
-                      "ist gesetzt)\n";
+            errors << "zolt-panel: show braucht eine Anzeige (" << vcl::DisplayProblem() << ")\n";
             return ExitStatus::Failure;
         }
         app = MakeApplication(true);

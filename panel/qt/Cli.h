@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,8 +11,9 @@ namespace zolt {
 // The zolt-panel command line without the program name (RunPanelCommandLine) over the Qt
 // platform: render paints with the Qt canvas and writes PNG or BMP, show opens the panel
 // window. Creates the Qt application a command needs unless one exists. `outIsTerminal` says
-// whether `out` is a terminal, where render writes no picture.
+// whether `out` is a terminal, where render writes no picture. The outputs are written
+// through `files`.
 int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool outIsTerminal = false);
+                bool outIsTerminal = false, vcl::FileServices& files = vcl::SystemFiles());
 
 } // namespace zolt

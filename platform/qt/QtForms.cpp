@@ -77,6 +77,13 @@ QtFormWindow::QtFormWindow(TForm& form, QWidget* parent) : QWidget(parent) {
         }
         previous = widget;
     }
+    // The window may grow, and shrink no further than its controls need: a button cut in
+    // half is no button.
+    QRect controls;
+    for (const auto& [widget, geometry] : children_) {
+        controls = controls.united(geometry);
+    }
+    setMinimumSize(controls.right() + 1, controls.bottom() + 1);
 }
 
 QPoint QtFormWindow::PlaceOnScreen(QSize size, const QRect& available) {

@@ -8,10 +8,13 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
 
 namespace vcl {
 
@@ -20,6 +23,34 @@ namespace {
 // The application's display name, which is its name unless the program sets another.
 QString Title() {
     return QGuiApplication::applicationDisplayName();
+}
+
+// Keeps a dialog with its frame inside the free area of its screen at any scale: Qt sizes
+// its file dialog for a large screen, and at scale 2 on 1366 x 768 its buttons ended below
+// the screen.
+void FitToScreen(QWidget& dialog, const QWidget* parent) {
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // The frame the window manager gave the dialog, or else the main window.
+    QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
+    if (frame.isEmpty() && parent != nullptr && parent->isWindow()) {
+        frame = parent->frameGeometry().size() - parent->geometry().size();
+    }
+    frame = frame.expandedTo(QSize(0, 0));
+    const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+    // The layout would set a least size of its own, larger than the screen.
+    if (QLayout* layout = dialog.layout()) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
+    dialog.setMaximumSize(room);
+    const QSize size = dialog.sizeHint().expandedTo(dialog.size()).boundedTo(room);
+    dialog.resize(size);
+    dialog.move(available.left() + (available.width() - size.width() - frame.width()) / 2,
+                available.top() + (available.height() - size.height() - frame.height()) / 2);
 }
 
 } // namespace
@@ -116,6 +147,8 @@ std::optional<std::string> QtUserInterface::ExecuteOpenDialog(const OpenDialogRe
     if (!request.InitialDir.empty()) {
         dialog.setDirectory(ToQString(request.InitialDir));
     }
+    // Once shown: the dialog sets its sizes as it opens.
+    QTimer::singleShot(0, &dialog, [&dialog, this] { FitToScreen(dialog, parent_); });
     // A visible wait cursor would hide that the dialog expects input.
     bool restoreWait = waitCursorShown_;
     if (restoreWait) {

@@ -1,12 +1,12 @@
 #include "Win32Files.h"
 
+#include "platform/SafeFileWriter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <windows.h>
 
 namespace vcl {
@@ -138,13 +138,8 @@ FileStatus RefuseUnlessRegular(const FileInfo& info, const std::string& what) {
     return FileStatus::Failure(EINVAL, what, "keine reguläre Datei (" + info.KindText + ")");
 }
 
-// A fresh name for a temporary file: `<folder>/<prefix><pid>-<counter>-<random>.tmp`, the
-// form the conversion run recognises as its own leftovers.
 std::string TempName(const std::string& folder, const std::string& prefix) {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return folder + "/" + prefix + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp";
+    return TempFileName(folder, prefix, GetCurrentProcessId());
 }
 
 // ReadFile and WriteFile move at most this many bytes per call.
@@ -619,10 +614,32 @@ std::string ExecutablePath() {
     }
 }
 
-std::string HomeFolder() {
+namespace {
+
+std::string EnvironmentFolder(const wchar_t* name) {
     std::wstring path(MAX_PATH, L'\0');
     const DWORD length =
-        GetEnvironmentVariableW(L"USERPROFILE", path.data(), static_cast<DWORD>(path.size()));
+        GetEnvironmentVariableW(name, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return Utf8FromWide(path);
+}
+
+} // namespace
+
+std::string HomeFolder() {
+    return EnvironmentFolder(L"USERPROFILE");
+}
+
+std::string SettingsFolder() {
+    return EnvironmentFolder(L"APPDATA");
+}
+
+std::string WorkingFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
     if (length == 0 || length >= path.size()) {
         return {};
     }

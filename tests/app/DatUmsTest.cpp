@@ -93,37 +93,78 @@ TEST_F(DatUmsTest, WindowIsBuiltAsDesigned) {
     EXPECT_EQ(form.dlgOpen->Title, "");
 }
 
-TEST_F(DatUmsTest, DialogStartsInTheFolderOfTheExecutable) {
-    std::string expected =
-        std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
-    EXPECT_EQ(form.dlgOpen->InitialDir, expected);
+// A program copied beside its layouts starts its dialog there.
+TEST_F(DatUmsTest, DialogStartsInTheProgramsFolderWhenItHoldsLayouts) {
+    Put("Bahnhof.dat", zolt::MakeSample0707(1, kSmallCounts));
+    form.ExecutableFolder = folder.Path().string() + "/";
+    form.DoCreate();
+    EXPECT_EQ(form.dlgOpen->InitialDir, form.ExecutableFolder);
     ClickWith(std::nullopt);
     ASSERT_EQ(ui.OpenDialogs.size(), 1u);
-    EXPECT_EQ(ui.OpenDialogs[0].InitialDir, expected);
+    EXPECT_EQ(ui.OpenDialogs[0].InitialDir, form.ExecutableFolder);
     EXPECT_EQ(ui.OpenDialogs[0].Filter, "*.dat|*.dat");
     EXPECT_EQ(ui.OpenDialogs[0].DefaultExt, "dat");
 }
 
-// An installed program lives in a folder the user cannot write, where no layouts are kept.
-TEST(DialogStartFolder, IsTheProgramsFolderWhereWritableElseTheHomeFolder) {
-    TempFolder program;
-    const std::string programFolder = program.Path().string() + "/";
+// The folder used last, first; then the program's folder and the working folder where they
+// hold layouts (an installed program's folder holds none); then the home folder.
+TEST(DialogStartFolder, IsTheLastFolderElseAFolderWithLayoutsElseHome) {
+    TempFolder withLayouts;
+    apptest::WriteBytes(withLayouts.File("Anlage.DAT"), {});
+    TempFolder without;
+    apptest::WriteBytes(without.File("liesmich.txt"), {});
+    apptest::WriteBytes(without.File(".versteckt.dat"), {});
+    TempFolder last;
+    const std::string layouts = withLayouts.Path().string();
+    const std::string empty = without.Path().string();
     const struct {
         const char* Name;
-        bool Writable;
-        std::string Home;
+        zolt::StartFolders Folders;
         std::string Expected;
     } cases[] = {
-        {"Writable", true, "/home/ux", programFolder},
-        {"Unwritable", false, "/home/ux", "/home/ux/"},
-        {"UnwritableHomeWithSeparator", false, "/home/ux/", "/home/ux/"},
-        {"UnwritableNoHome", false, "", programFolder},
+        {"Remembered",
+         {last.Path().string(), layouts, layouts, "/home/ux"},
+         last.Path().string() + "/"},
+        {"RememberedGone",
+         {last.Path().string() + "/weg", layouts, empty, "/home/ux"},
+         layouts + "/"},
+        {"ProgramFolderWithLayouts", {"", layouts + "/", layouts, "/home/ux"}, layouts + "/"},
+        {"WorkingFolderWithLayouts", {"", empty + "/", layouts, "/home/ux"}, layouts + "/"},
+        {"NoLayoutsAnywhere", {"", empty + "/", empty, "/home/ux"}, "/home/ux/"},
+        {"HomeWithSeparator", {"", empty + "/", "", "/home/ux/"}, "/home/ux/"},
+        {"NoHome", {"", empty + "/", "", ""}, empty + "/"},
     };
     for (const auto& c : cases) {
-        apptest::FaultInjectingFiles files(vcl::SystemFiles(),
-                                           c.Writable ? "" : "CheckFolderWritable", EACCES);
-        EXPECT_EQ(zolt::DialogStartFolder(files, programFolder, c.Home), c.Expected) << c.Name;
+        EXPECT_EQ(zolt::DialogStartFolder(vcl::SystemFiles(), c.Folders), c.Expected) << c.Name;
     }
+}
+
+// The folder of the last pick outlives the window: the next start begins there.
+TEST_F(DatUmsTest, TheFolderOfTheLastPickIsRememberedAcrossStarts) {
+    TempFolder settings;
+    form.RememberedFolderFile = settings.File("zolt-umsetzer.ordner");
+    form.DoCreate();
+    Put("Bahnhof.dat", zolt::MakeRandomSample0707(3, kSmallCounts));
+    ClickWith(folder.File("Bahnhof.dat"));
+
+    zolt::TForm1 next(nullptr);
+    next.RememberedFolderFile = form.RememberedFolderFile;
+    next.DoCreate();
+    EXPECT_EQ(next.dlgOpen->InitialDir, folder.Path().string() + "/");
+}
+
+// Given a file at the start ("Öffnen mit"), the window converts it as a click does, with the
+// same messages and no dialog.
+TEST_F(DatUmsTest, AFileGivenAtTheStartIsConvertedWithoutTheDialog) {
+    const auto original = zolt::MakeRandomSample0707(3, kSmallCounts);
+    Put("Bahnhof.dat", original);
+    vcl::Application.Guard([this] { form.ConvertFile(folder.File("Bahnhof.dat")); });
+    EXPECT_TRUE(ui.OpenDialogs.empty());
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, zolt::kSuccessText);
+    EXPECT_EQ(ReadBytes(folder.File("Bahnhof.old")), original);
+    EXPECT_EQ(ReadBytes(folder.File("Bahnhof.dat")), Converted(original));
+    ExpectCursorRestored();
 }
 
 TEST_F(DatUmsTest, TheNextDialogStartsInTheFolderOfTheFileLastPicked) {

@@ -7,11 +7,14 @@
 #include "layout/Sample.h"
 #include "platform/CommandLine.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,9 +239,9 @@ TEST(HostileInput, EndlesslyInterruptedCallsEndTheRunWithNothingChanged) {
     EXPECT_EQ(folder.Contents(), before);
 }
 
-// The new file is complete under the name, the folder could not be made durable, and the
-// old file could not take its name back: the message and the exit status say so.
-TEST(HostileInput, DoubleFaultAfterTheRenameSaysTheNewFileIsComplete) {
+// The new file is complete under the name and the folder cannot be flushed, however often it
+// is tried: the conversion stays, and the message says it is not confirmed on disk.
+TEST(HostileInput, AFolderThatCannotBeFlushedLeavesTheConversionDoneAndUnconfirmed) {
     TempFolder folder;
     const std::string path = PutSample(folder, "Bahnhof.dat");
     const auto original = apptest::ReadBytes(path);
@@ -250,14 +253,53 @@ TEST(HostileInput, DoubleFaultAfterTheRenameSaysTheNewFileIsComplete) {
     FaultInjectingFiles files(vcl::SystemFiles(), syncFolder, apptest::Fault::Persistent);
     CliRun run = RunCli({"convert", path}, files);
     EXPECT_EQ(run.Code, vcl::ExitCode(vcl::ExitStatus::Unconfirmed)) << run.Text;
-    EXPECT_NE(run.Text.find("Die neue Datei " + path + " ist vollständig geschrieben"),
-              std::string::npos)
-        << run.Text;
-    EXPECT_NE(run.Text.find("Die alte Datei liegt unter " + folder.File("Bahnhof.old")),
-              std::string::npos)
-        << run.Text;
+    EXPECT_NE(run.Text.find(zolt::kSuccessText), std::string::npos) << run.Text;
+    EXPECT_NE(run.Text.find("Nicht auf dem Datenträger bestätigt"), std::string::npos) << run.Text;
+    EXPECT_FALSE(files.FailedAny("RenameReplace")) << "nothing is undone";
     EXPECT_TRUE(zolt::HasHeader1009(apptest::ReadBytes(path)));
     EXPECT_EQ(apptest::ReadBytes(folder.File("Bahnhof.old")), original);
+}
+
+// Sets or clears chattr marks on `path`; false where the process or the file system cannot.
+bool SetMarks(const std::string& path, int marks) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = (flags & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | marks;
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+}
+
+// check foresees what convert meets with a file or folder marked unchangeable or append-only:
+// the same status, and no "umsetzbar: ja".
+TEST(HostileInput, CheckForeseesMarkedFilesAndFolders) {
+    struct Case {
+        const char* Name;
+        bool Folder;
+        int Marks;
+    };
+    for (const Case c :
+         {Case{"file +i", false, FS_IMMUTABLE_FL}, Case{"file +a", false, FS_APPEND_FL},
+          Case{"folder +i", true, FS_IMMUTABLE_FL}}) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        const std::string path = PutSample(folder, "Bahnhof.dat");
+        const std::string marked = c.Folder ? folder.Path().string() : path;
+        if (!SetMarks(marked, c.Marks)) {
+            GTEST_SKIP() << "chattr marks need root and a file system that keeps them";
+        }
+        CliRun check = RunCli({"check", path}, vcl::SystemFiles());
+        CliRun convert = RunCli({"convert", path}, vcl::SystemFiles());
+        SetMarks(marked, 0);
+        EXPECT_NE(check.Code, 0) << check.Text;
+        EXPECT_EQ(check.Code, convert.Code) << check.Text << convert.Text;
+        EXPECT_NE(check.Text.find("umsetzbar: nein"), std::string::npos) << check.Text;
+        EXPECT_NE(check.Text.find("chattr"), std::string::npos) << check.Text;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "layout/Sample.h"
 #include "platform/CommandLine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -77,8 +78,7 @@ TEST_F(LayoutCliTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
              in("convert")},
         {{"check", "--"}, "zolt-layout check: check braucht mindestens eine DATEI" + in("check")},
         {{"dump"}, "zolt-layout dump: dump braucht eine DATEI" + in("dump")},
-        {{"sample"},
-         "zolt-layout sample: sample braucht den Namen der neuen Datei (NEU.dat)" + in("sample")},
+        {{"sample"}, "zolt-layout sample: sample braucht den Namen der neuen DATEI" + in("sample")},
         {{"convert", "--quick", "x.dat"},
          "zolt-layout convert: unbekannte Option --quick" + in("convert")},
         {{"dump", "a.dat", "b.dat"}, "zolt-layout dump: dump nimmt nur eine DATEI" + in("dump")},
@@ -536,26 +536,39 @@ TEST_F(LayoutCliTest, ConvertTakesFoldersAndWithRecursiveTheirSubfolders) {
     std::error_code noLinks;
     fs::create_symlink(a, folder.File("anlagen/verweis.dat"), noLinks);
 
+    // A converted file in a folder is done, not refused.
     const CliRun flat = Run({"convert", folder.File("anlagen")});
-    EXPECT_EQ(flat.Code, vcl::ExitCode(vcl::ExitStatus::Refused)) << flat.Err;
+    EXPECT_EQ(flat.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << flat.Err;
     EXPECT_EQ(flat.Out, b + ": " + zolt::kSuccessText + "\n" + a + ": " + zolt::kSuccessText +
+                            "\n" + done + ": " + zolt::kAlreadyConvertedText +
                             "\nZusammenfassung: 2 umgesetzt (" + b + ", " + a +
                             "), 1 schon umgesetzt, 0 abgelehnt oder fehlgeschlagen\n");
-    EXPECT_TRUE(flat.Err.starts_with(done + ": Falsche Dateiversion\n")) << flat.Err;
+    EXPECT_EQ(flat.Err, "");
     EXPECT_EQ(ReadBytes(deep), good) << "subfolders only with --recursive";
     EXPECT_EQ(ReadBytes(hidden), good);
     EXPECT_EQ(ReadBytes(text), good);
 
     const CliRun recursive = Run({"convert", "--recursive", folder.File("anlagen")});
-    EXPECT_EQ(recursive.Code, vcl::ExitCode(vcl::ExitStatus::Refused));
-    EXPECT_TRUE(recursive.Out.starts_with(deep + ": " + zolt::kSuccessText + "\n"))
+    EXPECT_EQ(recursive.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << recursive.Err;
+    EXPECT_NE(recursive.Out.find(deep + ": " + zolt::kSuccessText + "\n"), std::string::npos)
         << recursive.Out;
+    EXPECT_EQ(recursive.Err, "");
     EXPECT_TRUE(recursive.Out.ends_with("Zusammenfassung: 1 umgesetzt (" + deep +
                                         "), 3 schon umgesetzt, 0 abgelehnt oder "
                                         "fehlgeschlagen\n"))
         << recursive.Out;
     EXPECT_EQ(ReadBytes(hidden), good);
     EXPECT_TRUE(noLinks || fs::is_symlink(folder.File("anlagen/verweis.dat")));
+
+    // A scheduled re-run finds nothing to do: status 0, and the summary says why.
+    const CliRun again = Run({"convert", "--recursive", folder.File("anlagen")});
+    EXPECT_EQ(again.Code, vcl::ExitCode(vcl::ExitStatus::Ok)) << again.Err;
+    EXPECT_EQ(again.Err, "");
+    EXPECT_TRUE(again.Out.ends_with("Zusammenfassung: 0 umgesetzt, 4 schon umgesetzt, 0 "
+                                    "abgelehnt oder fehlgeschlagen\n"))
+        << again.Out;
+    // Named directly, a converted file keeps its refusal.
+    EXPECT_EQ(Run({"convert", a}).Code, vcl::ExitCode(vcl::ExitStatus::Refused));
 }
 
 // On a terminal a line shows how far a run over many files has come; it is cleared before
@@ -625,8 +638,9 @@ TEST_F(LayoutCliTest, DumpSaysWhyItRefuses) {
 
 namespace {
 
-// diff answers with 0 only for the exact conversion, says so in its last line, and refuses
-// files of the wrong versions.
+// diff answers with 0 only for the exact conversion and says so in its first line: by default
+// the verdict, then what the conversion did by table and rule, then only what it did not do;
+// --alle lists every value with the verdict last. Files of the wrong versions are refused.
 TEST_F(LayoutCliTest, DiffSaysWhetherTheNewFileIsTheConversion) {
     const auto good = zolt::MakeRandomSample0707(1, kCounts);
     const std::string old = Put("a.old", good);
@@ -634,18 +648,37 @@ TEST_F(LayoutCliTest, DiffSaysWhetherTheNewFileIsTheConversion) {
     const std::string neu = Put("a.dat", converted);
     converted[converted.size() - 1] ^= std::byte{1};
     const std::string changed = Put("b.dat", converted);
+    const std::string other =
+        Put("c.dat", apptest::ConvertInMemory(zolt::MakeRandomSample0707(2, kCounts)));
 
     const CliRun exact = Run({"diff", old, neu});
     EXPECT_EQ(exact.Code, 0) << exact.Err;
-    EXPECT_TRUE(exact.Out.ends_with(neu + " ist genau die Umsetzung von " + old + ".\n"));
-    EXPECT_NE(exact.Out.find("(neues Feld, fester Wert -1)"), std::string::npos);
+    EXPECT_TRUE(exact.Out.starts_with(neu + " ist genau die Umsetzung von " + old + ".\n"))
+        << exact.Out;
+    EXPECT_NE(exact.Out.find("\nTab07: "), std::string::npos) << exact.Out;
+    EXPECT_NE(exact.Out.find(": Felder neu, fester Wert -1\n"), std::string::npos) << exact.Out;
+    EXPECT_EQ(exact.Out.find("Nicht von der Umsetzung"), std::string::npos) << exact.Out;
+    EXPECT_LE(std::count(exact.Out.begin(), exact.Out.end(), '\n'), 40) << "one screen";
+
+    const CliRun all = Run({"diff", "--alle", old, neu});
+    EXPECT_EQ(all.Code, 0) << all.Err;
+    EXPECT_TRUE(all.Out.ends_with(neu + " ist genau die Umsetzung von " + old + ".\n"));
+    EXPECT_NE(all.Out.find("(neues Feld, fester Wert -1)"), std::string::npos);
+    EXPECT_GT(all.Out.size(), exact.Out.size());
 
     const CliRun differs = Run({"diff", old, changed});
     EXPECT_EQ(differs.Code, 1);
-    EXPECT_NE(
-        differs.Out.find(changed + " ist nicht genau die Umsetzung von " + old + ":\n  Tab16["),
-        std::string::npos)
+    EXPECT_TRUE(differs.Out.starts_with(changed + " ist nicht genau die Umsetzung von " + old))
         << differs.Out;
+    EXPECT_NE(differs.Out.find("Abweichungen von der Umsetzung:\n  Tab16["), std::string::npos)
+        << differs.Out;
+
+    // Two files that do not belong together are told so at once, and briefly.
+    const CliRun unrelated = Run({"diff", old, other});
+    EXPECT_EQ(unrelated.Code, 1);
+    EXPECT_TRUE(unrelated.Out.starts_with(other + " ist keine Umsetzung von " + old + ": "))
+        << unrelated.Out;
+    EXPECT_LE(std::count(unrelated.Out.begin(), unrelated.Out.end(), '\n'), 60);
 
     const CliRun swapped = Run({"diff", neu, old});
     EXPECT_EQ(swapped.Code, 1);

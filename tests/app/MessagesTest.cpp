@@ -139,7 +139,10 @@ const MessageCase kCases[] = {
      [](TempFolder& f) { return PutSample(f, "Bahnhof.old"); },
      {"Kann Backup Datei nicht erzeugen.",
       "Die Sicherung hieße Bahnhof.old, so wie die Datei selbst, denn ihr Name endet schon auf "
-      ".old. Die Datei zuerst umbenennen (etwa in Bahnhof.dat) und dann umsetzen." +
+      ".old. Ist sie die Sicherung einer Umsetzung, bringt \"zolt-layout restore "
+      "Bahnhof.dat\" sie zurück und behält die umgesetzte Datei (nicht umbenennen: das "
+      "überschriebe Bahnhof.dat). Soll sie selbst umgesetzt werden, sie zuerst unter einem "
+      "freien Namen ablegen." +
           kUnchanged},
      1,
      false,

@@ -26,15 +26,19 @@ std::string Text(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs `command` through the shell without any display.
-ProgramRun RunWithoutDisplay(const std::string& command) {
+// Runs `command` through the shell with the environment `env` sets.
+ProgramRun RunWith(const std::string& env, const std::string& command) {
     apptest::TempFolder folder;
     const std::string out = folder.File("out");
     const std::string err = folder.File("err");
-    const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                    command + " >" + out + " 2>" + err)
-                                       .c_str());
+    const int status =
+        std::system(("env " + env + " " + command + " >" + out + " 2>" + err).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Text(out), Text(err)};
+}
+
+// Runs `command` through the shell without any display.
+ProgramRun RunWithoutDisplay(const std::string& command) {
+    return RunWith("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", command);
 }
 
 const std::string kUmsetzer = ZOLT_UMSETZER_PROGRAM;
@@ -50,6 +54,32 @@ TEST(Programs, WindowWithoutADisplaySaysHowToGetOne) {
               "umsetzen ohne Fenster kann zolt-layout.\n");
 }
 
+// ssh without X forwarding, sudo without the user's authority: DISPLAY names a display that
+// does not answer. Every program with a window says so in German and ends with status 2,
+// rather than Qt aborting in English; and none passes on Qt's English note that
+// XDG_RUNTIME_DIR is not set, as for root or a service.
+TEST(Programs, AnUnreachableDisplayIsSaidInGermanByEveryWindowProgram) {
+    apptest::TempFolder folder;
+    const std::string scene = folder.File("szene.json");
+    std::ofstream(scene) << R"({"elements": [{"class": "TGleis"}]})";
+    const std::string nowhere =
+        "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR DISPLAY=unix:4711";
+    for (const std::string& command :
+         {kUmsetzer, std::string(ZOLT_PANEL_PROGRAM) + " show " + scene}) {
+        const ProgramRun run = RunWith(nowhere, command);
+        EXPECT_EQ(run.Status, vcl::ExitCode(vcl::ExitStatus::Failure)) << command << run.Err;
+        EXPECT_NE(run.Err.find("\"unix:4711\" aus DISPLAY ist nicht erreichbar"), std::string::npos)
+            << command << run.Err;
+        EXPECT_EQ(run.Err.find("qt."), std::string::npos) << command << run.Err;
+        EXPECT_EQ(run.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << command << run.Err;
+    }
+    // What needs no window works without a display and says nothing of Qt's.
+    const ProgramRun render = RunWith(nowhere, std::string(ZOLT_PANEL_PROGRAM) + " render " +
+                                                   scene + " -o " + folder.File("b.png"));
+    EXPECT_EQ(render.Status, 0) << render.Err;
+    EXPECT_EQ(render.Err, "");
+}
+
 TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
     const struct {
         std::string Args;
@@ -59,7 +89,10 @@ TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
     } cases[] = {
         {"--version", 0, "zolt-umsetzer " ZOLT_VERSION "\n", ""},
         {"--datei x.dat", 2, "",
-         "zolt-umsetzer: nimmt keine Argumente (\"--datei\")\nMit »zolt-umsetzer --help« "
+         "zolt-umsetzer: nimmt nur eine DATEI (\"--datei\")\nMit »zolt-umsetzer --help« "
+         "erhalten Sie mehr Informationen.\n"},
+        {"a.dat b.dat", 2, "",
+         "zolt-umsetzer: nimmt nur eine DATEI (\"b.dat\")\nMit »zolt-umsetzer --help« "
          "erhalten Sie mehr Informationen.\n"},
     };
     for (const auto& c : cases) {
@@ -70,7 +103,7 @@ TEST(Programs, WindowProgramKnowsHelpVersionAndNothingElse) {
     }
     const ProgramRun help = RunWithoutDisplay(kUmsetzer + " --help");
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.starts_with("Aufruf: zolt-umsetzer\n")) << help.Out;
+    EXPECT_TRUE(help.Out.starts_with("Aufruf: zolt-umsetzer [DATEI]\n")) << help.Out;
 }
 
 } // namespace
@@ -92,11 +125,12 @@ TEST(Programs, InstalledLayoutToolConvertsAFile) {
           "share/icons/hicolor/scalable/apps/zolt-umsetzer.svg", "share/man/man1/zolt-layout.1.gz",
           "share/man/man1/zolt-umsetzer.1.gz", "share/man/man1/zolt-panel.1.gz",
           "share/doc/zolt-umsetzer/copyright", "share/doc/zolt-umsetzer/changelog.gz",
+          "share/doc/zolt-umsetzer/converting.md",
           "share/doc/zolt-umsetzer/examples/Bahnhof.dat"}) {
         EXPECT_TRUE(std::filesystem::exists(prefix.Path() / file)) << file;
     }
     EXPECT_NE(Text(prefix.Path() / "share/applications/zolt-umsetzer.desktop")
-                  .find("\nExec=zolt-umsetzer\n"),
+                  .find("\nExec=zolt-umsetzer %f\n"),
               std::string::npos);
 
     const std::string layout = (prefix.Path() / "bin/zolt-layout").string();

@@ -87,8 +87,14 @@ TEST(QtWindow, TheUserCanResizeTheWindowAndTheControlsStayCentred) {
     EXPECT_EQ(window.size(), QSize(400, 150));
     EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48 + 66, 16 + 26));
     EXPECT_EQ(window.LabelFor(*form.Label2)->pos(), QPoint(36 + 66, 72 + 26));
-    window.resize(200, 80);
-    EXPECT_EQ(window.size(), QSize(200, 80));
+    // Made as small as it goes, it keeps every control whole.
+    window.resize(100, 40);
+    EXPECT_EQ(window.size(), window.minimumSize());
+    for (const QWidget* control : {static_cast<QWidget*>(window.ButtonFor(*form.BitBtn1)),
+                                   static_cast<QWidget*>(window.LabelFor(*form.Label1)),
+                                   static_cast<QWidget*>(window.LabelFor(*form.Label2))}) {
+        EXPECT_TRUE(window.rect().contains(control->geometry())) << control->geometry().x();
+    }
     EXPECT_EQ(window.ButtonFor(*form.BitBtn1)->pos(), QPoint(48, 16)) << "never off the left";
 }
 
@@ -298,3 +304,31 @@ TEST(QtUserInterface, BoxesAreTitledWithTheProgramsNameAndSpeakGerman) {
               QFontMetrics(QApplication::font()).horizontalAdvance("Zugnummer eingeben") + 100);
     QGuiApplication::setApplicationDisplayName(displayName);
 }
+
+namespace {
+
+// A large font stands for a high scale: the file dialog asks for more room than the screen
+// has, and still opens whole inside the free area, its buttons reachable.
+TEST(QtUserInterface, TheOpenDialogFitsTheScreenAtAnyScale) {
+    App();
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSize(font.pointSize() * 4);
+    QApplication::setFont(large);
+    vcl::QtUserInterface ui;
+    QRect seen;
+    QTimer::singleShot(50, [&seen] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            seen = dialog->frameGeometry();
+            qobject_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    EXPECT_EQ(ui.ExecuteOpenDialog({"*.dat|*.dat", "dat", "", ""}), std::nullopt);
+    QApplication::setFont(font);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(available.contains(seen))
+        << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
+}
+
+} // namespace

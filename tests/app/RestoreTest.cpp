@@ -121,7 +121,7 @@ TEST_P(RestoreTest, EveryFailingOperationKeepsBothFiles) {
             default:
                 // A second name left behind is said; the name holds what it held.
                 if (after == linked) {
-                    EXPECT_NE(outcome.Message.find("a.neu blieb als zweiter Name"),
+                    EXPECT_NE(outcome.Message.find("a.neu ist als zweiter Name geblieben"),
                               std::string::npos);
                 } else {
                     EXPECT_EQ(after, before);
@@ -184,6 +184,22 @@ TEST(Restore, RefusesWhatItCannotDoSafelyAndChangesNothing) {
 
 // While a conversion run holds the backup (without second names it is the old file renamed
 // away), restore waits its turn rather than move the file under it.
+// A backup that cannot be read is reported with the read error, as convert reports it, not
+// as a file of another version.
+TEST(Restore, ABackupThatCannotBeReadSaysWhy) {
+    const Converted layout;
+    TempFolder folder;
+    layout.Put(folder);
+    FaultInjectingFiles files(vcl::SystemFiles(), "ReadAt");
+    const zolt::RestoreOutcome outcome = zolt::RunRestore(folder.File("a.dat"), files);
+    EXPECT_EQ(outcome.Result, RestoreResult::Failed) << outcome.Message;
+    EXPECT_NE(outcome.Message.find("Lesen von " + folder.File("a.old") + ": Ein-/Ausgabefehler"),
+              std::string::npos)
+        << outcome.Message;
+    EXPECT_EQ(outcome.Message.find("Kennung"), std::string::npos) << outcome.Message;
+    EXPECT_EQ(folder.Contents(), (Contents{{"a.dat", layout.New}, {"a.old", layout.Original}}));
+}
+
 TEST(Restore, ABackupHeldByAnotherRunIsBusy) {
     const Converted layout;
     TempFolder folder;

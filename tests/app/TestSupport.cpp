@@ -75,7 +75,10 @@ bool FaultInjectingFiles::Fails(const std::string& operation) {
     }
     bool fail = false;
     if (!failOperation_.empty()) {
-        fail = operation == failOperation_ && !FailedAny(operation);
+        // "Rename" stands for either rename, whichever a run makes first.
+        const bool named = operation == failOperation_ ||
+                           (failOperation_ == "Rename" && operation.starts_with("Rename"));
+        fail = named && failures_ == 0;
     } else {
         fail = fault_ == Fault::Once ? calls_ == failAt_ : calls_ >= failAt_;
     }

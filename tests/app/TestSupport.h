@@ -80,6 +80,9 @@ public:
     vcl::FileStatus CheckFolderWritable(const std::string& folder) override {
         return inner_.CheckFolderWritable(folder);
     }
+    vcl::FileStatus CheckFileRenamable(const std::string& path) override {
+        return inner_.CheckFileRenamable(path);
+    }
     vcl::FileStatus OpenForReading(const std::string& path, vcl::FileHandle& handle,
                                    vcl::FileInfo& info) override {
         return inner_.OpenForReading(path, handle, info);
@@ -144,7 +147,7 @@ class FaultInjectingFiles : public ForwardingFiles {
 public:
     FaultInjectingFiles(vcl::FileServices& inner, int failAt, Fault fault, int error = EIO)
         : ForwardingFiles(inner), failAt_(failAt), fault_(fault), error_(error) {}
-    // Fails the first call of the named operation only.
+    // Fails the first call of the named operation only ("Rename": of either rename).
     FaultInjectingFiles(vcl::FileServices& inner, std::string operation, int error = EIO)
         : ForwardingFiles(inner), failAt_(0), fault_(Fault::Once), error_(error),
           failOperation_(std::move(operation)) {}

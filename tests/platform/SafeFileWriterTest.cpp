@@ -52,9 +52,9 @@ protected:
         return names;
     }
 
-    vcl::FileStatus WriteFile(const std::string& name, const std::string& text,
-                              vcl::SafeFileWriter::Existing existing, bool& named) {
-        return vcl::WriteWholeFile(files_, Path(name), Bytes(text), existing, named);
+    vcl::SwapOutcome WriteFile(const std::string& name, const std::string& text,
+                               vcl::SafeFileWriter::Existing existing) {
+        return vcl::WriteWholeFile(files_, Path(name), Bytes(text), existing);
     }
 
     vcl::FileServices& files_ = vcl::SystemFiles();
@@ -62,65 +62,86 @@ protected:
 };
 
 TEST_F(SafeFileWriterTest, CommitGivesTheNameOnlyToTheCompleteFileAndKeepsOrReplaces) {
-    bool named = false;
-    ASSERT_TRUE(WriteFile("a.png", "neu", vcl::SafeFileWriter::Existing::Keep, named).Ok());
-    EXPECT_TRUE(named);
+    ASSERT_EQ(WriteFile("a.png", "neu", vcl::SafeFileWriter::Existing::Keep).Result,
+              vcl::SwapResult::Done);
     EXPECT_EQ(Read("a.png"), "neu");
 
-    const vcl::FileStatus kept =
-        WriteFile("a.png", "zweiter", vcl::SafeFileWriter::Existing::Keep, named);
-    EXPECT_EQ(kept.Errno, EEXIST) << kept.Message;
-    EXPECT_FALSE(named);
+    const vcl::SwapOutcome kept =
+        WriteFile("a.png", "zweiter", vcl::SafeFileWriter::Existing::Keep);
+    EXPECT_EQ(kept.Result, vcl::SwapResult::Undone);
+    EXPECT_EQ(kept.Failure.Errno, EEXIST) << kept.Failure.Message;
     EXPECT_EQ(Read("a.png"), "neu");
 
-    ASSERT_TRUE(WriteFile("a.png", "dritter", vcl::SafeFileWriter::Existing::Replace, named).Ok());
+    ASSERT_EQ(WriteFile("a.png", "dritter", vcl::SafeFileWriter::Existing::Replace).Result,
+              vcl::SwapResult::Done);
     EXPECT_EQ(Read("a.png"), "dritter");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.png"}) << "no temporary file stays";
+}
+
+TEST_F(SafeFileWriterTest, TheBackupModeKeepsThePreviousFileUnderTheBackupName) {
+    Put("a.dat", "alt");
+    vcl::SafeFileWriter writer(files_, Path("a.dat"));
+    ASSERT_TRUE(writer.Open(Path("a.dat")));
+    writer.Write(Bytes("neu"));
+    EXPECT_EQ(writer.Commit(vcl::SafeFileWriter::Existing::Backup, Path("a.old")).Result,
+              vcl::SwapResult::Done);
+    EXPECT_EQ(Read("a.dat"), "neu");
+    EXPECT_EQ(Read("a.old"), "alt");
+    EXPECT_EQ((Names()), (std::vector<std::string>{"a.dat", "a.old"}));
+
+    // A backup name that is taken is never replaced.
+    vcl::SafeFileWriter again(files_, Path("a.dat"));
+    ASSERT_TRUE(again.Open());
+    again.Write(Bytes("dritter"));
+    const vcl::SwapOutcome taken =
+        again.Commit(vcl::SafeFileWriter::Existing::Backup, Path("a.old"));
+    EXPECT_EQ(taken.Result, vcl::SwapResult::Undone);
+    EXPECT_EQ(taken.Failure.Errno, EEXIST);
+    EXPECT_EQ(Read("a.dat"), "neu");
+    EXPECT_EQ(Read("a.old"), "alt");
+    EXPECT_EQ((Names()), (std::vector<std::string>{"a.dat", "a.old"}));
 }
 
 TEST_F(SafeFileWriterTest, AWriterThatDoesNotCommitLeavesNothing) {
     Put("a.png", "alt");
     {
         vcl::SafeFileWriter writer(files_, Path("a.png"));
-        ASSERT_TRUE(writer.Create().Ok());
-        ASSERT_TRUE(writer.Write(Bytes("halb")).Ok());
-        ASSERT_TRUE(writer.Flush().Ok());
-        ASSERT_TRUE(writer.Close().Ok());
-        EXPECT_FALSE(writer.TempPath().empty());
+        ASSERT_TRUE(writer.Open());
+        ASSERT_TRUE(writer.Write(Bytes("halb")));
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"a.png"});
     EXPECT_EQ(Read("a.png"), "alt");
 }
 
-TEST_F(SafeFileWriterTest, ATemporaryFileIsHeldWhileItsWriterLivesAndFreeOnceItIsLeftBehind) {
-    vcl::SafeFileWriter writer(files_, Path("a.dat"));
-    ASSERT_TRUE(writer.Create().Ok());
-    ASSERT_TRUE(writer.Close().Ok());
-    // Closed, it is a file like a leftover: nobody holds it.
-    EXPECT_EQ(vcl::ProbeLock(files_, writer.TempPath()), vcl::LockState::Free);
-
+TEST_F(SafeFileWriterTest, ATemporaryFileIsHeldWhileItsWriterLives) {
     vcl::SafeFileWriter live(files_, Path("b.dat"));
-    ASSERT_TRUE(live.Create().Ok());
+    ASSERT_TRUE(live.Open());
     std::vector<std::string> names;
     ASSERT_TRUE(files_.ListFolder(folder_.string(), names).Ok());
-    bool found = false;
     for (const std::string& name : names) {
         if (vcl::IsTempFileOf(Path("b.dat"), name)) {
-            found = true;
             EXPECT_NE(vcl::ProbeLock(files_, Path(name)), vcl::LockState::Free) << name;
         }
     }
     // A nameless file is invisible, which protects it as well.
-    if (!found) {
-        EXPECT_TRUE(live.TempPath().empty());
-    }
 }
 
-TEST_F(SafeFileWriterTest, AFolderThatDoesNotExistFailsWithItsReason) {
+TEST_F(SafeFileWriterTest, AFolderThatDoesNotExistFailsWithItsReasonAtOpenAndAtCommit) {
     vcl::SafeFileWriter writer(files_, Path("fehlt/a.png"));
-    const vcl::FileStatus status = writer.Create();
-    EXPECT_EQ(status.Errno, ENOENT) << status.Message;
-    EXPECT_FALSE(writer.Created());
+    EXPECT_FALSE(writer.Open());
+    EXPECT_EQ(writer.Error().Errno, ENOENT) << writer.Error().Message;
+    EXPECT_FALSE(writer.Opened());
+    const vcl::SwapOutcome outcome = vcl::WriteWholeFile(files_, Path("fehlt/a.png"), Bytes("x"),
+                                                         vcl::SafeFileWriter::Existing::Replace);
+    EXPECT_EQ(outcome.Result, vcl::SwapResult::Undone);
+    EXPECT_EQ(outcome.Failure.Errno, ENOENT);
+}
+
+TEST(TempFileName, IsWhatIsTempFileOfRecognises) {
+    const std::string path = "/a/Bahnhof.dat";
+    const std::string name = vcl::NameOf(vcl::TempFileName("/a", vcl::TempPrefix(path), 4711));
+    EXPECT_TRUE(vcl::IsTempFileOf(path, name)) << name;
+    EXPECT_FALSE(vcl::IsTempFileOf("/a/Andere.dat", name)) << name;
 }
 
 TEST(TempPrefix, KeepsTheStartOfLongNamesWithoutSplittingACharacterAndAddsAHash) {
