@@ -29,6 +29,12 @@ inline constexpr std::string_view kHeader1009{"\x16"
                                               "Ver. 1.2 vom 10.09.11 ",
                                               kHeaderSize};
 
+// The first line of the refusal of a file that is not of the version asked for, or cannot be
+// read, so that its header cannot match.
+inline constexpr const char* kWrongVersionText = "Falsche Dateiversion";
+// Why a file of `size` bytes, shorter than the header, is no layout file.
+std::string TooShortText(std::uint64_t size);
+
 // File length for the given counts (counts below 0 add no records).
 std::uint64_t FileSize0707(const ElementCounts& counts);
 std::uint64_t FileSize1009(const ElementCounts& counts);

@@ -200,6 +200,10 @@ PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
 
 PanelHost::~PanelHost() = default;
 
+void PanelHost::SetTables(std::unique_ptr<TzoltAllg> tables) {
+    *tables_ = std::move(*tables);
+}
+
 void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
     RequireObject(items, where);
     for (const auto& entry : items.items()) {

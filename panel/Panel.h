@@ -49,6 +49,9 @@ public:
 
     const TzoltAllg& Tables() const override { return *tables_; }
     TzoltAllg& MutableTables() { return *tables_; }
+    // Takes the tables of a layout in one call: HostWindow().SetTables(LoadLayout(path)).
+    // The tables stay where they are; only their contents change.
+    void SetTables(std::unique_ptr<TzoltAllg> tables);
 
 private:
     std::unique_ptr<TzoltAllg> tables_;
