@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 namespace detail {
@@ -297,3 +299,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

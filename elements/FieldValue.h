@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <variant>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The value of an element field or a host item as scenes, scripts and tests read and write
@@ -71,3 +73,5 @@ template <class V> V FromFieldValue(const FieldValue& value) {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

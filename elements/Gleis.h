@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One plain track section: a bar, a bar with an end mark, a bar changing level or turning
@@ -93,3 +95,5 @@ inline const ElementClassDescription& TGleisB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One main-track (block) section: a horizontal or vertical bar in the state color with
@@ -146,3 +148,5 @@ inline const ElementClassDescription& THauptgleisB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One signal of the layout: a main signal on its mast in four layouts, a two-part bar, a
@@ -247,3 +249,5 @@ inline const ElementClassDescription& TSignalB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The panel's other items, chosen by ElementKind: a name plate with a red tag (0 and every
@@ -143,3 +145,5 @@ inline const ElementClassDescription& TSonstB::Description() {
 vcl::TFontStyles FreeTextStyle(std::int32_t styleCode);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The direction indicator of an open line: an 18 x 18 black square with an arrow, yellow
@@ -89,3 +91,5 @@ bool LineArrowLeft(std::int32_t lineState, bool mirrored);
 vcl::TColor LineColor(std::int32_t lineState);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

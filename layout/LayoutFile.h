@@ -109,7 +109,10 @@ void PiecesToWrite1009(const TzoltAllg& tables, LayoutPieces<const std::byte>& p
 ElementCounts ReadLayout0707(std::span<const std::byte> file, TzoltAllg0& old, TzoltAllg& neu);
 
 // Reads a file of 10.09.11, header included; same checks and guarantees as ReadLayout0707.
+// Exported from a shared build for the panel's scenes, though no public header declares it.
+#pragma GCC visibility push(default)
 ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables);
+#pragma GCC visibility pop
 
 // A whole file, header included; each list is written with its current size as count.
 std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables);

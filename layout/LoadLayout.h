@@ -2,13 +2,15 @@
 
 // A layout file as the element controls read it, in one call, for host applications.
 
+#include "layout/zoltAllg.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-namespace zolt {
+#pragma GCC visibility push(default)
 
-struct TzoltAllg;
+namespace zolt {
 
 /// A layout file that cannot be loaded. what() is the reason in German, as
 /// `zolt-layout check` gives it: a first line such as "Falsche Dateiversion", then, where
@@ -25,3 +27,5 @@ public:
 std::unique_ptr<TzoltAllg> LoadLayout(const std::string& path);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

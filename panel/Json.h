@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // Only declared here, so that a header naming Json does not make every file that includes it
@@ -34,3 +36,5 @@ template <class V> V ValueFromJson(const Json& value) {
 std::optional<std::string> JsonTextProblem(std::string_view text, std::size_t maxDepth);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

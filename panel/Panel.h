@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 struct TzoltAllg;
@@ -141,3 +143,5 @@ inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
 inline constexpr std::int32_t kMaxPanelSide = 16384;
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class QCoreApplication;
 
 namespace vcl {
@@ -20,3 +22,5 @@ std::string NoDisplayText(const std::string& program);
 bool LoadGermanQtTexts(QCoreApplication& application);
 
 } // namespace vcl
+
+#pragma GCC visibility pop
