@@ -46,9 +46,15 @@ protected:
 
 // The fields of both classes; the full one has TableIndex before them.
 template <class T> std::vector<FieldDescription> TrackFields() {
-    return {ZOLT_FIELD(T, ShapeCode),   ZOLT_FIELD(T, StateBits),  ZOLT_FIELD(T, SpareValue),
-            ZOLT_FIELD(T, LeftY),       ZOLT_FIELD(T, RightY),     ZOLT_FIELD(T, BendX),
-            ZOLT_FIELD(T, TrackLength), ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName)};
+    return {ZOLT_FIELD(T, ShapeCode).Named(kTrackFigureNames),
+            ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
+            ZOLT_FIELD(T, SpareValue),
+            ZOLT_FIELD(T, LeftY),
+            ZOLT_FIELD(T, RightY),
+            ZOLT_FIELD(T, BendX),
+            ZOLT_FIELD(T, TrackLength),
+            ZOLT_FIELD(T, AreaPrefix),
+            ZOLT_FIELD(T, ElementName)};
 }
 
 inline const ElementClassDescription& TGleis::Description() {

@@ -105,7 +105,9 @@ template <class T> std::vector<FieldDescription> MainTrackNameFields() {
 
 // The fields that follow.
 template <class T> std::vector<FieldDescription> MainTrackStateFields() {
-    return {ZOLT_FIELD(T, FigureMode), ZOLT_FIELD(T, StateBits), ZOLT_FIELD(T, NumberColour)};
+    return {ZOLT_FIELD(T, FigureMode).Named(kMainTrackFigureNames),
+            ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
+            ZOLT_FIELD(T, NumberColour).Named(kTrainNumberColourNames)};
 }
 
 inline const ElementClassDescription& THauptgleis::Description() {

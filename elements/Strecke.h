@@ -43,8 +43,8 @@ protected:
 // The line's commands name the line alone, without area prefix or kind letter.
 // The fields of both classes; the full one names its line after them.
 template <class T> std::vector<FieldDescription> LineFields() {
-    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB), ZOLT_FIELD(T, LineState),
-            ZOLT_FIELD(T, Mirrored)};
+    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB),
+            ZOLT_FIELD(T, LineState).Named(kLineIndicatorNames), ZOLT_FIELD(T, Mirrored)};
 }
 
 inline const ElementClassDescription& TStrecke::Description() {

@@ -22,6 +22,8 @@ using Json = nlohmann::ordered_json;
 // FieldDescription::Set check the type and range.
 FieldValue FieldValueFromJson(const Json& value, const ValueKind& kind);
 Json FieldValueToJson(const FieldValue& value);
+// A field's value, a coded value by its name where it has one.
+Json FieldValueToJson(const FieldValue& value, const ValueKind& kind);
 
 // A JSON value as a V; throws FieldValueError when it is no V or out of V's range.
 template <class V> V ValueFromJson(const Json& value) {

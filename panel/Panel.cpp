@@ -293,7 +293,7 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
 Json Panel::ElementState(const PanelElement& element) {
     Json state{{"class", element.Class->Name}};
     for (const FieldDescription& field : element.Class->Fields) {
-        state[field.Name] = FieldValueToJson(field.Get(*element.Control));
+        state[field.Name] = FieldValueToJson(field.Get(*element.Control), field.Kind);
     }
     Json menus = Json::object();
     for (const MenuDescription& menu : element.Class->Menus) {

@@ -3,10 +3,10 @@
 #include "elements/Gleis.h"
 #include "layout/LoadLayout.h"
 #include "panel/qt/PanelWidget.h"
-#include <zolt/Version.h>
 
 #include <QWidget>
 #include <string>
+#include <zolt/Version.h>
 
 static_assert(ZOLT_VERSION >= ZOLT_VERSION_CHECK(1, 0));
 
