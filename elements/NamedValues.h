@@ -31,15 +31,15 @@ enum Value : std::int32_t {
 /// `ShapeCode` of TGleis and TGleisB: the figure; odd codes also write the name on it.
 namespace TrackFigure {
 enum Value : std::int32_t {
-    Straight = 0,            ///< a straight bar
-    StraightNamed = 1,       ///< a straight bar with the name
-    EndMark = 2,             ///< a straight bar with an end mark at the left
-    EndMarkNamed = 3,        ///< the same with the name
-    LevelChange = 4,         ///< runs from the level of LeftY to that of RightY at BendX
-    LevelChangeNamed = 5,    ///< the same with the name
-    TurnsVerticalRight = 6,  ///< runs into a vertical bar at its right end
+    Straight = 0,               ///< a straight bar
+    StraightNamed = 1,          ///< a straight bar with the name
+    EndMark = 2,                ///< a straight bar with an end mark at the left
+    EndMarkNamed = 3,           ///< the same with the name
+    LevelChange = 4,            ///< runs from the level of LeftY to that of RightY at BendX
+    LevelChangeNamed = 5,       ///< the same with the name
+    TurnsVerticalRight = 6,     ///< runs into a vertical bar at its right end
     TurnsVerticalLeftNamed = 7, ///< a vertical bar at its left end, with the name
-    WhiteStraight = 8,       ///< a straight bar in white, whatever StateBits say
+    WhiteStraight = 8,          ///< a straight bar in white, whatever StateBits say
 };
 } // namespace TrackFigure
 
@@ -150,11 +150,10 @@ inline constexpr ValueName kTrackFigureNames[] = {
     {TrackFigure::TurnsVerticalRight, "TurnsVerticalRight"},
     {TrackFigure::TurnsVerticalLeftNamed, "TurnsVerticalLeftNamed"},
     {TrackFigure::WhiteStraight, "WhiteStraight"}};
-inline constexpr ValueName kMainTrackFigureNames[] = {
-    {MainTrackFigure::Horizontal, "Horizontal"},
-    {MainTrackFigure::SolidWhite, "SolidWhite"},
-    {MainTrackFigure::DashedWhite, "DashedWhite"},
-    {MainTrackFigure::Vertical, "Vertical"}};
+inline constexpr ValueName kMainTrackFigureNames[] = {{MainTrackFigure::Horizontal, "Horizontal"},
+                                                      {MainTrackFigure::SolidWhite, "SolidWhite"},
+                                                      {MainTrackFigure::DashedWhite, "DashedWhite"},
+                                                      {MainTrackFigure::Vertical, "Vertical"}};
 inline constexpr ValueName kTrainNumberColourNames[] = {{TrainNumberColour::White, "White"},
                                                         {TrainNumberColour::Red, "Red"},
                                                         {TrainNumberColour::Yellow, "Yellow"}};
@@ -173,21 +172,21 @@ inline constexpr ValueName kSignalSymbolNames[] = {
     {SignalSymbol::DestinationMark, "DestinationMark"},
     {SignalSymbol::TwoWayMark, "TwoWayMark"},
     {SignalSymbol::Band, "Band"}};
-inline constexpr ValueName kSignalAspectNames[] = {
-    {SignalAspect::Red, "Red"},
-    {SignalAspect::Green, "Green"},
-    {SignalAspect::GreenWhiteLamp, "GreenWhiteLamp"},
-    {SignalAspect::RedWhiteBlock, "RedWhiteBlock"}};
+inline constexpr ValueName kSignalAspectNames[] = {{SignalAspect::Red, "Red"},
+                                                   {SignalAspect::Green, "Green"},
+                                                   {SignalAspect::GreenWhiteLamp, "GreenWhiteLamp"},
+                                                   {SignalAspect::RedWhiteBlock, "RedWhiteBlock"}};
 inline constexpr ValueName kAnnouncedAspectNames[] = {{AnnouncedAspect::Yellow, "Yellow"},
-                                                    {AnnouncedAspect::Green, "Green"}};
-inline constexpr ValueName kSbItemNames[] = {{SbItem::None, "None"},
-                                              {SbItem::Available, "Available"},
-                                              {SbItem::On, "On"}};
-inline constexpr ValueName kOtherElementKindNames[] = {
-    {OtherElementKind::NamePlate, "NamePlate"}, {OtherElementKind::Text, "Text"},
-    {OtherElementKind::ScaleBar, "ScaleBar"},   {OtherElementKind::Marker, "Marker"},
-    {OtherElementKind::TextTag, "TextTag"},     {OtherElementKind::Arrow, "Arrow"},
-    {OtherElementKind::Lamp, "Lamp"}};
+                                                      {AnnouncedAspect::Green, "Green"}};
+inline constexpr ValueName kSbItemNames[] = {
+    {SbItem::None, "None"}, {SbItem::Available, "Available"}, {SbItem::On, "On"}};
+inline constexpr ValueName kOtherElementKindNames[] = {{OtherElementKind::NamePlate, "NamePlate"},
+                                                       {OtherElementKind::Text, "Text"},
+                                                       {OtherElementKind::ScaleBar, "ScaleBar"},
+                                                       {OtherElementKind::Marker, "Marker"},
+                                                       {OtherElementKind::TextTag, "TextTag"},
+                                                       {OtherElementKind::Arrow, "Arrow"},
+                                                       {OtherElementKind::Lamp, "Lamp"}};
 
 } // namespace zolt
 

@@ -284,8 +284,9 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
         }
         try {
             field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
-        } catch (const FieldValueError& e) {
-            throw SceneError(Member(where, key) + ": " + e.what());
+        } catch (const FieldValueError&) {
+            // Said with the field's kind, which names its coded values too.
+            throw SceneError(Member(where, key) + ": " + FieldValueError(field->Kind).what());
         }
     }
 }

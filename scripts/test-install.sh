@@ -24,7 +24,8 @@ quiet() {
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 quiet cmake --preset shared
-quiet cmake --build --preset shared
+# Only what the libraries' package installs: the programs and tests link the static libraries.
+quiet cmake --build --preset shared --target zolt_panel_qt_shared zolt_package_files docs
 
 # The consumers are built with the compiler cache, counting paths from the work folder so
 # that every run hits the same entries.
@@ -64,13 +65,17 @@ for kind in static shared; do
     cp -r examples/host "$work/host-source"
     consumer "$prefix" "$work/host-source" "$work/host-$kind"
     rm -rf "$work/host-source"
-    QT_QPA_PLATFORM=offscreen "$work/host-$kind/zolt-host-example" --selftest examples/Bahnhof.dat
+    # The shared libraries load from the prefix, as from the system's folder once installed.
+    libdir=$(dirname "$(find "$prefix" -name 'libzolt_platform.*' | head -1)")
+    LD_LIBRARY_PATH=$libdir QT_QPA_PLATFORM=offscreen \
+        "$work/host-$kind/zolt-host-example" --selftest examples/Bahnhof.dat
     echo "test-install ($kind): the host example built against $prefix alone and ran"
 done
 
 # A host built without CMake: the flags and libraries pkg-config gives for the static prefix.
-pc=$(echo "$work"/static/lib*/pkgconfig/zolt.pc)
-read -ra flags <<<"$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs zolt)"
+pc=$(find "$work/static" -name zolt.pc)
+given=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs zolt)
+read -ra flags <<<"$given"
 cat >"$work/pkg-config-host.cpp" <<'HOST'
 #include "layout/LoadLayout.h"
 #include "layout/zoltAllg.h"
