@@ -39,11 +39,6 @@ ConversionOutcome Unreadable(const vcl::FileStatus& status) {
     return Outcome(RunResult::ReadFailed, kWrongVersionText, status.Message + ".");
 }
 
-std::string TooShortText(std::uint64_t size) {
-    return "Sie ist mit " + std::to_string(size) +
-           " Bytes kürzer als die Kennung einer Anlagendatei.";
-}
-
 ConversionOutcome WrongVersion(FileVersion version, std::uint64_t size) {
     if (version == FileVersion::V1009) {
         return Refusal(RunResult::AlreadyConverted, kWrongVersionText, kAlreadyConvertedText);

@@ -20,8 +20,6 @@ ConversionOutcome Refusal(RunResult result, std::string message, std::string det
 
 // The file could not be opened or read: the header could not match.
 ConversionOutcome Unreadable(const vcl::FileStatus& status);
-// Why a file shorter than the header of a layout file is none.
-std::string TooShortText(std::uint64_t size);
 // The file is not of 07.08.11: already converted, too short, or something else.
 ConversionOutcome WrongVersion(FileVersion version, std::uint64_t size);
 ConversionOutcome Damaged(const LayoutFormatError& error);

@@ -12,7 +12,6 @@
 
 namespace zolt {
 
-inline constexpr const char* kWrongVersionText = "Falsche Dateiversion";
 inline constexpr const char* kBackupFailedText = "Kann Backup Datei nicht erzeugen";
 inline constexpr const char* kSuccessText =
     "Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One level crossing: the road across the track with its outline, barrier symbols or a
@@ -135,3 +137,5 @@ std::string WithoutLastCharacter(const std::string& text);
 std::string CrossingLabel(const std::string& elementName);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 class THauptgleis;
@@ -45,3 +47,5 @@ struct TElementArrays {
 extern TElementArrays ElementArrays;
 
 } // namespace zolt
+
+#pragma GCC visibility pop

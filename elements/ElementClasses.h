@@ -4,6 +4,8 @@
 
 #include <span>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // Every finished element class, in the order of the host's arrays (main track first). A
@@ -12,3 +14,5 @@ namespace zolt {
 std::span<const ElementClassDescription* const> ElementClasses();
 
 } // namespace zolt
+
+#pragma GCC visibility pop

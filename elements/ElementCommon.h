@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 struct ElementClassDescription;
@@ -116,3 +118,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 
 #include "elements/ElementCommon.h"
 #include "elements/FieldValue.h"
+#include "elements/NamedValues.h"
 
 #include <cassert>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#pragma GCC visibility push(default)
 
 namespace zolt {
 
@@ -49,6 +52,12 @@ public:
 
     std::string Name;
     ValueKind Kind;
+
+    // The field with names for its coded values: ZOLT_FIELD(T, Aspect).Named(kSignalAspectNames).
+    FieldDescription Named(std::span<const ValueName> names) && {
+        Kind.Names = names;
+        return std::move(*this);
+    }
 
     FieldValue Get(const TElementControl& control) const { return get_(control); }
     // Throws FieldValueError, leaving the field as it was, when the value does not fit.
@@ -297,3 +306,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

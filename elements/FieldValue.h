@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
+
+#pragma GCC visibility push(default)
 
 namespace zolt {
 
@@ -15,14 +19,27 @@ using FieldValue = std::variant<std::int64_t, bool, std::string>;
 
 enum class FieldType { Integer, Boolean, String };
 
-// What a field holds: its type and, for integers, the range its member can take.
+/// A value of a coded integer field and the name scenes and scripts give it.
+struct ValueName {
+    std::int64_t Value = 0;
+    const char* Name = "";
+};
+
+// What a field holds: its type and, for integers, the range its member can take and the
+// names of its coded values (elements/NamedValues.h), if it has any.
 struct ValueKind {
     FieldType Type = FieldType::Integer;
     std::int64_t Min = 0;
     std::int64_t Max = 0;
+    std::span<const ValueName> Names;
 
-    // For messages: "eine ganze Zahl von 0 bis 255", "true oder false", "eine Zeichenkette".
+    // For messages: "eine ganze Zahl von 0 bis 255", "true oder false", "eine Zeichenkette",
+    // "eine ganze Zahl von ... oder einer der Namen Red, Green".
     std::string Expected() const;
+    /// The value of a name, or nullptr when the field has no value of that name.
+    const ValueName* Find(std::string_view name) const;
+    /// The name of a value, or nullptr when the value has none.
+    const ValueName* Find(std::int64_t value) const;
 };
 
 // A value of the wrong type or out of range for where it is written. The message says what
@@ -35,16 +52,18 @@ public:
 
 // The kind of a member type: bool, std::string, or an integer no wider than 64 signed bits.
 template <class V> constexpr ValueKind KindOf() {
+    ValueKind kind;
     if constexpr (std::is_same_v<V, bool>) {
-        return {FieldType::Boolean};
+        kind.Type = FieldType::Boolean;
     } else if constexpr (std::is_same_v<V, std::string>) {
-        return {FieldType::String};
+        kind.Type = FieldType::String;
     } else {
         static_assert(std::is_integral_v<V> && (std::is_signed_v<V> || sizeof(V) < 8),
                       "fields are booleans, strings or integers that fit 64 signed bits");
-        return {FieldType::Integer, static_cast<std::int64_t>(std::numeric_limits<V>::min()),
-                static_cast<std::int64_t>(std::numeric_limits<V>::max())};
+        kind.Min = static_cast<std::int64_t>(std::numeric_limits<V>::min());
+        kind.Max = static_cast<std::int64_t>(std::numeric_limits<V>::max());
     }
+    return kind;
 }
 
 template <class V> FieldValue ToFieldValue(const V& value) {
@@ -71,3 +90,5 @@ template <class V> V FromFieldValue(const FieldValue& value) {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One plain track section: a bar, a bar with an end mark, a bar changing level or turning
@@ -44,9 +46,15 @@ protected:
 
 // The fields of both classes; the full one has TableIndex before them.
 template <class T> std::vector<FieldDescription> TrackFields() {
-    return {ZOLT_FIELD(T, ShapeCode),   ZOLT_FIELD(T, StateBits),  ZOLT_FIELD(T, SpareValue),
-            ZOLT_FIELD(T, LeftY),       ZOLT_FIELD(T, RightY),     ZOLT_FIELD(T, BendX),
-            ZOLT_FIELD(T, TrackLength), ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName)};
+    return {ZOLT_FIELD(T, ShapeCode).Named(kTrackFigureNames),
+            ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
+            ZOLT_FIELD(T, SpareValue),
+            ZOLT_FIELD(T, LeftY),
+            ZOLT_FIELD(T, RightY),
+            ZOLT_FIELD(T, BendX),
+            ZOLT_FIELD(T, TrackLength),
+            ZOLT_FIELD(T, AreaPrefix),
+            ZOLT_FIELD(T, ElementName)};
 }
 
 inline const ElementClassDescription& TGleis::Description() {
@@ -93,3 +101,5 @@ inline const ElementClassDescription& TGleisB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One main-track (block) section: a horizontal or vertical bar in the state color with
@@ -103,7 +105,9 @@ template <class T> std::vector<FieldDescription> MainTrackNameFields() {
 
 // The fields that follow.
 template <class T> std::vector<FieldDescription> MainTrackStateFields() {
-    return {ZOLT_FIELD(T, FigureMode), ZOLT_FIELD(T, StateBits), ZOLT_FIELD(T, NumberColour)};
+    return {ZOLT_FIELD(T, FigureMode).Named(kMainTrackFigureNames),
+            ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
+            ZOLT_FIELD(T, NumberColour).Named(kTrainNumberColourNames)};
 }
 
 inline const ElementClassDescription& THauptgleis::Description() {
@@ -146,3 +150,5 @@ inline const ElementClassDescription& THauptgleisB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

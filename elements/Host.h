@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 struct TzoltAllg;
@@ -111,3 +113,5 @@ template <class AnyHost, class Visitor> void ForEachHostItem(AnyHost& host, Visi
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

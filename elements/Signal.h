@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One signal of the layout: a main signal on its mast in four layouts, a two-part bar, a
@@ -162,10 +164,18 @@ private:
 // The fields of both classes, in their order: TableIndex (full class only), these, MarkBox and
 // NameHighlight (full class only), then SignalNameFields.
 template <class T> std::vector<FieldDescription> SignalStateFields() {
-    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB),   ZOLT_FIELD(T, MastLength),
-            ZOLT_FIELD(T, Orientation), ZOLT_FIELD(T, SignalKind),    ZOLT_FIELD(T, StateBits),
-            ZOLT_FIELD(T, Aspect),      ZOLT_FIELD(T, DistantAspect), ZOLT_FIELD(T, IndicatorState),
-            ZOLT_FIELD(T, SbState),     ZOLT_FIELD(T, Ee1State),      ZOLT_FIELD(T, Ee2State)};
+    return {ZOLT_FIELD(T, SpareValueA),
+            ZOLT_FIELD(T, SpareValueB),
+            ZOLT_FIELD(T, MastLength),
+            ZOLT_FIELD(T, Orientation),
+            ZOLT_FIELD(T, SignalKind).Named(kSignalSymbolNames),
+            ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
+            ZOLT_FIELD(T, Aspect).Named(kSignalAspectNames),
+            ZOLT_FIELD(T, DistantAspect).Named(kAnnouncedAspectNames),
+            ZOLT_FIELD(T, IndicatorState),
+            ZOLT_FIELD(T, SbState).Named(kSbItemNames),
+            ZOLT_FIELD(T, Ee1State),
+            ZOLT_FIELD(T, Ee2State)};
 }
 
 // The fields both classes end with.
@@ -247,3 +257,5 @@ inline const ElementClassDescription& TSignalB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The panel's other items, chosen by ElementKind: a name plate with a red tag (0 and every
@@ -55,9 +57,15 @@ protected:
 
 // The fields of both classes, in their order of declaration.
 template <class T> std::vector<FieldDescription> OtherElementFields() {
-    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB), ZOLT_FIELD(T, StyleCode),
-            ZOLT_FIELD(T, SizeCode),    ZOLT_FIELD(T, ElementKind), ZOLT_FIELD(T, AreaPrefix),
-            ZOLT_FIELD(T, ElementName), ZOLT_FIELD(T, NamePrefix),  ZOLT_FIELD(T, ExtraText)};
+    return {ZOLT_FIELD(T, SpareValueA),
+            ZOLT_FIELD(T, SpareValueB),
+            ZOLT_FIELD(T, StyleCode),
+            ZOLT_FIELD(T, SizeCode),
+            ZOLT_FIELD(T, ElementKind).Named(kOtherElementKindNames),
+            ZOLT_FIELD(T, AreaPrefix),
+            ZOLT_FIELD(T, ElementName),
+            ZOLT_FIELD(T, NamePrefix),
+            ZOLT_FIELD(T, ExtraText)};
 }
 
 // The menu of both classes; the full one has "EK-ein" before "Andere".
@@ -143,3 +151,5 @@ inline const ElementClassDescription& TSonstB::Description() {
 vcl::TFontStyles FreeTextStyle(std::int32_t styleCode);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

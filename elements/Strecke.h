@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The direction indicator of an open line: an 18 x 18 black square with an arrow, yellow
@@ -41,8 +43,8 @@ protected:
 // The line's commands name the line alone, without area prefix or kind letter.
 // The fields of both classes; the full one names its line after them.
 template <class T> std::vector<FieldDescription> LineFields() {
-    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB), ZOLT_FIELD(T, LineState),
-            ZOLT_FIELD(T, Mirrored)};
+    return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB),
+            ZOLT_FIELD(T, LineState).Named(kLineIndicatorNames), ZOLT_FIELD(T, Mirrored)};
 }
 
 inline const ElementClassDescription& TStrecke::Description() {
@@ -89,3 +91,5 @@ bool LineArrowLeft(std::int32_t lineState, bool mirrored);
 vcl::TColor LineColor(std::int32_t lineState);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The record a control's TableIndex names. An index outside the table throws
@@ -17,3 +19,5 @@ const WeicheRecord& WeicheRecordAt(const TzoltAllg& tables, std::int32_t index);
 const BahnUGRecord& BahnUGRecordAt(const TzoltAllg& tables, std::int32_t index);         // from 0
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One set of points with its two legs, or a crossing of two routes: one of fourteen figures
@@ -138,3 +140,5 @@ inline const ElementClassDescription& TWeicheB::Description() {
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 enum class FieldKind : std::uint8_t { Int16, Byte, String, Padding, Group };
@@ -280,3 +282,5 @@ template <DescribedRecord R> void CopyFields(const R& from, R& to) {
                   "every member of " #R " named by its offset lies at that offset")
 
 } // namespace zolt
+
+#pragma GCC visibility pop

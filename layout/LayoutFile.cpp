@@ -174,6 +174,11 @@ std::vector<std::byte> Concatenate(const LayoutPieces<const std::byte>& pieces) 
 
 } // namespace
 
+std::string TooShortText(std::uint64_t size) {
+    return "Sie ist mit " + std::to_string(size) +
+           " Bytes kürzer als die Kennung einer Anlagendatei.";
+}
+
 LayoutFormatError::LayoutFormatError(std::string message, std::string table, std::uint64_t offset)
     : std::runtime_error(std::move(message)), Table(std::move(table)), Offset(offset) {}
 

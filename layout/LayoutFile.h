@@ -29,6 +29,12 @@ inline constexpr std::string_view kHeader1009{"\x16"
                                               "Ver. 1.2 vom 10.09.11 ",
                                               kHeaderSize};
 
+// The first line of the refusal of a file that is not of the version asked for, or cannot be
+// read, so that its header cannot match.
+inline constexpr const char* kWrongVersionText = "Falsche Dateiversion";
+// Why a file of `size` bytes, shorter than the header, is no layout file.
+std::string TooShortText(std::uint64_t size);
+
 // File length for the given counts (counts below 0 add no records).
 std::uint64_t FileSize0707(const ElementCounts& counts);
 std::uint64_t FileSize1009(const ElementCounts& counts);
@@ -103,7 +109,10 @@ void PiecesToWrite1009(const TzoltAllg& tables, LayoutPieces<const std::byte>& p
 ElementCounts ReadLayout0707(std::span<const std::byte> file, TzoltAllg0& old, TzoltAllg& neu);
 
 // Reads a file of 10.09.11, header included; same checks and guarantees as ReadLayout0707.
+// Exported from a shared build for the panel's scenes, though no public header declares it.
+#pragma GCC visibility push(default)
 ElementCounts ReadLayout1009(std::span<const std::byte> file, TzoltAllg& tables);
+#pragma GCC visibility pop
 
 // A whole file, header included; each list is written with its current size as count.
 std::vector<std::byte> WriteLayout1009(const TzoltAllg& tables);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // A fixed table whose records are numbered 1..N, as the layout numbers main tracks and
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // Memory for the records of a counted list. A list of several megabytes takes whole huge
@@ -12,3 +14,5 @@ void* AllocateRecords(std::size_t bytes);
 void FreeRecords(void* records, std::size_t bytes) noexcept;
 
 } // namespace zolt
+
+#pragma GCC visibility pop

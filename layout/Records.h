@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#pragma GCC visibility push(default)
+
 static_assert(std::endian::native == std::endian::little,
               "layout records are read as memory images of little-endian files");
 
@@ -301,3 +303,5 @@ ZOLT_RECORD(Tab14Record, 222, Int16At0, ArrayAt14, ArrayAt46, ArrayAt78, ArrayAt
             Int16At212, ByteAt220, PaddingAt221);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

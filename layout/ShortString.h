@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // A string of capacity N as it lies in a layout record: one length byte, then N characters
@@ -55,3 +57,5 @@ template <std::size_t N> void CopyShortString(const ShortString<N>& from, ShortS
 }
 
 } // namespace zolt
+
+#pragma GCC visibility pop

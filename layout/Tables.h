@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // Allocates records for a counted list (RecordMemory.h) and leaves default-constructed ones
@@ -255,3 +257,5 @@ inline constexpr std::array<CountedList, kCountedListCount> kCountedLists = [] {
 }();
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // One entry of a train-number record's own list (54 bytes).
@@ -24,3 +26,5 @@ struct Liste70Record {
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

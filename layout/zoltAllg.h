@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 struct TzoltAllg {
@@ -30,3 +32,5 @@ struct TzoltAllg {
 extern TzoltAllg zoltAllg;
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // What a window that shows a panel does with the host's command line and its two buttons,
@@ -35,3 +37,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // The element classes a scene may name, found by class name. Each class brings its own
@@ -27,3 +29,5 @@ private:
 const ElementRegistry& StandardElements();
 
 } // namespace zolt
+
+#pragma GCC visibility pop

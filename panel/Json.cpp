@@ -13,6 +13,12 @@ FieldValue FieldValueFromJson(const Json& value, const ValueKind& kind) {
         return value.get<bool>();
     }
     if (value.is_string()) {
+        if (kind.Type == FieldType::Integer && !kind.Names.empty()) {
+            if (const ValueName* named = kind.Find(value.get<std::string>())) {
+                return named->Value;
+            }
+            throw FieldValueError(kind);
+        }
         return value.get<std::string>();
     }
     if (value.is_number_integer() &&
@@ -26,6 +32,15 @@ FieldValue FieldValueFromJson(const Json& value, const ValueKind& kind) {
 
 Json FieldValueToJson(const FieldValue& value) {
     return std::visit([](const auto& v) { return Json(v); }, value);
+}
+
+Json FieldValueToJson(const FieldValue& value, const ValueKind& kind) {
+    if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+        if (const ValueName* named = kind.Find(*number)) {
+            return named->Name;
+        }
+    }
+    return FieldValueToJson(value);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // Only declared here, so that a header naming Json does not make every file that includes it
@@ -20,6 +22,8 @@ using Json = nlohmann::ordered_json;
 // FieldDescription::Set check the type and range.
 FieldValue FieldValueFromJson(const Json& value, const ValueKind& kind);
 Json FieldValueToJson(const FieldValue& value);
+// A field's value, a coded value by its name where it has one.
+Json FieldValueToJson(const FieldValue& value, const ValueKind& kind);
 
 // A JSON value as a V; throws FieldValueError when it is no V or out of V's range.
 template <class V> V ValueFromJson(const Json& value) {
@@ -34,3 +38,5 @@ template <class V> V ValueFromJson(const Json& value) {
 std::optional<std::string> JsonTextProblem(std::string_view text, std::size_t maxDepth);
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -25,6 +25,9 @@ public:
     explicit OpsLogFull(std::size_t maxLines);
 };
 
+// Exported from a shared build for the panel widget's paint, though no public header
+// declares it.
+#pragma GCC visibility push(default)
 // Collects the ops lines of a run in painting order, as compact JSON text.
 class OpsLog {
 public:
@@ -43,5 +46,6 @@ private:
     std::size_t maxLines_;
     std::vector<std::string> lines_;
 };
+#pragma GCC visibility pop
 
 } // namespace zolt

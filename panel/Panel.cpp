@@ -200,6 +200,10 @@ PanelHost::PanelHost() : tables_(std::make_unique<TzoltAllg>()) {}
 
 PanelHost::~PanelHost() = default;
 
+void PanelHost::SetTables(std::unique_ptr<TzoltAllg> tables) {
+    *tables_ = std::move(*tables);
+}
+
 void ApplyHostItems(Host& host, const Json& items, const std::string& where) {
     RequireObject(items, where);
     for (const auto& entry : items.items()) {
@@ -280,8 +284,9 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
         }
         try {
             field->Set(*element.Control, FieldValueFromJson(value, field->Kind));
-        } catch (const FieldValueError& e) {
-            throw SceneError(Member(where, key) + ": " + e.what());
+        } catch (const FieldValueError&) {
+            // Said with the field's kind, which names its coded values too.
+            throw SceneError(Member(where, key) + ": " + FieldValueError(field->Kind).what());
         }
     }
 }
@@ -289,7 +294,7 @@ void Panel::ApplyFields(const PanelElement& element, const Json& fields, const s
 Json Panel::ElementState(const PanelElement& element) {
     Json state{{"class", element.Class->Name}};
     for (const FieldDescription& field : element.Class->Fields) {
-        state[field.Name] = FieldValueToJson(field.Get(*element.Control));
+        state[field.Name] = FieldValueToJson(field.Get(*element.Control), field.Kind);
     }
     Json menus = Json::object();
     for (const MenuDescription& menu : element.Class->Menus) {

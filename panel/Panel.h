@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 struct TzoltAllg;
@@ -49,6 +51,9 @@ public:
 
     const TzoltAllg& Tables() const override { return *tables_; }
     TzoltAllg& MutableTables() { return *tables_; }
+    // Takes the tables of a layout in one call: HostWindow().SetTables(LoadLayout(path)).
+    // The tables stay where they are; only their contents change.
+    void SetTables(std::unique_ptr<TzoltAllg> tables);
 
 private:
     std::unique_ptr<TzoltAllg> tables_;
@@ -138,3 +143,5 @@ inline constexpr vcl::TSize kDefaultPanelSize{640, 480};
 inline constexpr std::int32_t kMaxPanelSide = 16384;
 
 } // namespace zolt
+
+#pragma GCC visibility pop

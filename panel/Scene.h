@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace zolt {
 
 // A scene file as read, before anything is built from it.
@@ -36,3 +38,5 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
                                   vcl::FileServices& files = vcl::SystemFiles());
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 struct TPen {
@@ -101,3 +103,5 @@ private:
 };
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <zolt/Version.h>
+
 namespace vcl {
 
 const char* const kExitStatusHelp =
@@ -133,7 +135,7 @@ std::string CommandHelp(std::string_view program, const CommandText& command) {
 }
 
 std::string VersionText(std::string_view program) {
-    return std::string(program) + " " ZOLT_VERSION "\n";
+    return std::string(program) + " " ZOLT_VERSION_STR "\n";
 }
 
 std::string UsageErrorText(std::string_view program, std::string_view message) {

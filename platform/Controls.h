@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 class TObject {
@@ -149,3 +151,5 @@ public:
 TRect BoundsOnDevice(const TGraphicControl& control, TRect device);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // Base of every error that an event handler may raise; the application's standard
@@ -25,3 +27,5 @@ public:
 std::string StandardErrorText(const std::string& message);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // The result of one file operation: 0 or the errno it failed with, and a German text for
@@ -221,3 +223,5 @@ std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 struct TFormFont {
@@ -106,3 +108,5 @@ public:
 extern TApplication Application;
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // The drawing state in force when a primitive was drawn, resolved to plain values.
@@ -192,3 +194,5 @@ private:
 };
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#pragma GCC visibility push(default)
+
 static_assert(std::endian::native == std::endian::little,
               "layout files and recorded ops assume a little-endian machine");
 
@@ -123,3 +125,5 @@ private:
 std::size_t CharCount(std::string_view utf8);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

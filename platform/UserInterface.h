@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 class TPopupMenu;
@@ -68,3 +70,5 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& defaultText);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

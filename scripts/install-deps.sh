@@ -22,6 +22,8 @@ packages=(
     strace fusefat dosfstools
     # CI's format check and static analysis, and the judge of the Debian package.
     clang-format clang-tidy lintian
+    # The API reference of the installed headers (target docs).
+    doxygen
     # The fuzz preset: clang 14 with libFuzzer and the sanitizers' runtime, and the symbolizer
     # that names the lines of a finding.
     clang-14 libclang-rt-14-dev llvm-14

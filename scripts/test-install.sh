@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs the default build into an empty prefix outside the source tree and builds against
-# that prefix alone, as a host application would: every installed header on its own
-# (tests/packaging) and the host example (examples/host), copied out of the tree first, which
-# then runs on Qt's offscreen screen. Fails as well when an installed CMake file or header
-# names a path of the source or build tree. Run after scripts/test.sh default.
+# Installs the libraries into an empty prefix outside the source tree and builds against that
+# prefix alone, as a host application would, once from the default build (static libraries)
+# and once from the shared preset (shared libraries): every installed header on its own and a
+# shared library of a host (tests/packaging), and the host example (examples/host), copied
+# out of the tree first, which then loads examples/Bahnhof.dat and runs on Qt's offscreen
+# screen. pkg-config builds a program against the static prefix too. Fails as well when an
+# installed CMake or pkg-config file or header names a path of the source or build tree.
+# Run after scripts/test.sh default; builds the shared preset itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 work=$(mktemp -d "${TMPDIR:-/tmp}/zolt-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
 
 # Runs a command quietly; its output is shown only when it fails.
 quiet() {
@@ -20,36 +22,74 @@ quiet() {
     }
 }
 
-quiet cmake --install build --prefix "$prefix"
-status=0
-leaks=$(grep -rlF "$root" "$prefix/include" "$prefix/lib/cmake") || status=$?
-if [ "$status" -ne 1 ]; then
-    echo "The installed package names the source or build tree ($root):" >&2
-    echo "$leaks" >&2
-    exit 1
-fi
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+quiet cmake --preset shared
+# Only what the libraries' package installs: the programs and tests link the static libraries.
+quiet cmake --build --preset shared --target zolt_panel_qt_shared zolt_package_files docs
 
 # The consumers are built with the compiler cache, counting paths from the work folder so
 # that every run hits the same entries.
-export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
-consumer() { # source folder, build folder
-    quiet cmake -S "$1" -B "$2" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+consumer() { # prefix, source folder, build folder
+    CCACHE_BASEDIR="$work" quiet cmake -S "$2" -B "$3" -G Ninja -DCMAKE_PREFIX_PATH="$1" \
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
         -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DCMAKE_CXX_FLAGS="-Wall -Wextra"
-    found=$(sed -n 's/^Zolt_DIR:PATH=//p' "$2/CMakeCache.txt")
-    if [ "$found" != "$prefix/lib/cmake/Zolt" ]; then
-        echo "$1 found Zolt in $found, not in the installed prefix" >&2
+    found=$(sed -n 's/^Zolt_DIR:PATH=//p' "$3/CMakeCache.txt")
+    if [[ "$found" != "$1"/lib*/cmake/Zolt ]]; then
+        echo "$2 found Zolt in $found, not in the installed prefix $1" >&2
         exit 1
     fi
-    quiet cmake --build "$2" -j2
+    CCACHE_BASEDIR="$work" quiet cmake --build "$3" -j2
 }
 
-cp -r tests/packaging "$work/headers-source"
-consumer "$work/headers-source" "$work/headers"
-echo "test-install: every installed header compiles on its own"
+for kind in static shared; do
+    build=build
+    [ "$kind" = shared ] && build=build-shared
+    prefix=$work/$kind
+    quiet cmake --install "$build" --prefix "$prefix" --component dev
+    status=0
+    leaks=$(grep -rlF "$root" "$prefix/include" \
+        $(find "$prefix" -type d \( -name cmake -o -name pkgconfig \))) || status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "The installed package names the source or build tree ($root):" >&2
+        echo "$leaks" >&2
+        exit 1
+    fi
 
-cp -r examples/host "$work/host-source"
-consumer "$work/host-source" "$work/host"
-QT_QPA_PLATFORM=offscreen "$work/host/zolt-host-example" --selftest
-echo "test-install: the host example built against $prefix alone and ran"
+    cp -r tests/packaging "$work/packaging-source"
+    consumer "$prefix" "$work/packaging-source" "$work/packaging-$kind"
+    rm -rf "$work/packaging-source"
+    echo "test-install ($kind): every installed header compiles on its own, and a host's" \
+        "shared library links"
+
+    cp -r examples/host "$work/host-source"
+    consumer "$prefix" "$work/host-source" "$work/host-$kind"
+    rm -rf "$work/host-source"
+    # The shared libraries load from the prefix, as from the system's folder once installed.
+    libdir=$(dirname "$(find "$prefix" -name 'libzolt_platform.*' | head -1)")
+    LD_LIBRARY_PATH=$libdir QT_QPA_PLATFORM=offscreen \
+        "$work/host-$kind/zolt-host-example" --selftest examples/Bahnhof.dat
+    echo "test-install ($kind): the host example built against $prefix alone and ran"
+done
+
+# A host built without CMake: the flags and libraries pkg-config gives for the static prefix.
+pc=$(find "$work/static" -name zolt.pc)
+given=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs zolt)
+read -ra flags <<<"$given"
+cat >"$work/pkg-config-host.cpp" <<'HOST'
+#include "layout/LoadLayout.h"
+#include "layout/zoltAllg.h"
+#include "panel/qt/PanelWidget.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    zolt::PanelWidget panel;
+    panel.HostWindow().SetTables(zolt::LoadLayout(argv[1]));
+    return panel.HostWindow().Tables().GleisTab.size() == 6 ? 0 : 1;
+}
+HOST
+quiet c++ -std=c++20 -fPIC -o "$work/pkg-config-host" "$work/pkg-config-host.cpp" "${flags[@]}"
+QT_QPA_PLATFORM=offscreen "$work/pkg-config-host" examples/Bahnhof.dat
+echo "test-install: pkg-config --cflags --libs zolt builds a host against the static prefix"

@@ -2,9 +2,11 @@
 // the library would be: a panel with controls of every family, the command line they write
 // their commands into, "Verarbeiten" and "Abbrechen", and the status line.
 //
-//   zolt-host-example             opens the window
-//   zolt-host-example --selftest  opens it, picks a menu command, enters a route, processes
-//                                 both and exits 0 when the window showed each step
+//   zolt-host-example [LAYOUT]             opens the window on the layout file (of either
+//                                          version; by default examples/Bahnhof.dat)
+//   zolt-host-example --selftest [LAYOUT]  opens it, picks a menu command, enters a route,
+//                                          processes both and exits 0 when the window
+//                                          showed each step
 #include "elements/BahnUG.h"
 #include "elements/ElementArrays.h"
 #include "elements/Gleis.h"
@@ -13,6 +15,7 @@
 #include "elements/Sonst.h"
 #include "elements/Strecke.h"
 #include "elements/Weichen.h"
+#include "layout/LoadLayout.h"
 #include "layout/zoltAllg.h"
 #include "panel/CommandEntry.h"
 #include "panel/qt/PanelWidget.h"
@@ -27,6 +30,7 @@
 #include <QWidget>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,12 +42,11 @@ void Place(vcl::TGraphicControl& control, int left, int top, int width, int heig
     control.Height = height;
 }
 
-// The controls of the panel, one or two of each family, kept in the host's arrays by class.
-void BuildPanel(zolt::PanelWidget& panel) {
+// The controls of the panel, one or two of each family, kept in the host's arrays by class,
+// and the tables of the layout, which their status lines read.
+void BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
     panel.SetPanelSize(560, 260);
-    // The records the status lines of a track and a level crossing read.
-    panel.HostWindow().MutableTables().GleisTab.resize(1);
-    panel.HostWindow().MutableTables().BahnUGTab.resize(1);
+    panel.HostWindow().SetTables(zolt::LoadLayout(layout));
     zolt::TElementArrays& arrays = zolt::ElementArrays;
 
     auto& track = panel.Add<zolt::TGleis>();
@@ -104,9 +107,9 @@ void BuildPanel(zolt::PanelWidget& panel) {
 // status line, all showing the host's items.
 class HostWindow : public QWidget {
 public:
-    HostWindow() : entry_(panel_->ShownPanel()) {
+    explicit HostWindow(const std::string& layoutFile) : entry_(panel_->ShownPanel()) {
         setWindowTitle("Stellwerk – Beispiel");
-        BuildPanel(*panel_);
+        BuildPanel(*panel_, layoutFile);
         auto* scroll = new QScrollArea;
         scroll->setWidget(panel_);
         scroll->setWidgetResizable(false);
@@ -171,6 +174,8 @@ bool Expect(bool ok, const char* what) {
 // What a user does first with the window, checked on what it shows.
 int SelfTest(HostWindow& window) {
     bool ok = true;
+    ok &= Expect(!window.Panel().HostWindow().Tables().GleisTab.empty(),
+                 "the layout's tracks are loaded");
     const QImage picture = window.Panel().grab().toImage();
     int lit = 0;
     for (int y = 0; y < picture.height(); ++y) {
@@ -209,11 +214,21 @@ int SelfTest(HostWindow& window) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    HostWindow window;
-    window.show();
-    if (argc > 1 && std::strcmp(argv[1], "--selftest") == 0) {
+    const bool selfTest = argc > 1 && std::strcmp(argv[1], "--selftest") == 0;
+    const int layoutArgument = selfTest ? 2 : 1;
+    const std::string layout = argc > layoutArgument ? argv[layoutArgument] : ZOLT_EXAMPLE_LAYOUT;
+    std::unique_ptr<HostWindow> window;
+    try {
+        window = std::make_unique<HostWindow>(layout);
+    } catch (const zolt::LayoutError& e) {
+        // The reason, in German, as the converter gives it.
+        std::cerr << layout << ": " << e.what() << "\n";
+        return 1;
+    }
+    window->show();
+    if (selfTest) {
         QApplication::processEvents();
-        return SelfTest(window);
+        return SelfTest(*window);
     }
     return QApplication::exec();
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#pragma GCC visibility push(default)
+
 class QAction;
 
 namespace zolt {
@@ -149,3 +151,5 @@ private:
 };
 
 } // namespace zolt
+
+#pragma GCC visibility pop

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class QImage;
 class QPainter;
 
@@ -116,3 +118,5 @@ void PaintControls(QImage& image, std::span<TGraphicControl* const> controls,
                    TextDrawing textDrawing = TextDrawing::Cached);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // Texts are UTF-8 on the platform's side and QStrings on Qt's.
@@ -21,3 +23,5 @@ QRgb ToRgb(TColor color);
 QString MapFontFamily(const std::string& name);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

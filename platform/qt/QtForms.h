@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class QLabel;
 class QPushButton;
 
@@ -42,3 +44,5 @@ private:
 };
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class QCoreApplication;
 
 namespace vcl {
@@ -30,3 +32,5 @@ void QuietenQtStartup();
 bool LoadGermanQtTexts(QCoreApplication& application);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

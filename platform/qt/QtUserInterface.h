@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#pragma GCC visibility push(default)
+
 class QMenu;
 class QWidget;
 
@@ -49,3 +51,5 @@ int InputBoxWidth(const std::string& caption, const QWidget& box);
 QStringList NameFiltersFromFilter(const std::string& filter);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

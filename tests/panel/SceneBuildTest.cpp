@@ -14,7 +14,7 @@ TEST(SceneBuildTest, FieldsNotGivenKeepTheConstructorDefaults) {
     const auto panel = BuildPanel(scene, StandardElements());
     ASSERT_EQ(panel->Elements().size(), 2u);
     const Json gleis = Panel::ElementState(panel->Elements()[0]);
-    EXPECT_EQ(gleis["ShapeCode"], 3);
+    EXPECT_EQ(gleis["ShapeCode"], "EndMarkNamed");
     EXPECT_EQ(gleis["Left"], 10);
     EXPECT_EQ(gleis["Width"], 80);
     EXPECT_EQ(gleis["AreaPrefix"], "10");

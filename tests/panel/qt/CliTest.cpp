@@ -130,7 +130,7 @@ TEST_F(CliTest, ScriptPrintsHostElementsAndEvents) {
         "StatusTextState": 0, "ShuntMode": 3, "ShuntRouteEntry": 0, "SignalKind8Enabled": 0,
         "LineElFlagA": 0, "LineElFlagB": 0, "ViewTable": 2, "FormLeft": 0, "FormTop": 0})"));
     EXPECT_EQ(state["elements"], Json::parse(R"([{"class": "TStreckeB", "Left": 50, "Top": 41,
-        "Width": 18, "Height": 16, "SpareValueA": 0, "SpareValueB": 0, "LineState": 0,
+        "Width": 18, "Height": 16, "SpareValueA": 0, "SpareValueB": 0, "LineState": "YellowRight",
         "Mirrored": false, "menus": {}}])"));
     EXPECT_EQ(state["events"], Json::array());
 }

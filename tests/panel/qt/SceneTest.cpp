@@ -41,11 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"StringForInteger",
                  R"({"elements": [{"class": "TGleis"}, {"class": "TGleis"},
                                   {"class": "TGleis", "ShapeCode": "3"}]})",
-                 "elements[2].ShapeCode: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
+                 "elements[2].ShapeCode: erwartet eine ganze Zahl von -2147483648 bis 2147483647 "
+                 "oder einer der Namen Straight, StraightNamed, EndMark, EndMarkNamed, "
+                 "LevelChange, LevelChangeNamed, TurnsVerticalRight, TurnsVerticalLeftNamed, "
+                 "WhiteStraight"},
         BadScene{"IntegerTooLarge", R"({"elements": [{"class": "TGleis", "Left": 2147483648}]})",
                  "elements[0].Left: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
         BadScene{"FractionForInteger", R"({"elements": [{"class": "TStrecke", "LineState": 1.5}]})",
-                 "elements[0].LineState: erwartet eine ganze Zahl von -2147483648 bis 2147483647"},
+                 "elements[0].LineState: erwartet eine ganze Zahl von -2147483648 bis 2147483647 "
+                 "oder einer der Namen YellowRight, YellowLeft, RedRight, RedLeft"},
         BadScene{"IntegerForBoolean", R"({"elements": [{"class": "TStrecke", "Mirrored": 1}]})",
                  "elements[0].Mirrored: erwartet true oder false"},
         BadScene{"IntegerForString",
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"SetWrongType", R"({"elements": [{"class": "TGleis"}],
                                      "actions": [{"set": [0, {"StateBits": true}]}]})",
                  "actions[0].set[1].StateBits: erwartet eine ganze Zahl von -2147483648 bis "
-                 "2147483647"}),
+                 "2147483647 oder einer der Namen Yellow, Red, Green, Blue, White"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PanelCliTest, InvalidJsonNamesTheFile) {
