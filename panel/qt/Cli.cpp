@@ -80,7 +80,8 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
         return PictureOf(RenderPanel(panel, ops));
     };
     platform.EncodePng = &EncodePng;
-    platform.Show = [&](Panel& panel, const std::string& scenePath, std::ostream& errors) {
+    platform.Show = [&](Panel& panel, const std::string& scenePath, const ShowRequest& request,
+                        std::ostream& errors) {
         if (!QCoreApplication::instance() && !HasDisplay()) {
             errors << "zolt-panel: show braucht eine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY "
                       "ist gesetzt)\n";
@@ -91,7 +92,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
             errors << "zolt-panel: show braucht eine Anwendung mit Fenstern (QApplication)\n";
             return ExitStatus::Failure;
         }
-        return ShowPanel(panel, scenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+        return ShowPanel(panel, scenePath, request) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
     };
     return RunPanelCommandLine(args, platform, out, err);
 }

@@ -71,8 +71,9 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     zolt::PanelPlatform platform;
     platform.Paint = &Paint;
-    platform.Show = [](zolt::Panel& panel, const std::string& scenePath, std::ostream& err) {
-        return zolt::ShowPanel(panel, scenePath, err);
+    platform.Show = [](zolt::Panel& panel, const std::string& scenePath,
+                       const zolt::ShowRequest& request, std::ostream& err) {
+        return zolt::ShowPanel(panel, scenePath, request, err);
     };
     return zolt::RunPanelCommandLine(vcl::ProgramArguments(), platform, std::cout, std::cerr);
 }
