@@ -22,7 +22,13 @@ public:
     HostValue() = default;
     HostValue(T value) : value_(std::move(value)) {} // NOLINT: reads as the value it holds
     HostValue(const HostValue&) = delete;
-    HostValue& operator=(const HostValue& other) { return *this = other.value_; }
+    // Chained assignments (a = b = false) pass the value on.
+    HostValue& operator=(const HostValue& other) {
+        if (this != &other) {
+            *this = other.value_;
+        }
+        return *this;
+    }
 
     operator const T&() const { return value_; } // NOLINT: reads as the value it holds
     const T& Value() const { return value_; }

@@ -36,7 +36,10 @@ public:
 
     // The item picked is noted on its way to its handler, as its caption path.
     void PresentPopup(vcl::TPopupMenu& menu, vcl::TPoint screen) override {
-        const auto [index, name] = session_.MenuOf(menu);
+        // Plain names, as lambdas below capture them.
+        const std::pair<int, std::string> found = session_.MenuOf(menu);
+        const int index = found.first;
+        const std::string name = found.second;
         if (!session_.recording_ || index < 0) {
             Target().PresentPopup(menu, screen);
             return;

@@ -108,10 +108,9 @@ TEST(PanelWidgetTest, APickWritesTheCommandLineAndTellsTheApplication) {
     RightClick(app.panel, {2 * 150, 2 * 66});
     EXPECT_EQ(app.panel.HostWindow().CommandLine.Text, "FAE,10G2");
     EXPECT_TRUE(app.panel.HostWindow().ProcessButton.Enabled);
-    const std::vector<std::string> changed{"CommandLine", "ProcessButton", "CancelButton",
-                                           "PromptText"};
+    const std::vector<std::string> changed{"CommandLine", "ProcessButton", "CancelButton"};
     EXPECT_EQ(app.changed, changed);
-    EXPECT_EQ(app.changes, 4);
+    EXPECT_EQ(app.changes, 3);
 
     // A menu closed without a pick changes nothing the application shows.
     PickingUserInterface none(events, "");

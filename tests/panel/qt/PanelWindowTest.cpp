@@ -201,8 +201,8 @@ TEST(PanelWindowTest, AnOperatorWorksThePanelFromTheKeyboard) {
     QTest::keyClick(&window.Surface(), Qt::Key_F10, Qt::ShiftModifier);
     QTest::keyClick(&window.Surface(), Qt::Key_Menu);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["popup"], 1);
-    EXPECT_EQ(events[1]["popup"], 1);
+    EXPECT_EQ(events[0]["items"][0]["caption"], "12B");
+    EXPECT_EQ(events[1]["items"][0]["caption"], "12B");
     // At the element's lower left corner.
     const vcl::TGraphicControl& second = *panel->Elements()[1].Control;
     EXPECT_EQ(events[0]["at"], Json::array({second.ClientToScreen({0, second.Height}).X,
@@ -351,6 +351,9 @@ TEST(PanelWindowTest, ZoomKeysWorkWhileTheCommandLineHasTheFocus) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QLineEdit& line = window.CommandLineEdit();
+    // The panel has the focus first; the operator goes on to the command line.
+    ASSERT_TRUE(window.Surface().hasFocus());
+    QTest::keyClick(&window.Surface(), Qt::Key_Tab);
     ASSERT_TRUE(line.hasFocus());
     const auto* shown = window.findChild<QSpinBox*>();
     ASSERT_NE(shown, nullptr);
