@@ -55,12 +55,6 @@ std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
     return quotient;
 }
 
-std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
-    assert(den > 0 && "FloorDiv needs a positive divisor");
-    const std::int64_t quotient = num / den;
-    return (num % den != 0 && num < 0) ? quotient - 1 : quotient;
-}
-
 vcl::TPoint Pt(vcl::Integer x, vcl::Integer y) {
     return {x.Value(), y.Value()};
 }

@@ -38,8 +38,7 @@ std::string IdentityText(const std::string& areaPrefix, const std::string& kindL
 // Integer nearest to num / den (den > 0); ties go to the even neighbour, as the platform's
 // Round does.
 std::int64_t RoundDiv(std::int64_t num, std::int64_t den);
-// The largest integer not above num / den (den > 0).
-std::int64_t FloorDiv(std::int64_t num, std::int64_t den);
+using vcl::FloorDiv;
 
 // Every drawing formula computes in vcl::Integer, the platform's wrapping 32-bit arithmetic,
 // from the fields to these calls, so any value the host writes draws where the platform's

@@ -53,9 +53,9 @@ void PrepareNumberText(vcl::TCanvas& canvas, std::int32_t numberColor) {
     canvas.Font.Color = LabelColor(numberColor);
 }
 
-// Cancelling the box gives the empty default.
-std::string AskTrainNumber() {
-    return vcl::InputBox("Zugnummer eingeben", "", "");
+// Cancelling the box gives the empty default; the box opens where the control is shown.
+std::string AskTrainNumber(const vcl::TGraphicControl& control) {
+    return vcl::InputBox(vcl::InterfaceOf(control), "Zugnummer eingeben", "", "");
 }
 
 bool UsesWhiteBar(std::int32_t figureMode) {
@@ -87,7 +87,7 @@ void THauptgleis::EINClick() {
     if (StateBits != 1) {
         return;
     }
-    const std::string number = AskTrainNumber();
+    const std::string number = AskTrainNumber(*this);
     if (!number.empty()) {
         AppendCommandText("ZN " + number + "," + Identity() + " ZNS", Prompt::Keep);
     }
@@ -184,7 +184,7 @@ std::string THauptgleisB::Identity() const {
 }
 
 void THauptgleisB::EINClick() {
-    const std::string number = AskTrainNumber();
+    const std::string number = AskTrainNumber(*this);
     if (!number.empty()) {
         AppendCommandText("ZN " + number + "," + Identity() + " ZNS", Prompt::Keep);
     }

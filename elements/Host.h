@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #pragma GCC visibility push(default)
 
@@ -10,28 +14,93 @@ namespace zolt {
 
 struct TzoltAllg;
 
+class Host;
+
+// A host item's value. It reads as the value; an assignment that changes it is reported to
+// its host (Host::OnItemChanged) with the item's name, whoever wrote it: a control, the
+// command line's behaviour, a window or the application itself.
+template <class T> class HostValue {
+public:
+    HostValue() = default;
+    HostValue(T value) : value_(std::move(value)) {} // NOLINT: reads as the value it holds
+    HostValue(const HostValue&) = delete;
+    // Chained assignments (a = b = false) pass the value on.
+    HostValue& operator=(const HostValue& other) {
+        if (this != &other) {
+            *this = other.value_;
+        }
+        return *this;
+    }
+
+    operator const T&() const { return value_; } // NOLINT: reads as the value it holds
+    const T& Value() const { return value_; }
+
+    HostValue& operator=(T value) {
+        if (value != value_) {
+            value_ = std::move(value);
+            Changed();
+        }
+        return *this;
+    }
+
+    // The text items' own ways of writing.
+    HostValue& operator+=(std::string_view more) requires std::is_same_v<T, std::string> {
+        if (!more.empty()) {
+            value_ += more;
+            Changed();
+        }
+        return *this;
+    }
+    void clear() requires std::is_same_v<T, std::string> { *this = std::string(); }
+    bool empty() const requires std::is_same_v<T, std::string> { return value_.empty(); }
+    friend std::string operator+(const HostValue& value,
+                                 std::string_view more) requires std::is_same_v<T, std::string> {
+        return value.value_ + std::string(more);
+    }
+    friend std::string operator+(std::string_view before,
+                                 const HostValue& value) requires std::is_same_v<T, std::string> {
+        return std::string(before) + value.value_;
+    }
+    friend bool operator==(const HostValue& value,
+                           std::string_view text) requires std::is_same_v<T, std::string> {
+        return value.value_ == text;
+    }
+    friend std::ostream&
+    operator<<(std::ostream& out, const HostValue& value) requires std::is_same_v<T, std::string> {
+        return out << value.value_;
+    }
+
+private:
+    friend class Host;
+    void Changed() const;
+
+    T value_{};
+    const Host* host_ = nullptr;
+    std::string_view name_;
+};
+
 // A text control of the host window (command line, prompt, status line).
 struct HostText {
-    std::string Text;
+    HostValue<std::string> Text;
 };
 
 struct HostButton {
-    bool Enabled = false;
+    HostValue<bool> Enabled = false;
 };
 
 struct HostCheckBox {
-    bool Checked = false;
+    HostValue<bool> Checked = false;
 };
 
 // The host's global mode values. They all start at 0.
 struct HostGlobals {
-    std::int16_t RouteEntryStage = 0;
-    std::int16_t StatusTextState = 0;
-    std::uint8_t ShuntMode = 0;
-    std::uint8_t ShuntRouteEntry = 0;
-    std::uint8_t SignalKind8Enabled = 0;
-    std::uint8_t LineElFlagA = 0;
-    std::uint8_t LineElFlagB = 0;
+    HostValue<std::int16_t> RouteEntryStage = 0;
+    HostValue<std::int16_t> StatusTextState = 0;
+    HostValue<std::uint8_t> ShuntMode = 0;
+    HostValue<std::uint8_t> ShuntRouteEntry = 0;
+    HostValue<std::uint8_t> SignalKind8Enabled = 0;
+    HostValue<std::uint8_t> LineElFlagA = 0;
+    HostValue<std::uint8_t> LineElFlagB = 0;
 };
 
 // The host's table of view objects. The controls never look into a view; they only ask the
@@ -53,7 +122,15 @@ struct HostViewTable {
 // ForEachHostItem below lists every item by name.
 class Host {
 public:
+    Host();
     virtual ~Host() = default;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Called with the item's name (as ForEachHostItem names it) after any of the texts,
+    // buttons, check boxes or mode values changed; the view table, FormLeft and FormTop are
+    // the host's own business and not reported.
+    std::function<void(std::string_view name)> OnItemChanged;
 
     HostText CommandLine;
     HostButton ProcessButton;
@@ -78,10 +155,25 @@ public:
     // The layout tables the status lines read: the process-wide data module unless the
     // host holds another.
     virtual const TzoltAllg& Tables() const = 0;
+
+private:
+    template <class T> friend class HostValue;
+    void ItemChanged(std::string_view name) const {
+        if (OnItemChanged) {
+            OnItemChanged(name);
+        }
+    }
 };
 
+template <class T> void HostValue<T>::Changed() const {
+    if (host_ != nullptr) {
+        host_->ItemChanged(name_);
+    }
+}
+
 // Calls visit(name, item) for every host item, in this order, with the item itself
-// (HostText, HostButton, HostCheckBox, HostViewTable or an integer). Scenes, state dumps
+// (HostText, HostButton, HostCheckBox, HostViewTable, a HostValue of an integer or an
+// integer). Scenes, state dumps
 // and the panel window's check boxes all go through here, so a new item is added to Host
 // and to this list and nowhere else.
 template <class AnyHost, class Visitor> void ForEachHostItem(AnyHost& host, Visitor&& visit) {

@@ -16,7 +16,7 @@ std::string CommandEntry::Process() {
     if (!host.ProcessButton.Enabled) {
         return {};
     }
-    std::string command = std::move(host.CommandLine.Text);
+    std::string command = host.CommandLine.Text;
     EndEntry();
     return command;
 }
@@ -33,12 +33,13 @@ void CommandEntry::EndEntry() {
     host.PromptText.Text.clear();
     host.Globals.RouteEntryStage = 0;
     host.Globals.ShuntRouteEntry = 0;
-    panel_.ClearSelections();
+    const std::vector<vcl::TGraphicControl*> deselected = panel_.ClearSelections();
     host.ProcessButton.Enabled = false;
     host.CancelButton.Enabled = false;
-    // The signals paint the route entry's colors and frames from these globals.
-    for (const PanelElement& element : panel_.Elements()) {
-        element.Control->Repaint();
+    // The route entry's colors and frames are drawn on selected signals only, so the others
+    // look as before.
+    for (vcl::TGraphicControl* control : deselected) {
+        control->Repaint();
     }
 }
 

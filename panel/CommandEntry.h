@@ -14,8 +14,7 @@ namespace zolt {
 // the command (an operating application would run it; the panel tool only logs it),
 // "Abbrechen" drops it; both then end whatever was being entered: the command line and the
 // prompt are cleared, a route entry ends (stage and shunting flag 0), every selection is
-// cleared, both buttons are disabled and every control is repainted. The window shows the
-// host's items afterwards.
+// cleared, both buttons are disabled and the controls that were selected are repainted.
 class CommandEntry {
 public:
     explicit CommandEntry(Panel& panel) : panel_(panel) {}

@@ -35,12 +35,20 @@ void RequireObject(const Json& value, const std::string& where) {
     }
 }
 
+// An observed host value is read as its value and set once, so a scene's item is one change.
+template <class V>
+void ReadInto(HostValue<V>& target, const Json& value, const std::string& where) {
+    V read{};
+    ReadInto(read, value, where);
+    target = std::move(read);
+}
+
 // Host items as scenes give them and state dumps show them.
 void ReadHostItem(HostText& text, const Json& value, const std::string& where) {
     ReadInto(text.Text, value, where);
 }
 Json HostItemJson(const HostText& text) {
-    return text.Text;
+    return text.Text.Value();
 }
 
 void ReadHostItem(HostButton& button, const Json& value, const std::string& where) {
@@ -56,14 +64,14 @@ void ReadHostItem(HostButton& button, const Json& value, const std::string& wher
     ReadInto(button.Enabled, value, where);
 }
 Json HostItemJson(const HostButton& button) {
-    return Json{{"Enabled", button.Enabled}};
+    return Json{{"Enabled", button.Enabled.Value()}};
 }
 
 void ReadHostItem(HostCheckBox& box, const Json& value, const std::string& where) {
     ReadInto(box.Checked, value, where);
 }
 Json HostItemJson(const HostCheckBox& box) {
-    return box.Checked;
+    return box.Checked.Value();
 }
 
 void ReadHostItem(HostViewTable& table, const Json& value, const std::string& where) {
@@ -71,6 +79,16 @@ void ReadHostItem(HostViewTable& table, const Json& value, const std::string& wh
 }
 Json HostItemJson(const HostViewTable& table) {
     return table.Size;
+}
+
+template <class V>
+void ReadHostItem(HostValue<V>& number, const Json& value, const std::string& where) {
+    static_assert(std::is_integral_v<V>, "the mode values are integers");
+    ReadInto(number, value, where);
+}
+template <class V> Json HostItemJson(const HostValue<V>& number) {
+    static_assert(std::is_integral_v<V>, "the mode values are integers");
+    return number.Value();
 }
 
 template <class V> void ReadHostItem(V& number, const Json& value, const std::string& where) {
@@ -317,12 +335,17 @@ int Panel::ElementAt(vcl::TPoint point) const {
     return -1;
 }
 
-void Panel::ClearSelections() {
+std::vector<vcl::TGraphicControl*> Panel::ClearSelections() {
+    std::vector<vcl::TGraphicControl*> cleared;
     for (const PanelElement& element : elements_) {
         if (const FieldDescription* selected = element.Class->FindField("Selected")) {
+            if (selected->Get(*element.Control) == FieldValue(true)) {
+                cleared.push_back(element.Control);
+            }
             selected->Set(*element.Control, false);
         }
     }
+    return cleared;
 }
 
 std::vector<std::size_t> PaintPass(const Panel& panel, const ElementPainter& paint) {
@@ -355,6 +378,40 @@ void PaintPanel(const Panel& panel, const std::function<void()>& beginPass,
             return;
         }
     }
+}
+
+namespace {
+
+vcl::TRect Union(const vcl::TRect& a, const vcl::TRect& b) {
+    if (a == vcl::TRect{}) {
+        return b;
+    }
+    if (b == vcl::TRect{}) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+} // namespace
+
+vcl::TRect PaintArea(const Panel& panel, const vcl::TRect& area, const AreaPainter& paint) {
+    const vcl::TRect device{0, 0, panel.Size.cx, panel.Size.cy};
+    std::vector<vcl::TRect> before(panel.Elements().size());
+    const std::vector<std::size_t> resized =
+        PaintPass(panel, [&](std::size_t i, const PanelElement& element) {
+            before[i] = vcl::BoundsOnDevice(*element.Control, device);
+            const vcl::TRect clip = vcl::BoundsOnDevice(*element.Control, area);
+            if (clip != vcl::TRect{}) {
+                paint(element, clip);
+            }
+        });
+    vcl::TRect again;
+    for (const std::size_t i : resized) {
+        again = Union(again,
+                      Union(before[i], vcl::BoundsOnDevice(*panel.Elements()[i].Control, device)));
+    }
+    return again;
 }
 
 Scene LoadScene(const std::string& path, vcl::FileServices& files) {

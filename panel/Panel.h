@@ -106,8 +106,9 @@ public:
     static Json ElementState(const PanelElement& element);
     // The topmost element whose box holds the panel point, or -1.
     int ElementAt(vcl::TPoint point) const;
-    // Clears the `Selected` field of every element whose class has one.
-    void ClearSelections();
+    // Clears the `Selected` field of every element whose class has one; returns the controls
+    // that were selected.
+    std::vector<vcl::TGraphicControl*> ClearSelections();
 
 private:
     PanelHost host_;
@@ -134,6 +135,13 @@ std::vector<std::size_t> PaintPass(const Panel& panel, const ElementPainter& pai
 // `beginPass` clears the surface before each. A backend supplies only these two.
 void PaintPanel(const Panel& panel, const std::function<void()>& beginPass,
                 const ElementPainter& paint);
+
+// A paint of part of a panel: the elements whose bounds meet `area` (panel pixels) in scene
+// order through `paint`, each with its bounds within the area as `clip`. Returns the panel
+// pixels of the controls that sized themselves while painting (their old and new bounds),
+// to be painted again; empty ({}) when none did.
+using AreaPainter = std::function<void(const PanelElement& element, const vcl::TRect& clip)>;
+vcl::TRect PaintArea(const Panel& panel, const vcl::TRect& area, const AreaPainter& paint);
 
 // The tree of a menu's visible and hidden items.
 Json MenuTree(const vcl::TMenuItem& parent);

@@ -1,5 +1,6 @@
 #include "PanelCommandLine.h"
 
+#include "PanelSession.h"
 #include "Scene.h"
 #include "Script.h"
 #include "platform/Files.h"
@@ -94,16 +95,14 @@ struct PanelOptions {
     const PictureFormat* Format = nullptr;
     int Scale = 1;
     std::optional<std::string> OpsPath;
+    std::optional<std::string> RecordPath;
 };
-
-constexpr int kMaxScale = 4;
 
 int ParseScale(const std::string& text) {
     int scale = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    if (error != std::errc() || end != text.data() + text.size() || scale < 1 ||
-        scale > kMaxScale) {
-        throw UsageError("--scale braucht eine ganze Zahl von 1 bis " + std::to_string(kMaxScale) +
+    if (error != std::errc() || end != text.data() + text.size() || scale < 1 || scale > kMaxZoom) {
+        throw UsageError("--scale braucht eine ganze Zahl von 1 bis " + std::to_string(kMaxZoom) +
                          ", nicht \"" + text + "\"");
     }
     return scale;
@@ -133,6 +132,10 @@ const PanelOption kOptions[] = {
      "schreibt auch jeden Zeichenbefehl (Linie, Rechteck, Text ...), ein JSON-Objekt je Zeile, "
      "in den Koordinaten des Elements; \"-\" schreibt auf die Standardausgabe",
      [](PanelOptions& options, const std::string& value) { options.OpsPath = value; }},
+    {"--record", "SITZUNG.json", "show", false,
+     "schreibt beim Schließen des Fensters die Szene mit allem, was bedient wurde, als "
+     "\"actions\"; zolt-panel script spielt sie nach",
+     [](PanelOptions& options, const std::string& value) { options.RecordPath = value; }},
 };
 
 bool Takes(std::string_view command, const PanelOption& option) {
@@ -367,8 +370,8 @@ ExitStatus Render(const PanelCall& call) {
         return status;
     }
     if (options.OpsPath) {
-        status = vcl::Worse(status,
-                           WriteOps(ops, *options.OpsPath, call.Out, call.Platform, call.Err));
+        status =
+            vcl::Worse(status, WriteOps(ops, *options.OpsPath, call.Out, call.Platform, call.Err));
     }
     return status;
 }
@@ -387,7 +390,22 @@ ExitStatus Script(const PanelCall& call) {
 }
 
 ExitStatus Show(const PanelCall& call) {
-    return call.Platform.Show(call.Built, call.Options.ScenePath, call.Err);
+    const std::optional<std::string>& record = call.Options.RecordPath;
+    Json actions = Json::array();
+    ShowRequest request;
+    if (record) {
+        request.Opened = [](PanelSession& session) { session.StartRecording(); };
+        request.Closing = [&](PanelSession& session) { actions = session.Recorded(); };
+    }
+    const ExitStatus shown =
+        call.Platform.Show(call.Built, call.Options.ScenePath, request, call.Err);
+    if (!record || shown != ExitStatus::Ok) {
+        return shown;
+    }
+    // The scene as it was read, with what the operator did as its actions.
+    Json session = call.SceneFile.Document;
+    session["actions"] = std::move(actions);
+    return WriteOutput(*record, session.dump(2) + "\n", call.Platform, call.Err);
 }
 
 // The commands the platform offers: their dispatch, help and error texts all come from here.

@@ -2,6 +2,7 @@
 
 #include "Ops.h"
 #include "Panel.h"
+#include "PanelSession.h"
 #include "Picture.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
@@ -13,6 +14,14 @@
 #include <vector>
 
 namespace zolt {
+
+// What the command line asks of a panel window besides showing the panel: to be told of the
+// window's session once it is open, and again as the window closes, while the session still
+// holds what happened (each may be empty).
+struct ShowRequest {
+    std::function<void(PanelSession& session)> Opened;
+    std::function<void(PanelSession& session)> Closing;
+};
 
 // What a platform brings to zolt-panel; the commands, their options, help and messages, the
 // scene, the script and the files written are the core's. A part left empty is missing on the
@@ -27,7 +36,8 @@ struct PanelPlatform {
     std::function<std::optional<std::string>(const Picture& picture)> EncodePng;
     // Opens the panel in a window and returns when it is closed; `scenePath` names the scene
     // in the title. Empty: the platform has no panel window.
-    std::function<vcl::ExitStatus(Panel& panel, const std::string& scenePath, std::ostream& err)>
+    std::function<vcl::ExitStatus(Panel& panel, const std::string& scenePath,
+                                  const ShowRequest& request, std::ostream& err)>
         Show;
     // Whether standard output is a terminal, where render writes no picture.
     bool OutputIsTerminal = false;

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include "CommandEntry.h"
 #include "Scene.h"
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
@@ -330,6 +331,16 @@ private:
         ApplyHostItems(panel_.HostWindow(), arg, at);
     }
 
+    void TypeAction(const Json& arg, const std::string& at) { entry_.Typed(Text(arg, at)); }
+
+    void ProcessAction(const Json&, const std::string&) {
+        Guarded([&] { entry_.Process(); });
+    }
+
+    void CancelAction(const Json&, const std::string&) {
+        Guarded([&] { entry_.Cancel(); });
+    }
+
     // The item under `parent` a user picks by its caption, or null. Where several have the
     // caption (a signal's two "Andere"), the user sees and picks the visible one; when that
     // does not decide, the path is ambiguous and the scene must be mended.
@@ -415,6 +426,7 @@ private:
 
     const Scene& scene_;
     Panel& panel_;
+    CommandEntry entry_{panel_};
     OpsLog* ops_;
     // The first paint or the action being performed, for errors of the paints it brings.
     std::string where_;
@@ -445,6 +457,9 @@ const ScriptRun::Action ScriptRun::kActions[] = {
      &ScriptRun::SetAction},
     {"host", R"({"host": {...}})", "setzt Einträge des Hauptfensters, wie \"host\" der Szene",
      &ScriptRun::HostAction},
+    {"type", R"({"type": "Text"})", "tippt den Text in die Befehlszeile", &ScriptRun::TypeAction},
+    {"process", R"({"process": null})", "drückt \"Verarbeiten\"", &ScriptRun::ProcessAction},
+    {"cancel", R"({"cancel": null})", "drückt \"Abbrechen\"", &ScriptRun::CancelAction},
 };
 
 void ScriptRun::Perform(const Json& action, const std::string& where) {

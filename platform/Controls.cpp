@@ -87,7 +87,22 @@ void TPopupMenu::DoPopup() {
 
 void TPopupMenu::Popup(std::int32_t screenX, std::int32_t screenY) {
     DoPopup();
+    // A control's menu opens where the control is shown.
+    for (const TComponent* owner = Owner(); owner != nullptr; owner = owner->Owner()) {
+        if (const auto* control = dynamic_cast<const TGraphicControl*>(owner)) {
+            InterfaceOf(*control).PresentPopup(*this, TPoint{screenX, screenY});
+            return;
+        }
+    }
     UI().PresentPopup(*this, TPoint{screenX, screenY});
+}
+
+UserInterface& TControlParent::Interface() {
+    return UI();
+}
+
+UserInterface& InterfaceOf(const TGraphicControl& control) {
+    return control.Parent != nullptr ? control.Parent->Interface() : UI();
 }
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}

@@ -85,14 +85,23 @@ private:
 
 class TGraphicControl;
 
-// Whoever hosts graphic controls on its surface: answers "repaint at once" and maps
-// client points to the screen.
+class UserInterface;
+
+// Whoever hosts graphic controls on its surface: answers "repaint at once", maps client
+// points to the screen and shows the controls' menus and dialogs.
 class TControlParent {
 public:
     virtual ~TControlParent() = default;
     virtual void RepaintControl(TGraphicControl& control) = 0;
     virtual TPoint ClientOrigin() const { return {}; }
+    // The user interface the controls' menus and dialogs open in; by default the one in
+    // force (UI()).
+    virtual UserInterface& Interface();
 };
+
+// The user interface a control's menus and dialogs open in: its parent's, or UI() for a
+// control without a parent.
+UserInterface& InterfaceOf(const TGraphicControl& control);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

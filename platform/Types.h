@@ -79,6 +79,13 @@ constexpr std::int32_t Wrap32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+// The largest integer not above num / den (den > 0), also for negative num: the pixel or block
+// a coordinate falls in.
+constexpr std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
+    const std::int64_t quotient = num / den;
+    return (num % den != 0 && num < 0) ? quotient - 1 : quotient;
+}
+
 // The platform's 32-bit Integer as its arithmetic computes: +, - and * wrap round in two's
 // complement after every operation and / truncates toward zero (div). Host code may write
 // any 32-bit value into a field, so every formula on fields computes in it, from the field

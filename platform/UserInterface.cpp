@@ -47,7 +47,12 @@ ScopedUserInterface::~ScopedUserInterface() {
 
 std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& defaultText) {
-    return UI().InputQuery(caption, prompt, defaultText).value_or(defaultText);
+    return InputBox(UI(), caption, prompt, defaultText);
+}
+
+std::string InputBox(UserInterface& ui, const std::string& caption, const std::string& prompt,
+                     const std::string& defaultText) {
+    return ui.InputQuery(caption, prompt, defaultText).value_or(defaultText);
 }
 
 } // namespace vcl

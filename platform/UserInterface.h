@@ -68,6 +68,9 @@ private:
 // The modal text-input box as the platform's InputBox: the default text when cancelled.
 std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& defaultText);
+// The same box in the user interface `ui`.
+std::string InputBox(UserInterface& ui, const std::string& caption, const std::string& prompt,
+                     const std::string& defaultText);
 
 } // namespace vcl
 

@@ -83,7 +83,8 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
         return PictureOf(RenderPanel(panel, ops));
     };
     platform.EncodePng = &EncodePng;
-    platform.Show = [&](Panel& panel, const std::string& scenePath, std::ostream& errors) {
+    platform.Show = [&](Panel& panel, const std::string& scenePath, const ShowRequest& request,
+                        std::ostream& errors) {
         if (!QCoreApplication::instance() && !HasDisplay()) {
             errors << "zolt-panel: show braucht eine Anzeige (" << vcl::DisplayProblem() << ")\n";
             return ExitStatus::Failure;
@@ -93,7 +94,7 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
             errors << "zolt-panel: show braucht eine Anwendung mit Fenstern (QApplication)\n";
             return ExitStatus::Failure;
         }
-        return ShowPanel(panel, scenePath) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+        return ShowPanel(panel, scenePath, request) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
     };
     platform.OutputIsTerminal = outIsTerminal;
     return RunPanelCommandLine(args, platform, out, err);

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "panel/Panel.h"
-#include "platform/Controls.h"
+#include "panel/PanelSession.h"
+#include "platform/qt/QtUserInterface.h"
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
+class QAbstractScrollArea;
 class QAction;
+class QAccessibleInterface;
 
 namespace zolt {
 
@@ -45,14 +50,22 @@ namespace zolt {
 // place the level crossings open their menus from.
 //
 // Host items: the controls write the host's command line, buttons, prompt, status line and
-// mode values (HostWindow()); the application shows them in its own widgets. After every
-// gesture that changed one, HostItemsChanged() is emitted. When the application changes an
-// item the controls paint from (a "Show..." check box, a mode value), it calls update().
+// mode values (HostWindow()); the application shows them in its own widgets. Every change of
+// one emits HostItemChanged() with the item's name and HostItemsChanged(), whoever made it: a
+// gesture, the command line's behaviour (Session()), a control's handler the application
+// called itself, or the application writing the item. A "Show..." check box repaints the
+// panel by itself; after changing another mode value the controls paint from, the
+// application calls update().
 //
-// Dialogs: popup menus, input boxes and the error box go through vcl::UI(). When no user
-// interface is installed, the widget shows Qt dialogs over its window during its gestures.
-// An error escaping a control's handler or paint is shown in the standard error box; the
-// widget stays usable.
+// Dialogs: popup menus, input boxes and the error box open in the session's user interface:
+// the one installed (vcl::ScopedUserInterface), else Qt dialogs over the widget's window. An
+// error escaping a control's handler or paint is shown in the standard error box; the widget
+// stays usable.
+//
+// Keyboard: the widget takes the focus by Tab and by click. The session's focused element
+// (the first one at the start) shows a white frame just outside its bounds; the arrows move
+// it to the nearest element in their direction, Enter and Space click it, the menu key and
+// Shift+F10 open its menu at it, Escape is "Abbrechen". Tab moves on to the next widget.
 //
 // Zoom: 1x to 4x. Each panel pixel is shown as an N x N block, so the picture is the 1x
 // picture enlarged, never resampled. Ctrl+wheel, Ctrl+plus and Ctrl+minus zoom (the wheel
@@ -61,12 +74,12 @@ namespace zolt {
 // ActualSizeAction(), which work while the widget has the focus; an application may put them
 // in its menus or change their shortcut context. Mouse positions are mapped back to panel
 // pixels, so the controls never see the zoom.
-class PanelWidget : public QWidget, public vcl::TControlParent {
+class PanelWidget : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 4;
+    static constexpr int kMinZoom = zolt::kMinZoom;
+    static constexpr int kMaxZoom = zolt::kMaxZoom;
 
     // A widget with a panel of its own: a host (PanelHost) with empty layout tables, no
     // controls, 640 x 480 pixels. The controls added are freed with the widget.
@@ -82,8 +95,8 @@ public:
     // with its extra constructor arguments), owned by the panel and written to its host, on
     // top of the controls added before. Set its fields, then call its Repaint() or update().
     template <class C, class... Args> C& Add(Args&&... args) {
-        C& control = panel_->Add<C>(std::forward<Args>(args)...);
-        control.Parent = this;
+        C& control = session_->ShownPanel().Add<C>(std::forward<Args>(args)...);
+        session_->Adopt(control);
         update();
         return control;
     }
@@ -91,20 +104,24 @@ public:
     // The host window the controls write to: command line, "Verarbeiten"/"Abbrechen",
     // prompt, status line, the "Bedienflächen anzeigen" check boxes, the mode values and the
     // layout tables the status lines read (MutableTables()).
-    PanelHost& HostWindow() { return panel_->HostWindow(); }
-    const PanelHost& HostWindow() const { return panel_->HostWindow(); }
+    PanelHost& HostWindow() { return session_->HostWindow(); }
+    const PanelHost& HostWindow() const { return session_->HostWindow(); }
     // The panel shown: its controls in painting order (Elements()) with their classes.
-    Panel& ShownPanel() { return *panel_; }
-    const Panel& ShownPanel() const { return *panel_; }
+    Panel& ShownPanel() { return session_->ShownPanel(); }
+    const Panel& ShownPanel() const { return session_->ShownPanel(); }
+    // What the widget shows and does, toolkit aside: the command line's behaviour
+    // (Typed, Process, Cancel and the log), the check boxes, and the observers that hear
+    // every change.
+    PanelSession& Session() { return *session_; }
 
     // The panel's size in panel pixels (the widget is as large times the zoom).
     void SetPanelSize(int width, int height);
 
-    int Zoom() const { return zoom_; }
+    int Zoom() const { return session_->Zoom(); }
     // Shows each panel pixel as a `factor` x `factor` block; clamped to kMinZoom..kMaxZoom.
     void SetZoom(int factor);
-    void ZoomIn() { SetZoom(zoom_ + 1); }
-    void ZoomOut() { SetZoom(zoom_ - 1); }
+    void ZoomIn() { SetZoom(Zoom() + 1); }
+    void ZoomOut() { SetZoom(Zoom() - 1); }
     QAction& ZoomInAction() const { return *zoomIn_; }
     QAction& ZoomOutAction() const { return *zoomOut_; }
     QAction& ActualSizeAction() const { return *actualSize_; }
@@ -112,14 +129,16 @@ public:
     // The panel point under a point of the widget.
     vcl::TPoint PanelPoint(QPoint widgetPoint) const;
 
-    // The controls' parent: repaints a control's place at once; maps panel point 0,0 to the
-    // screen.
-    void RepaintControl(vcl::TGraphicControl& control) override;
-    vcl::TPoint ClientOrigin() const override;
     QSize sizeHint() const override;
 
+    // The element at `index` as assistive technology sees it (the children of the widget's
+    // own interface): class and identity as its name, the status line as its description.
+    QAccessibleInterface* ElementInterface(int index);
+
 Q_SIGNALS:
-    // A gesture (click, mouse-down, menu item, input box) changed one or more host items.
+    // A host item changed (its name as ForEachHostItem gives it), whoever changed it.
+    void HostItemChanged(const QString& item);
+    // Emitted with every HostItemChanged, for an application that shows all items at once.
     void HostItemsChanged();
     void ZoomChanged(int factor);
 
@@ -129,20 +148,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    PanelWidget(std::unique_ptr<Panel> own, Panel* shown, QWidget* parent);
-    template <class F> void Gesture(F&& gesture);
+    PanelWidget(std::unique_ptr<PanelSession> session, QWidget* parent);
     // Sets the zoom keeping the panel point under `anchor` (widget coordinates) where it is
     // in an enclosing scroll area.
-    void ZoomAround(int factor, QPoint anchor);
+    void ZoomAround(QPoint anchor,
+                    const std::function<vcl::TPoint(vcl::TPoint, vcl::TPoint)>& zoom);
     QRect ToWidget(const QRect& panelRect) const;
+    // The scroll area the widget is shown in, or null.
+    QAbstractScrollArea* ScrollArea() const;
+    void RepaintFocusFrame();
 
-    std::unique_ptr<Panel> own_;
-    Panel* panel_;
-    int zoom_ = 1;
-    int wheelAngle_ = 0;
-    int pressed_ = -1;
+    // Hears the session for the widget.
+    class Relay;
+
+    std::unique_ptr<PanelSession> session_;
+    std::unique_ptr<Relay> relay_;
+    std::vector<unsigned> elementInterfaces_; // QAccessible::Id
+    vcl::QtUserInterface dialogs_;
     // The panel at 1x; a paint renders the part it needs and shows it enlarged.
     QImage picture_;
     QAction* zoomIn_;

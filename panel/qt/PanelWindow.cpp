@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,10 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
-#include <string_view>
-#include <type_traits>
 
 namespace zolt {
 
@@ -41,24 +39,22 @@ public:
 } // namespace
 
 PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
-    : QWidget(parent), panel_(panel), entry_(panel), area_(new PanelScrollArea(this)),
-      surface_(new PanelWidget(panel)), commandLine_(new QLineEdit(this)),
-      process_(new QPushButton("Verarbeiten", this)), cancel_(new QPushButton("Abbrechen", this)),
-      zoom_(new QSpinBox(this)), prompt_(new QLabel(this)), status_(new QLabel(this)),
-      log_(new QPlainTextEdit(this)) {
+    : QWidget(parent), area_(new PanelScrollArea(this)), surface_(new PanelWidget(panel)),
+      commandLine_(new QLineEdit(this)), process_(new QPushButton("Verarbeiten", this)),
+      cancel_(new QPushButton("Abbrechen", this)), zoom_(new QSpinBox(this)),
+      prompt_(new QLabel(this)), status_(new QLabel(this)), log_(new QPlainTextEdit(this)) {
     setWindowTitle("zolt-panel");
     area_->setWidget(surface_);
     area_->setBackgroundRole(QPalette::Dark);
-    // The command line keeps the focus, so Enter processes what the clicks wrote; the zoom
-    // keys work wherever the focus is.
-    surface_->setFocusPolicy(Qt::NoFocus);
+    // The zoom keys work wherever the focus is.
     for (QAction* action :
          {&surface_->ZoomInAction(), &surface_->ZoomOutAction(), &surface_->ActualSizeAction()}) {
         action->setShortcutContext(Qt::WindowShortcut);
     }
-    connect(surface_, &PanelWidget::HostItemsChanged, this, [this] { SyncFromHost(); });
+    PanelSession& session = surface_->Session();
+    session.AddObserver(*this);
 
-    zoom_->setRange(PanelWidget::kMinZoom, PanelWidget::kMaxZoom);
+    zoom_->setRange(kMinZoom, kMaxZoom);
     zoom_->setSuffix("×");
     zoom_->setValue(surface_->Zoom());
     zoom_->setToolTip("Strg+Mausrad, Strg++ und Strg+-");
@@ -77,27 +73,20 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
 
     log_->setReadOnly(true);
     log_->setPlaceholderText("Verarbeitete Befehle");
-    log_->setMaximumBlockCount(1000);
+    log_->setMaximumBlockCount(static_cast<int>(PanelSession::kLogLines));
     log_->setFixedHeight(80);
 
     auto* group = new QGroupBox("Bedienflächen anzeigen", this);
     auto* boxes = new QHBoxLayout(group);
-    ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
-            // "ShowGleis" is the box "Gleis".
-            constexpr std::string_view kPrefix = "Show";
-            assert(name.starts_with(kPrefix) && "the check boxes are the Show... items");
-            auto* box =
-                new QCheckBox(vcl::ToQString(std::string(name.substr(kPrefix.size()))), group);
-            box->setChecked(item.Checked);
-            HostCheckBox* target = &item;
-            connect(box, &QCheckBox::toggled, this, [this, target](bool checked) {
-                target->Checked = checked;
-                surface_->update();
-            });
-            boxes->addWidget(box);
-        }
-    });
+    for (const PanelCheckBox& each : session.CheckBoxes()) {
+        auto* box = new QCheckBox(vcl::ToQString(each.Caption), group);
+        box->setChecked(each.Item->Checked);
+        HostCheckBox* target = each.Item;
+        connect(box, &QCheckBox::toggled, this,
+                [target](bool checked) { target->Checked = checked; });
+        boxes->addWidget(box);
+        boxes_.emplace_back(target, box);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(area_, 1);
@@ -107,19 +96,36 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     layout->addWidget(log_);
     layout->addWidget(group);
 
-    connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        entry_.Typed(vcl::FromQString(text));
-        SyncFromHost();
-    });
+    connect(commandLine_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { surface_->Session().Typed(vcl::FromQString(text)); });
     connect(commandLine_, &QLineEdit::returnPressed, process_, &QPushButton::click);
     connect(process_, &QPushButton::clicked, this, [this] { Process(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
-    commandLine_->setFocus();
-    SyncFromHost();
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+    // The panel has the keyboard first; Tab leads on to the command line and the buttons.
+    setTabOrder(surface_, commandLine_);
+    surface_->setFocus();
+    ShowHostItems();
 }
 
-void PanelWindow::SyncFromHost() {
-    const PanelHost& host = panel_.HostWindow();
+PanelWindow::~PanelWindow() {
+    surface_->Session().RemoveObserver(*this);
+}
+
+void PanelWindow::HostItemChanged(std::string_view) {
+    ShowHostItems();
+}
+
+void PanelWindow::CommandWritten(const std::string& command) {
+    log_->appendPlainText(vcl::ToQString(command));
+}
+
+void PanelWindow::ShowHostItems() {
+    const PanelHost& host = surface_->HostWindow();
     const QString command = vcl::ToQString(host.CommandLine.Text);
     if (commandLine_->text() != command) {
         commandLine_->setText(command);
@@ -128,19 +134,17 @@ void PanelWindow::SyncFromHost() {
     cancel_->setEnabled(host.CancelButton.Enabled);
     prompt_->setText(vcl::ToQString(host.PromptText.Text));
     status_->setText(vcl::ToQString(host.StatusText.Text));
+    for (const auto& [item, box] : boxes_) {
+        box->setChecked(item->Checked);
+    }
 }
 
 void PanelWindow::Process() {
-    const std::string command = entry_.Process();
-    if (!command.empty()) {
-        log_->appendPlainText(vcl::ToQString(command));
-    }
-    SyncFromHost();
+    surface_->Session().Process();
 }
 
 void PanelWindow::Cancel() {
-    entry_.Cancel();
-    SyncFromHost();
+    surface_->Session().Cancel();
 }
 
 QMargins PanelWindow::Frame() const {
@@ -201,13 +205,21 @@ QString PanelWindowTitle(const std::string& scenePath) {
            QStringLiteral(" – zolt-panel");
 }
 
-int ShowPanel(Panel& panel, const std::string& scenePath) {
+int ShowPanel(Panel& panel, const std::string& scenePath, const ShowRequest& request) {
     PanelWindow window(panel);
+    PanelSession& session = window.Surface().Session();
+    if (request.Opened) {
+        request.Opened(session);
+    }
     window.setWindowTitle(PanelWindowTitle(scenePath));
     vcl::QtUserInterface ui(&window);
     vcl::ScopedUserInterface scoped(ui);
     window.ShowFitted();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (request.Closing) {
+        request.Closing(session);
+    }
+    return code;
 }
 
 } // namespace zolt

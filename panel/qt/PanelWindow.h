@@ -1,15 +1,20 @@
 #pragma once
 
 #include "PanelWidget.h"
-#include "panel/CommandEntry.h"
 #include "panel/Panel.h"
+#include "panel/PanelCommandLine.h"
+#include "panel/PanelSession.h"
 
 #include <QMargins>
 #include <QScrollArea>
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,11 +26,17 @@ namespace zolt {
 // The host window of zolt-panel show: the panel (PanelWidget) in a scroll area, below it the
 // command line with "Verarbeiten" and "Abbrechen" and the zoom, the prompt and status texts,
 // the processed-command log and the "Bedienflächen anzeigen" check boxes. What the command
-// line and the buttons do is CommandEntry's; this window only shows it. Ctrl+plus, Ctrl+minus
-// and Ctrl+0 zoom the panel wherever the focus is in the window.
-class PanelWindow : public QWidget {
+// line, the buttons, the log and the boxes do is the panel session's; this window passes
+// the edits and clicks on and shows each change as the session reports it. The panel has the
+// keyboard focus when the window opens (PanelWidget's keys); Tab leads on to the command
+// line. Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the panel wherever the focus is in the window;
+// Ctrl+Q closes it.
+class PanelWindow : public QWidget, private PanelObserver {
 public:
     explicit PanelWindow(Panel& panel, QWidget* parent = nullptr);
+    ~PanelWindow() override;
+    PanelWindow(const PanelWindow&) = delete;
+    PanelWindow& operator=(const PanelWindow&) = delete;
 
     PanelWidget& Surface() const { return *surface_; }
     QScrollArea& SurfaceArea() const { return *area_; }
@@ -34,11 +45,8 @@ public:
     QPushButton& CancelButton() const { return *cancel_; }
     QPlainTextEdit& Log() const { return *log_; }
 
-    // Shows the host's items as they are now.
-    void SyncFromHost();
-    // "Verarbeiten": the command goes to the log; then the entry ends (CommandEntry).
+    // "Verarbeiten" and "Abbrechen", as the session does them.
     void Process();
-    // "Abbrechen": the entry ends (CommandEntry).
     void Cancel();
 
     // Sizes the window to show the whole panel where the screen has room, else as much of
@@ -54,13 +62,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void HostItemChanged(std::string_view item) override;
+    void CommandWritten(const std::string& command) override;
+    // Shows the host's items as they are now.
+    void ShowHostItems();
     // The window system's frame around the window as far as it is known (none before it is
     // framed).
     QMargins Frame() const;
     void FitAgainOnceFramed();
 
-    Panel& panel_;
-    CommandEntry entry_;
     QScrollArea* area_;
     PanelWidget* surface_;
     QLineEdit* commandLine_;
@@ -70,13 +80,14 @@ private:
     QLabel* prompt_;
     QLabel* status_;
     QPlainTextEdit* log_;
+    std::vector<std::pair<HostCheckBox*, QCheckBox*>> boxes_;
     // The frame of the last fit; none before the first.
     std::optional<QMargins> fittedFrame_;
 };
 
 // Opens the panel window fitted to the screen with the Qt user interface installed and runs
 // the event loop until the window closes. Needs a QApplication. Returns the loop's exit code.
-int ShowPanel(Panel& panel, const std::string& scenePath);
+int ShowPanel(Panel& panel, const std::string& scenePath, const ShowRequest& request = {});
 
 // The title of the window that shows the scene at `scenePath`: its file name, then the tool.
 QString PanelWindowTitle(const std::string& scenePath);

@@ -20,12 +20,11 @@
 #undef TextOut
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <type_traits>
 
 namespace zolt {
 
@@ -47,13 +46,11 @@ enum : int {
     kFirstBox,
 };
 // What the zoom keys send (Ctrl with plus, minus or 0, on the main keys or the number pad).
-enum : int { kZoomIn = 300, kZoomOut, kZoomReset };
+enum : int { kZoomIn = 300, kZoomOut, kZoomReset, kClose };
 
 // Posted by a paint that failed: the error box must not open inside WM_PAINT.
 constexpr UINT kShowPaintError = WM_APP + 1;
 
-// The log keeps this many processed commands, the oldest going first.
-constexpr int kLogLines = 1000;
 // One step of the scroll bars' arrows and of the mouse wheel, in pixels of the view.
 constexpr int kScrollStep = 20;
 
@@ -144,17 +141,30 @@ vcl::TSize ViewSize(vcl::TSize content, vcl::TSize room) {
             static_cast<std::int32_t>(std::clamp<std::int64_t>(height, 0, std::max(room.cy, 0)))};
 }
 
-// Floors also for points left of or above the panel.
-std::int32_t FloorDiv(std::int64_t value, int divisor) {
-    const std::int64_t quotient = value / divisor;
-    return vcl::Wrap32(quotient * divisor > value ? quotient - 1 : quotient);
+std::optional<PanelKey> KeyOf(unsigned virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT:
+        return PanelKey::Left;
+    case VK_RIGHT:
+        return PanelKey::Right;
+    case VK_UP:
+        return PanelKey::Up;
+    case VK_DOWN:
+        return PanelKey::Down;
+    case VK_RETURN:
+    case VK_SPACE:
+        return PanelKey::Activate;
+    case VK_ESCAPE:
+        return PanelKey::Escape;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
-PanelView::PanelView(Panel& panel, HWND parent, int id)
-    : panel_(panel), picture_(panel.Size),
-      mouse_([this](vcl::TPoint client) { return HitAt(client); }) {
+PanelView::PanelView(PanelSession& session, HWND parent, int id)
+    : session_(session), picture_(session.ShownPanel().Size) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -163,117 +173,100 @@ PanelView::PanelView(Panel& panel, HWND parent, int id)
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kViewClass;
     RegisterClassExW(&windowClass); // fails harmlessly when a view registered it before
-    window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"",
-                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    window_ =
+        CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"",
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL, 0, 0, 0, 0,
+                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
     if (window_ == nullptr) {
         throw std::runtime_error("Kann das Fenster nicht anlegen (Fehler " +
                                  std::to_string(GetLastError()) + ")");
     }
-    mouse_.BeforePress = [this] {
-        if (BeforePress) {
-            BeforePress();
-        }
+    session_.ViewOrigin = [this] {
+        POINT origin{-scroll_.X, -scroll_.Y};
+        ClientToScreen(window_, &origin);
+        return vcl::TPoint{origin.x, origin.y};
     };
-    mouse_.AfterGesture = [this] {
-        if (AfterGesture) {
-            AfterGesture();
-        }
-    };
-    for (const PanelElement& element : panel_.Elements()) {
-        element.Control->Parent = this;
+    session_.AddObserver(*this);
+    // The first paint reaches every control, also those the panel cannot show: a control's
+    // paint captions its menus and sizes it.
+    const vcl::TRect panel{0, 0, session_.ShownPanel().Size.cx, session_.ShownPanel().Size.cy};
+    try {
+        PaintPanel(
+            session_.ShownPanel(), [&] { picture_.Clear(); },
+            [&](std::size_t, const PanelElement& element) {
+                vcl::PaintControlOn(picture_.Dc(), *element.Control, panel);
+                ++controlPaints_;
+            });
+    } catch (const std::exception& e) {
+        // Shown once the window is up; the picture keeps what was painted.
+        paintError_ = e.what();
+        PostMessageW(window_, kShowPaintError, 0, 0);
     }
-    // The panel is the tool's only view, whatever slot a control names.
-    panel_.HostWindow().ViewTable.OnRepaint = [this](int) { Refresh(); };
 }
 
 PanelView::~PanelView() {
-    for (const PanelElement& element : panel_.Elements()) {
-        element.Control->Parent = nullptr;
-    }
-    panel_.HostWindow().ViewTable.OnRepaint = nullptr;
+    session_.RemoveObserver(*this);
+    session_.ViewOrigin = nullptr;
     if (IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
 }
 
-vcl::TSize PanelView::ContentSize() const {
-    return {panel_.Size.cx * zoom_, panel_.Size.cy * zoom_};
-}
-
 void PanelView::SetZoom(int zoom, vcl::TPoint anchor) {
-    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    if (zoom == zoom_) {
+    const int before = session_.Zoom();
+    const vcl::TPoint to = session_.ZoomAround(zoom, scroll_, anchor);
+    if (session_.Zoom() == before) {
         return;
     }
-    // The panel point under the anchor stays under it.
-    const std::int64_t x = (std::int64_t{scroll_.X} + anchor.X) * zoom / zoom_ - anchor.X;
-    const std::int64_t y = (std::int64_t{scroll_.Y} + anchor.Y) * zoom / zoom_ - anchor.Y;
-    zoom_ = zoom;
     if (ZoomChanged) {
         ZoomChanged();
     }
     UpdateScrollBars();
-    ScrollTo(static_cast<int>(x), static_cast<int>(y));
+    ScrollTo(to.X, to.Y);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void PanelView::Refresh() {
-    stale_ = true;
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+void PanelView::RepaintRequested(const vcl::TRect& area) {
+    PaintPicture(area);
+    // Shown at once, as a control's Repaint asks.
+    const vcl::TRect shown = session_.ViewRect(area);
+    const RECT client{shown.Left - scroll_.X, shown.Top - scroll_.Y, shown.Right - scroll_.X,
+                      shown.Bottom - scroll_.Y};
+    RedrawWindow(window_, &client, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void PanelView::RepaintControl(vcl::TGraphicControl&) {
-    // The picture is painted whole: a control that sizes itself while painting may reach
-    // beyond where it was.
-    Refresh();
-}
-
-vcl::TPoint PanelView::ClientOrigin() const {
-    POINT origin{-scroll_.X, -scroll_.Y};
-    ClientToScreen(window_, &origin);
-    return {origin.x, origin.y};
-}
-
-vcl::ControlHit PanelView::HitAt(vcl::TPoint client) const {
-    const vcl::TPoint point{FloorDiv(std::int64_t{client.X} + scroll_.X, zoom_),
-                            FloorDiv(std::int64_t{client.Y} + scroll_.Y, zoom_)};
-    if (point.X < 0 || point.Y < 0 || point.X >= panel_.Size.cx || point.Y >= panel_.Size.cy) {
-        return {};
+void PanelView::PaintPicture(const vcl::TRect& area) {
+    const HDC dc = picture_.Dc();
+    try {
+        vcl::TRect again = area;
+        // A control that sized itself is painted again at its new size, and settles at once.
+        for (int pass = 0; pass < kMaxPaints && again != vcl::TRect{}; ++pass) {
+            const RECT black{again.Left, again.Top, again.Right, again.Bottom};
+            FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            const vcl::TRect painted = again;
+            again = PaintArea(session_.ShownPanel(), painted,
+                              [&](const PanelElement& element, const vcl::TRect&) {
+                                  vcl::PaintControlOn(dc, *element.Control, painted);
+                                  ++controlPaints_;
+                              });
+        }
+    } catch (const std::exception& e) {
+        paintError_ = e.what();
+        PostMessageW(window_, kShowPaintError, 0, 0);
     }
-    const int index = panel_.ElementAt(point);
-    if (index < 0) {
-        return {};
-    }
-    vcl::TGraphicControl* control = panel_.Elements()[static_cast<std::size_t>(index)].Control;
-    return {control,
-            {vcl::Wrap32(std::int64_t{point.X} - control->Left),
-             vcl::Wrap32(std::int64_t{point.Y} - control->Top)}};
+}
+
+vcl::TPoint PanelView::ViewPoint(long long lParam) const {
+    return {GET_X_LPARAM(lParam) + scroll_.X, GET_Y_LPARAM(lParam) + scroll_.Y};
 }
 
 void PanelView::Paint() {
-    if (stale_) {
-        stale_ = false;
-        const HDC dc = picture_.Dc();
-        const vcl::TRect device{0, 0, panel_.Size.cx, panel_.Size.cy};
-        try {
-            PaintPanel(
-                panel_, [&] { picture_.Clear(); },
-                [&](std::size_t, const PanelElement& element) {
-                    vcl::PaintControlOn(dc, *element.Control, device);
-                });
-        } catch (const std::exception& e) {
-            // Shown once painting is over; the picture keeps what was painted.
-            paintError_ = e.what();
-            PostMessageW(window_, kShowPaintError, 0, 0);
-        }
-    }
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window_, &paint);
     const vcl::TRect area{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
                           paint.rcPaint.bottom};
-    picture_.ShowZoomed(dc, zoom_, {-scroll_.X, -scroll_.Y}, area);
+    picture_.ShowZoomed(dc, session_.Zoom(), {-scroll_.X, -scroll_.Y}, area);
     // Where the view is larger than the panel: the dark ground of a scrolling area.
     const vcl::TSize content = ContentSize();
     const HRGN outside = CreateRectRgnIndirect(&paint.rcPaint);
@@ -283,6 +276,20 @@ void PanelView::Paint() {
     FillRgn(dc, outside, GetSysColorBrush(COLOR_APPWORKSPACE));
     DeleteObject(panelArea);
     DeleteObject(outside);
+    // The focus mark lies over the panel around the element, never on its pixels.
+    const vcl::TRect frame = session_.ViewRect(session_.FocusFrame());
+    if (GetFocus() == window_ && frame != vcl::TRect{}) {
+        const int zoom = session_.Zoom();
+        const HRGN ring = CreateRectRgn(frame.Left - scroll_.X, frame.Top - scroll_.Y,
+                                        frame.Right - scroll_.X, frame.Bottom - scroll_.Y);
+        const HRGN inner =
+            CreateRectRgn(frame.Left + zoom - scroll_.X, frame.Top + zoom - scroll_.Y,
+                          frame.Right - zoom - scroll_.X, frame.Bottom - zoom - scroll_.Y);
+        CombineRgn(ring, ring, inner, RGN_DIFF);
+        FillRgn(dc, ring, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DeleteObject(inner);
+        DeleteObject(ring);
+    }
     EndPaint(window_, &paint);
 }
 
@@ -372,17 +379,14 @@ void PanelView::Scroll(int bar, unsigned request) {
 }
 
 void PanelView::Wheel(int delta, bool horizontal, bool zoom, vcl::TPoint screen) {
-    // A fine wheel sends parts of a notch; they add up to whole steps.
-    wheelRest_ += delta;
-    const int steps = wheelRest_ / WHEEL_DELTA;
-    wheelRest_ -= steps * WHEEL_DELTA;
+    const int steps = session_.WheelNotches(delta);
     if (steps == 0) {
         return;
     }
     if (zoom) {
         POINT anchor{screen.X, screen.Y};
         ScreenToClient(window_, &anchor);
-        SetZoom(zoom_ + steps, {anchor.x, anchor.y});
+        SetZoom(session_.Zoom() + steps, {anchor.x, anchor.y});
     } else if (horizontal) {
         ScrollTo(scroll_.X + steps * 3 * kScrollStep, scroll_.Y);
     } else {
@@ -400,10 +404,63 @@ LRESULT CALLBACK PanelView::Procedure(HWND window, UINT message, WPARAM wParam, 
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    if (self->mouse_.Handle(window, message, wParam, lParam)) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const vcl::TMouseButton button = message == WM_LBUTTONDOWN   ? vcl::TMouseButton::mbLeft
+                                         : message == WM_RBUTTONDOWN ? vcl::TMouseButton::mbRight
+                                                                     : vcl::TMouseButton::mbMiddle;
+        if (button == vcl::TMouseButton::mbLeft) {
+            // The release belongs to the press, also outside the window.
+            SetCapture(window);
+            SetFocus(window);
+        }
+        self->session_.MouseDown(
+            button,
+            {(wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0},
+            self->ViewPoint(lParam));
         return 0;
     }
-    switch (message) {
+    case WM_GETDLGCODE: {
+        // The arrows, Enter and Escape are the panel's, not the dialog navigation's; Tab
+        // still moves on.
+        const auto* sent = reinterpret_cast<const MSG*>(lParam);
+        if (sent != nullptr && sent->message == WM_KEYDOWN &&
+            (sent->wParam == VK_RETURN || sent->wParam == VK_ESCAPE)) {
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE;
+        }
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    }
+    case WM_KEYDOWN: {
+        const std::optional<PanelKey> key = KeyOf(static_cast<unsigned>(wParam));
+        if (key && self->session_.Key(*key)) {
+            return 0;
+        }
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        self->RepaintRequested(self->session_.FocusFrame());
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window) {
+            ReleaseCapture();
+        }
+        self->session_.MouseUp(vcl::TMouseButton::mbLeft, self->ViewPoint(lParam));
+        return 0;
+    case WM_CONTEXTMENU: {
+        // From the keyboard (the menu key, Shift+F10): the focused element's menu.
+        if (lParam == -1) {
+            self->session_.Key(PanelKey::Menu);
+            return 0;
+        }
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &point);
+        self->session_.ContextMenu({point.x + self->scroll_.X, point.y + self->scroll_.Y},
+                                   {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
     case WM_PAINT:
         self->Paint();
         return 0;
@@ -480,7 +537,7 @@ PanelWindow::Metrics PanelWindow::Measure() const {
     return m;
 }
 
-PanelWindow::PanelWindow(Panel& panel, const std::string& title) : panel_(panel), entry_(panel) {
+PanelWindow::PanelWindow(Panel& panel, const std::string& title) : session_(panel) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -513,16 +570,15 @@ void PanelWindow::Build() {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
 
-    view_ = std::make_unique<PanelView>(panel_, window_, kView);
-    view_->BeforePress = [this] {
-        // The panel's window is the host's main form: a level crossing opens its menus from
-        // the form's position.
+    view_ = std::make_unique<PanelView>(session_, window_, kView);
+    // The panel's window is the host's main form: a level crossing opens its menus from the
+    // form's position.
+    session_.FormOrigin = [this] {
         RECT frame{};
         GetWindowRect(window_, &frame);
-        panel_.HostWindow().FormLeft = frame.left;
-        panel_.HostWindow().FormTop = frame.top;
+        return vcl::TPoint{frame.left, frame.top};
     };
-    view_->AfterGesture = [this] { SyncFromHost(); };
+    session_.AddObserver(*this);
     view_->ZoomChanged = [this] {
         if (!IsZoomed(window_)) {
             Fit();
@@ -553,18 +609,12 @@ void PanelWindow::Build() {
     // The log keeps kLogLines commands of any length.
     SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
     group_ = child(L"BUTTON", L"Bedienflächen anzeigen", BS_GROUPBOX, 0, kGroup);
-    ForEachHostItem(panel_.HostWindow(), [&](std::string_view name, auto& item) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, HostCheckBox>) {
-            // "ShowGleis" is the box "Gleis".
-            constexpr std::string_view kPrefix = "Show";
-            assert(name.starts_with(kPrefix) && "the check boxes are the Show... items");
-            const std::wstring caption = Wide(std::string(name.substr(kPrefix.size())));
-            const int id = kFirstBox + static_cast<int>(boxes_.size());
-            HWND box = child(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
-            SendMessageW(box, BM_SETCHECK, item.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-            boxes_.push_back({box, &item});
-        }
-    });
+    for (const PanelCheckBox& each : session_.CheckBoxes()) {
+        const std::wstring caption = Wide(each.Caption);
+        const int id = kFirstBox + static_cast<int>(boxes_.size());
+        HWND box = child(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
+        boxes_.push_back({box, each.Item});
+    }
 
     const ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kZoomIn},
@@ -573,11 +623,12 @@ void PanelWindow::Build() {
         {FCONTROL | FVIRTKEY, VK_SUBTRACT, kZoomOut},
         {FCONTROL | FVIRTKEY, '0', kZoomReset},
         {FCONTROL | FVIRTKEY, VK_NUMPAD0, kZoomReset},
+        {FCONTROL | FVIRTKEY, 'Q', kClose},
     };
     accelerators_ =
         CreateAcceleratorTableW(const_cast<ACCEL*>(keys), static_cast<int>(std::size(keys)));
 
-    SyncFromHost();
+    ShowHostItems();
     // Centred on the work area and within it.
     Fit();
     RECT frame{};
@@ -595,6 +646,8 @@ PanelWindow::~PanelWindow() {
 }
 
 void PanelWindow::Release() {
+    session_.RemoveObserver(*this);
+    session_.FormOrigin = nullptr;
     view_.reset();
     if (IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -668,8 +721,12 @@ void PanelWindow::Layout() {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void PanelWindow::SyncFromHost() {
-    const PanelHost& host = panel_.HostWindow();
+void PanelWindow::HostItemChanged(std::string_view) {
+    ShowHostItems();
+}
+
+void PanelWindow::ShowHostItems() {
+    const PanelHost& host = session_.HostWindow();
     syncing_ = true;
     const std::wstring command = Wide(host.CommandLine.Text);
     if (WindowText(commandLine_) != command) {
@@ -679,40 +736,30 @@ void PanelWindow::SyncFromHost() {
         SendMessageW(commandLine_, EM_SETSEL, end, static_cast<LPARAM>(end));
     }
     syncing_ = false;
+    const HWND focus = GetFocus();
     EnableWindow(process_, host.ProcessButton.Enabled);
     EnableWindow(cancel_, host.CancelButton.Enabled);
+    // A button just pressed may be disabled now; typing goes on in the command line.
+    if ((focus == process_ || focus == cancel_) && IsWindowEnabled(focus) == FALSE) {
+        SetFocus(commandLine_);
+    }
     SetText(prompt_, host.PromptText.Text);
     SetText(status_, host.StatusText.Text);
-}
-
-void PanelWindow::Process() {
-    const std::string command = entry_.Process();
-    if (!command.empty()) {
-        AppendToLog(command);
+    for (const Box& box : boxes_) {
+        SendMessageW(box.Window, BM_SETCHECK, box.Item->Checked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    AfterEntry();
 }
 
-void PanelWindow::Cancel() {
-    entry_.Cancel();
-    AfterEntry();
-}
-
-void PanelWindow::AfterEntry() {
-    SyncFromHost();
-    // The button just pressed is disabled now; typing goes on in the command line.
-    SetFocus(commandLine_);
-}
-
-void PanelWindow::AppendToLog(const std::string& line) {
+void PanelWindow::CommandWritten(const std::string& command) {
     const int lines = static_cast<int>(SendMessageW(log_, EM_GETLINECOUNT, 0, 0));
     const bool empty = GetWindowTextLengthW(log_) == 0;
-    if (!empty && lines >= kLogLines) {
-        const auto cut = SendMessageW(log_, EM_LINEINDEX, lines - kLogLines + 1, 0);
+    const int kept = static_cast<int>(PanelSession::kLogLines);
+    if (!empty && lines >= kept) {
+        const auto cut = SendMessageW(log_, EM_LINEINDEX, lines - kept + 1, 0);
         SendMessageW(log_, EM_SETSEL, 0, cut);
         SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     }
-    const std::wstring text = (empty ? L"" : L"\r\n") + Wide(line);
+    const std::wstring text = (empty ? L"" : L"\r\n") + Wide(command);
     const int end = GetWindowTextLengthW(log_);
     SendMessageW(log_, EM_SETSEL, end, end);
     SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -722,19 +769,21 @@ void PanelWindow::Command(int id, unsigned notification) {
     switch (id) {
     case kCommandLine:
         if (notification == EN_CHANGE && !syncing_) {
-            entry_.Typed(vcl::Utf8FromWide(WindowText(commandLine_)));
-            SyncFromHost();
+            session_.Typed(vcl::Utf8FromWide(WindowText(commandLine_)));
         }
         return;
     case kProcess:
         if (notification == BN_CLICKED) {
-            vcl::Application.Guard([this] { Process(); });
+            session_.Process();
         }
         return;
     case kCancel:
         if (notification == BN_CLICKED) {
-            vcl::Application.Guard([this] { Cancel(); });
+            session_.Cancel();
         }
+        return;
+    case kClose:
+        PostMessageW(window_, WM_CLOSE, 0, 0);
         return;
     case kZoomIn:
     case kZoomOut:
@@ -752,17 +801,17 @@ void PanelWindow::Command(int id, unsigned notification) {
     }
     const std::size_t box = static_cast<std::size_t>(id - kFirstBox);
     if (id >= kFirstBox && box < boxes_.size() && notification == BN_CLICKED) {
-        // The controls read the boxes in each paint.
+        // The session repaints the panel, whose controls read the boxes in each paint.
         boxes_[box].Item->Checked =
             SendMessageW(boxes_[box].Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        view_->Refresh();
     }
 }
 
 int PanelWindow::Run() {
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
-    SetFocus(commandLine_);
+    // The panel has the keyboard first; Tab leads on to the command line and the buttons.
+    SetFocus(view_->Handle());
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (TranslateAcceleratorW(window_, accelerators_, &message)) {
@@ -835,13 +884,21 @@ std::string PanelWindowTitle(const std::string& scenePath) {
     return vcl::PrintablePath(vcl::Utf8FromWide(path.filename().wstring())) + " – zolt-panel";
 }
 
-vcl::ExitStatus ShowPanel(Panel& panel, const std::string& scenePath, std::ostream& err) {
+vcl::ExitStatus ShowPanel(Panel& panel, const std::string& scenePath, const ShowRequest& request,
+                          std::ostream& err) {
     try {
         vcl::Win32UserInterface ui("zolt-panel");
         const vcl::ScopedUserInterface scoped(ui);
         PanelWindow window(panel, PanelWindowTitle(scenePath));
         ui.SetOwner(window.Handle());
-        return window.Run() == 0 ? vcl::ExitStatus::Ok : vcl::ExitStatus::Failure;
+        if (request.Opened) {
+            request.Opened(window.Session());
+        }
+        const int code = window.Run();
+        if (request.Closing) {
+            request.Closing(window.Session());
+        }
+        return code == 0 ? vcl::ExitStatus::Ok : vcl::ExitStatus::Failure;
     } catch (const std::exception& e) {
         err << "zolt-panel show: " << e.what() << "\n";
         return vcl::ExitStatus::Failure;

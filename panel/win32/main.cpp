@@ -74,8 +74,9 @@ int main() {
     // A console, not a redirection nor NUL.
     DWORD mode = 0;
     platform.OutputIsTerminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    platform.Show = [](zolt::Panel& panel, const std::string& scenePath, std::ostream& err) {
-        return zolt::ShowPanel(panel, scenePath, err);
+    platform.Show = [](zolt::Panel& panel, const std::string& scenePath,
+                       const zolt::ShowRequest& request, std::ostream& err) {
+        return zolt::ShowPanel(panel, scenePath, request, err);
     };
     return zolt::RunPanelCommandLine(vcl::ProgramArguments(), platform, std::cout, std::cerr);
 }

@@ -35,12 +35,7 @@ std::int64_t ClampCoordinate(std::int64_t value) {
     return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
 }
 
-// Floor and ceiling of num / den for den > 0.
-std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
-    const std::int64_t quotient = num / den;
-    return (num % den != 0 && num < 0) ? quotient - 1 : quotient;
-}
-
+// The ceiling of num / den for den > 0.
 std::int64_t CeilDiv(std::int64_t num, std::int64_t den) {
     return -FloorDiv(-num, den);
 }

@@ -22,12 +22,6 @@ namespace vcl {
 
 namespace {
 
-// Rounds towards minus infinity, also for points left of or above the picture.
-std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
-    const std::int64_t quotient = value / divisor;
-    return quotient * divisor > value ? quotient - 1 : quotient;
-}
-
 std::wstring MenuText(const std::string& utf8) {
     // A caption that is not UTF-8 still shows, with U+FFFD for what cannot be read.
     if (auto wide = WideFromUtf8(utf8)) {

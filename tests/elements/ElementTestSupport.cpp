@@ -34,6 +34,11 @@ void WriteEveryHostValue(Host& host, FieldValues& v) {
         using Item = std::decay_t<decltype(item)>;
         if constexpr (std::is_same_v<Item, HostCheckBox>) {
             item.Checked = v.Flag();
+        } else if constexpr (requires { item.Value(); }) {
+            // A mode value.
+            using V = std::decay_t<decltype(item.Value())>;
+            item = static_cast<V>(std::clamp<std::int64_t>(v.Next(), std::numeric_limits<V>::min(),
+                                                           std::numeric_limits<V>::max()));
         } else if constexpr (std::is_integral_v<Item>) {
             item = static_cast<Item>(std::clamp<std::int64_t>(
                 v.Next(), std::numeric_limits<Item>::min(), std::numeric_limits<Item>::max()));
@@ -62,6 +67,9 @@ void SetHost(Host& host, const ElementState& state) {
         }
         if constexpr (std::is_same_v<Item, HostCheckBox>) {
             item.Checked = value != 0;
+        } else if constexpr (requires { item.Value(); }) {
+            // A mode value.
+            item = static_cast<std::decay_t<decltype(item.Value())>>(value);
         } else if constexpr (std::is_integral_v<Item>) {
             item = static_cast<Item>(value);
         }

@@ -221,6 +221,8 @@ std::vector<std::int64_t> HostValues(Host& host) {
         using Item = std::decay_t<decltype(item)>;
         if constexpr (std::is_same_v<Item, HostCheckBox>) {
             values.push_back(item.Checked ? 1 : 0);
+        } else if constexpr (requires { item.Value(); }) {
+            values.push_back(item.Value()); // a mode value
         } else if constexpr (std::is_integral_v<Item>) {
             values.push_back(item);
         }
@@ -234,6 +236,8 @@ void SetHostValues(Host& host, const std::vector<std::int64_t>& values) {
         using Item = std::decay_t<decltype(item)>;
         if constexpr (std::is_same_v<Item, HostCheckBox>) {
             item.Checked = values[next++] != 0;
+        } else if constexpr (requires { item.Value(); }) {
+            item = static_cast<std::decay_t<decltype(item.Value())>>(values[next++]);
         } else if constexpr (std::is_integral_v<Item>) {
             item = static_cast<Item>(values[next++]);
         }

@@ -76,8 +76,8 @@ TEST_F(RouteHalfEntered, ProcessTakesTheCommandAndEndsTheEntry) {
     EXPECT_FALSE(second.Selected);
     EXPECT_FALSE(host.ProcessButton.Enabled);
     EXPECT_FALSE(host.CancelButton.Enabled);
-    EXPECT_EQ(surface.repainted,
-              (std::vector<const vcl::TGraphicControl*>{&first, &second, &track}));
+    // The route's marks were on the two signals; the track looks as before.
+    EXPECT_EQ(surface.repainted, (std::vector<const vcl::TGraphicControl*>{&first, &second}));
     // Nothing left to process.
     EXPECT_EQ(entry.Process(), "");
 }
@@ -94,7 +94,7 @@ TEST_F(RouteHalfEntered, CancelEndsTheEntryButOnlyWhileItIsEnabled) {
     EXPECT_EQ(host.Globals.RouteEntryStage, 0);
     EXPECT_EQ(host.CommandLine.Text, "");
     EXPECT_FALSE(first.Selected);
-    EXPECT_EQ(surface.repainted.size(), 3u);
+    EXPECT_EQ(surface.repainted, (std::vector<const vcl::TGraphicControl*>{&first}));
 }
 
 } // namespace

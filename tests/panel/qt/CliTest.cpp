@@ -2,7 +2,10 @@
 #include "panel/qt/PanelWindow.h"
 #include "platform/CommandLine.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -118,6 +121,38 @@ TEST_F(CliTest, DoubleDashEndsTheOptions) {
 
 TEST_F(CliTest, ShowWindowTitleNamesTheSceneFile) {
     EXPECT_EQ(PanelWindowTitle("examples/route.json").toStdString(), "route.json – zolt-panel");
+}
+
+// show --record: the operator enters a route by keyboard and closes the window with Ctrl+Q;
+// script of the recorded session shows the route in the command line.
+TEST_F(CliTest, ARecordedShowReplaysInScript) {
+    const std::string scene = WriteScene(Json::parse(R"({"size": [200, 50], "elements": [
+        {"class": "TSignal", "Left": 0, "Top": 0},
+        {"class": "TSignal", "Left": 100, "Top": 0, "AreaPrefix": "12", "ElementName": "B"}]})"));
+    QTimer operatorAtWork;
+    QObject::connect(&operatorAtWork, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* window = dynamic_cast<PanelWindow*>(top);
+            if (window == nullptr || !window->isVisible()) {
+                continue;
+            }
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            operatorAtWork.stop();
+            QTest::keyClick(&window->Surface(), Qt::Key_Return);
+            QTest::keyClick(&window->Surface(), Qt::Key_Right);
+            QTest::keyClick(&window->Surface(), Qt::Key_Return);
+            QTest::keyClick(&window->Surface(), Qt::Key_Q, Qt::ControlModifier);
+        }
+    });
+    operatorAtWork.start(50);
+    ASSERT_EQ(Run({"show", scene, "--record", Path("sitzung.json")}), 0) << err_.str();
+    const Json recorded = Json::parse(ReadFile(Path("sitzung.json")));
+    EXPECT_EQ(recorded["elements"], Json::parse(ReadFile(scene))["elements"]);
+    ASSERT_EQ(Run({"script", Path("sitzung.json")}), 0) << err_.str();
+    EXPECT_EQ(Json::parse(out_.str())["host"]["CommandLine"], "10A.12B");
 }
 
 TEST_F(CliTest, ScriptPrintsHostElementsAndEvents) {

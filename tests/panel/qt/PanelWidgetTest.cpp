@@ -6,6 +6,7 @@
 #include "panel/Scene.h"
 #include "panel/Script.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
@@ -63,12 +64,15 @@ struct HostApplication {
         other.AreaPrefix = "12";
         other.ElementName = "B";
         QObject::connect(&panel, &PanelWidget::HostItemsChanged, [this] { ++changes; });
+        QObject::connect(&panel, &PanelWidget::HostItemChanged,
+                         [this](const QString& item) { changed.push_back(item.toStdString()); });
         // The operator sees the panel before the first click: its paint captions the menus.
         panel.grab();
     }
 
     PanelWidget panel;
     int changes = 0;
+    std::vector<std::string> changed;
 };
 
 TEST(PanelWidgetTest, RightClickOpensTheMenuOfTheControlUnderTheMouseWhereTheMouseIs) {
@@ -104,13 +108,32 @@ TEST(PanelWidgetTest, APickWritesTheCommandLineAndTellsTheApplication) {
     RightClick(app.panel, {2 * 150, 2 * 66});
     EXPECT_EQ(app.panel.HostWindow().CommandLine.Text, "FAE,10G2");
     EXPECT_TRUE(app.panel.HostWindow().ProcessButton.Enabled);
-    EXPECT_EQ(app.changes, 1);
+    const std::vector<std::string> changed{"CommandLine", "ProcessButton", "CancelButton"};
+    EXPECT_EQ(app.changed, changed);
+    EXPECT_EQ(app.changes, 3);
 
     // A menu closed without a pick changes nothing the application shows.
     PickingUserInterface none(events, "");
     vcl::ScopedUserInterface dismissed(none);
     RightClick(app.panel, {2 * 150, 2 * 66});
-    EXPECT_EQ(app.changes, 1);
+    EXPECT_EQ(app.changed, changed);
+}
+
+// The application's own calls are told as the user's gestures are: a handler it runs, the
+// command line's behaviour, an item it writes.
+TEST(PanelWidgetTest, TheApplicationsOwnChangesAreToldToo) {
+    HostApplication app;
+    auto& signal = static_cast<TSignal&>(*app.panel.ShownPanel().Elements()[2].Control);
+    signal.Click();
+    EXPECT_EQ(app.changed,
+              (std::vector<std::string>{"CommandLine", "RouteEntryStage", "CancelButton"}));
+    app.changed.clear();
+    app.panel.Session().Cancel();
+    EXPECT_EQ(app.changed,
+              (std::vector<std::string>{"CommandLine", "RouteEntryStage", "CancelButton"}));
+    app.changed.clear();
+    app.panel.HostWindow().StatusText.Text = "Bereit";
+    EXPECT_EQ(app.changed, (std::vector<std::string>{"StatusText"}));
 }
 
 TEST(PanelWidgetTest, LeftClicksOnTwoSignalsEnterARouteAtAnyZoom) {
@@ -123,7 +146,10 @@ TEST(PanelWidgetTest, LeftClicksOnTwoSignalsEnterARouteAtAnyZoom) {
         LeftClick(app.panel, QPoint(150, 20) * zoom);
         EXPECT_EQ(app.panel.HostWindow().CommandLine.Text, "10A.12B") << zoom;
         EXPECT_EQ(app.panel.HostWindow().Globals.RouteEntryStage, 2) << zoom;
-        EXPECT_EQ(app.changes, 2) << zoom;
+        EXPECT_EQ(app.changed, (std::vector<std::string>{
+                                   "CommandLine", "RouteEntryStage", "CancelButton", "CommandLine",
+                                   "ProcessButton", "PromptText", "RouteEntryStage"}))
+            << zoom;
     }
 }
 
@@ -180,6 +206,21 @@ TEST(PanelWidgetTest, CtrlWheelZoomsInNotchesWithinOneToFour) {
     CtrlWheel(app.panel, {10, 10}, -1200);
     EXPECT_EQ(app.panel.Zoom(), 1);
     EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 3, 1}));
+}
+
+// Assistive technology finds each element as a child of the panel, named by its class and
+// identity, described by the status line.
+TEST(PanelWidgetTest, AssistiveTechnologyHearsEachElement) {
+    HostApplication app;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(&app.panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->childCount(), 4);
+    EXPECT_EQ(panel->child(1)->text(QAccessible::Name), "TGleis 10G2");
+    EXPECT_EQ(panel->child(3)->text(QAccessible::Name), "TSignal 12B");
+    EXPECT_EQ(panel->indexOfChild(panel->child(3)), 3);
+    app.panel.HostWindow().StatusText.Text = "Gleis Index 0";
+    EXPECT_EQ(panel->child(1)->text(QAccessible::Description), "Gleis Index 0");
+    EXPECT_EQ(panel->child(1)->parent(), panel);
 }
 
 } // namespace

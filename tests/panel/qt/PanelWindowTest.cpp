@@ -4,6 +4,7 @@
 #include "elements/Gleis.h"
 #include "panel/Scene.h"
 #include "panel/Script.h"
+#include "panel/qt/Render.h"
 #include "platform/Exceptions.h"
 
 #include <QCheckBox>
@@ -47,7 +48,6 @@ TEST(PanelWindowTest, ProcessLogsTheCommandLineAndResetsTheHost) {
     Gleis(*panel, 0).AZGItem->Click();
     panel->HostWindow().Globals.RouteEntryStage = 2;
     panel->HostWindow().Globals.ShuntRouteEntry = 1;
-    window.SyncFromHost();
     EXPECT_EQ(window.CommandLineEdit().text(), "FAE,10G2AZG,10G1");
     EXPECT_TRUE(window.ProcessButton().isEnabled());
     EXPECT_TRUE(window.CancelButton().isEnabled());
@@ -67,8 +67,9 @@ TEST(PanelWindowTest, CancelClearsWithoutLoggingAndEditsReachTheHost) {
     PanelWindow window(*panel);
     window.CommandLineEdit().textEdited("FHAE,10G7");
     EXPECT_EQ(panel->HostWindow().CommandLine.Text, "FHAE,10G7");
+    // The window shows what the application writes, at once.
     panel->HostWindow().CancelButton.Enabled = true;
-    window.SyncFromHost();
+    EXPECT_TRUE(window.CancelButton().isEnabled());
     window.CancelButton().click();
     EXPECT_EQ(panel->HostWindow().CommandLine.Text, "");
     EXPECT_EQ(window.Log().toPlainText(), "");
@@ -178,6 +179,76 @@ TEST(PanelWindowTest, AnOperatorEntersOneRouteAfterAnother) {
     EXPECT_EQ(window.Log().toPlainText(), "10A.12B\n12B.10A");
 }
 
+// The operator enters a route by keyboard: the panel has the focus when the window opens,
+// Enter on the first signal, Right, Enter; the menu key opens the focused signal's menu;
+// Escape drops the entry; Tab goes on to the command line; Ctrl+Q closes the window.
+TEST(PanelWindowTest, AnOperatorWorksThePanelFromTheKeyboard) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.Surface().hasFocus());
+    QTest::keyClick(&window.Surface(), Qt::Key_Return);
+    QTest::keyClick(&window.Surface(), Qt::Key_Right);
+    QTest::keyClick(&window.Surface(), Qt::Key_Space);
+    EXPECT_EQ(window.CommandLineEdit().text(), "10A.12B");
+    EXPECT_EQ(panel->HostWindow().Globals.RouteEntryStage, 2);
+
+    Json events = Json::array();
+    ScriptUserInterface ui(events);
+    vcl::ScopedUserInterface scoped(ui);
+    QTest::keyClick(&window.Surface(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(&window.Surface(), Qt::Key_Menu);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["items"][0]["caption"], "12B");
+    EXPECT_EQ(events[1]["items"][0]["caption"], "12B");
+    // At the element's lower left corner.
+    const vcl::TGraphicControl& second = *panel->Elements()[1].Control;
+    EXPECT_EQ(events[0]["at"], Json::array({second.ClientToScreen({0, second.Height}).X,
+                                            second.ClientToScreen({0, second.Height}).Y}));
+
+    QTest::keyClick(&window.Surface(), Qt::Key_Escape);
+    EXPECT_EQ(window.CommandLineEdit().text(), "");
+    EXPECT_EQ(panel->HostWindow().Globals.RouteEntryStage, 0);
+
+    QTest::keyClick(&window.Surface(), Qt::Key_Tab);
+    EXPECT_TRUE(window.CommandLineEdit().hasFocus());
+    QTest::keyClick(&window.CommandLineEdit(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The focus mark is drawn just outside the focused element while the panel has the focus;
+// the element's own pixels stay as they were painted.
+TEST(PanelWindowTest, TheFocusMarkLiesAroundTheElement) {
+    const auto panel = TwoSignals();
+    PanelWindow window(*panel);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window.Surface(), Qt::Key_Right);
+    const vcl::TGraphicControl& second = *panel->Elements()[1].Control;
+    const QImage shown = window.Surface().grab().toImage();
+    const QImage painted = RenderPanel(*panel, nullptr);
+    const QRect inside(second.Left, second.Top, second.Width, second.Height);
+    int frame = 0;
+    int changed = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const bool onFrame =
+                !inside.contains(x, y) && inside.adjusted(-1, -1, 1, 1).contains(x, y);
+            if (onFrame) {
+                frame += shown.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+            } else {
+                changed += shown.pixel(x, y) != painted.pixel(x, y) ? 1 : 0;
+            }
+        }
+    }
+    // The row above lies outside the panel.
+    EXPECT_EQ(frame, second.Width + 2 + 2 * second.Height);
+    EXPECT_EQ(changed, 0);
+}
+
 TEST(PanelWindowTest, RightClickOpensTheMenuPreparedForTheRouteStage) {
     const auto panel = TwoSignals();
     PanelWindow window(*panel);
@@ -280,6 +351,9 @@ TEST(PanelWindowTest, ZoomKeysWorkWhileTheCommandLineHasTheFocus) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QLineEdit& line = window.CommandLineEdit();
+    // The panel has the focus first; the operator goes on to the command line.
+    ASSERT_TRUE(window.Surface().hasFocus());
+    QTest::keyClick(&window.Surface(), Qt::Key_Tab);
     ASSERT_TRUE(line.hasFocus());
     const auto* shown = window.findChild<QSpinBox*>();
     ASSERT_NE(shown, nullptr);

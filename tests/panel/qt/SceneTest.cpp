@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BadSize", R"({"size": [640]})", "size: erwartet [Breite, Höhe]"},
         BadScene{"UnknownAction", R"({"actions": [{"paint": "all"}, {"jump": 1}]})",
                  "actions[1]: unbekannte Aktion \"jump\" (paint, popup, menu, click, mouseDown, "
-                 "input, set oder host)"},
+                 "input, set, host, type, process oder cancel)"},
         BadScene{"ElementIndexOutOfRange", R"({"elements": [{"class": "TGleis"}],
                                                "actions": [{"click": 1}]})",
                  "actions[0].click: erwartet den Index eines Elements von 0 bis 0"},

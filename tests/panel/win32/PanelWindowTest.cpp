@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,12 +105,14 @@ RECT WorkArea() {
 // zolt-panel.exe show SCENE, from its start until its window is closed.
 class ShownScene {
 public:
-    explicit ShownScene(const std::string& scene) {
+    // `more` follows the scene on the command line.
+    explicit ShownScene(const std::string& scene, const std::wstring& more = L"") {
         wchar_t self[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, self, MAX_PATH);
         const std::filesystem::path program =
             std::filesystem::path(self).parent_path() / L"zolt-panel.exe";
-        std::wstring commandLine = L"\"" + program.wstring() + L"\" show \"" + Wide(scene) + L"\"";
+        std::wstring commandLine =
+            L"\"" + program.wstring() + L"\" show \"" + Wide(scene) + L"\"" + more;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
@@ -371,6 +374,58 @@ TEST_F(PanelWindowTest, PanelLargerThanTheScreenScrollsInAWindowOnTheScreen) {
     std::this_thread::sleep_for(1s);
     ExpectOnScreen(shown.Window);
     std::filesystem::remove(scene);
+}
+
+// The panel from the keyboard, recorded: the panel has the focus when the window opens on
+// its first element, Enter on 10A, Right to 12B, Enter enters the route; Escape drops it;
+// the menu key opens 12B's menu, walked with the keys; Ctrl+Q closes the window, which
+// writes the session. The session stays beside the test program, where the Linux build's
+// test panel_windows_session plays it back.
+TEST_F(PanelWindowTest, TheKeyboardWorksThePanelAndTheSessionIsRecorded) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "zolt_panel_keyboard";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path scene = folder / "signals.json";
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::filesystem::path record =
+        std::filesystem::path(self).parent_path() / L"keyboard-session.json";
+    std::filesystem::remove(record);
+    std::ofstream(scene) << R"({"size": [200, 50], "elements": [
+        {"class": "TSignal", "Left": 0, "Top": 0},
+        {"class": "TSignal", "Left": 100, "Top": 0, "AreaPrefix": "12", "ElementName": "B"}]})";
+    {
+        ShownScene shown(scene.string(), L" --record \"" + record.wstring() + L"\"");
+        ASSERT_NE(shown.Window, nullptr) << "no window";
+        Press(VK_RETURN);
+        EXPECT_EQ(shown.WaitForCommandLine(L"10A."), L"10A.");
+        Press(VK_RIGHT);
+        Press(VK_RETURN);
+        EXPECT_EQ(shown.WaitForCommandLine(L"10A.12B"), L"10A.12B");
+        Press(VK_ESCAPE);
+        EXPECT_EQ(shown.WaitForCommandLine(L""), L"");
+
+        Press(VK_APPS);
+        ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 30s));
+        std::this_thread::sleep_for(300ms);
+        for (WORD key : {VK_HOME, VK_DOWN, VK_RETURN}) {
+            Press(key);
+            std::this_thread::sleep_for(200ms);
+        }
+        EXPECT_EQ(shown.WaitForCommandLine(L"HAGT,12B"), L"HAGT,12B");
+
+        PressWithCtrl('Q');
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(shown.Window); }, 30s));
+    }
+    std::ifstream in(record);
+    const std::string recorded((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    for (const char* action :
+         {R"("click": 0)", R"("click": 1)", R"("cancel": null)", R"("menu": [)", R"("HaGT")"}) {
+        EXPECT_NE(recorded.find(action), std::string::npos) << action << " in " << recorded;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+# Plays a session zolt-panel.exe recorded under wine with this build's zolt-panel script: the
+# keyboard entered 10A.12B, dropped it with Escape and picked HaGT from 12B's menu.
+foreach(variable PROGRAM SESSION)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "${variable} is not set")
+    endif()
+endforeach()
+if(NOT EXISTS "${SESSION}")
+    message("-- skipped: ${SESSION} is missing; the Windows tests (panel_win32_window) write it")
+    return()
+endif()
+execute_process(COMMAND "${PROGRAM}" script "${SESSION}" OUTPUT_VARIABLE state
+                ERROR_VARIABLE err RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "zolt-panel script ${SESSION} failed (${code}): ${err}")
+endif()
+string(JSON line GET "${state}" host CommandLine)
+if(NOT line STREQUAL "HAGT,12B")
+    message(FATAL_ERROR "the command line is \"${line}\", not \"HAGT,12B\"")
+endif()
