@@ -1,7 +1,6 @@
-#include "BackupReplace.h"
-
-#include "ConversionMessages.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/app/BackupReplace.h>
+#include <zolt/app/ConversionMessages.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConversionRun.h"
-#include "platform/Files.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/platform/Files.h>
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CliSupport.h"
-#include "layout/LayoutFile.h"
-#include "layout/Tables.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Tables.h>
 
 namespace zolt {
 

@@ -1,6 +1,5 @@
-#include "CliSupport.h"
-
-#include "layout/Tables.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/layout/Tables.h>
 
 #include <charconv>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 // What the commands of zolt-layout share: how they report, count and fail.
 
-#include "ConversionRun.h"
-#include "LayoutCli.h"
-#include "platform/CommandLine.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <cstdint>
 #include <ostream>

@@ -1,7 +1,6 @@
-#include "ConversionMessages.h"
-
-#include "layout/Tables.h"
-#include "platform/Exceptions.h"
+#include <zolt/app/ConversionMessages.h>
+#include <zolt/layout/Tables.h>
+#include <zolt/platform/Exceptions.h>
 
 #include <cerrno>
 #include <new>

@@ -3,9 +3,9 @@
 // The outcomes of a conversion run as the user reads them: one function per kind of outcome,
 // so that each text is written once.
 
-#include "ConversionRun.h"
-#include "layout/LayoutFile.h"
-#include "platform/NameSwap.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/platform/NameSwap.h>
 
 #include <string>
 

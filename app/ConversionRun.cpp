@@ -1,9 +1,8 @@
-#include "ConversionRun.h"
-
-#include "BackupReplace.h"
-#include "ConversionMessages.h"
-#include "layout/Conversion.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/app/BackupReplace.h>
+#include <zolt/app/ConversionMessages.h>
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/Conversion.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layout/LayoutFile.h"
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
-#include "platform/Files.h"
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
+#include <zolt/platform/Files.h>
 
 #include <exception>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "CliSupport.h"
+#include <zolt/app/CliSupport.h>
 
 #include <algorithm>
 #include <cctype>

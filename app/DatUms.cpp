@@ -1,10 +1,9 @@
-#include "DatUms.h"
-
-#include "ConversionRun.h"
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
-#include "platform/Exceptions.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/DatUms.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
 #include <span>

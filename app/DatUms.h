@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Files.h"
-#include "platform/Forms.h"
+#include <zolt/platform/Files.h>
+#include <zolt/platform/Forms.h>
 
 #include <string>
 

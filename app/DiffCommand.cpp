@@ -1,7 +1,7 @@
-#include "CliSupport.h"
-#include "ConversionMessages.h"
-#include "layout/Diff.h"
-#include "layout/LayoutFile.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/app/ConversionMessages.h>
+#include <zolt/layout/Diff.h>
+#include <zolt/layout/LayoutFile.h>
 
 #include <algorithm>
 

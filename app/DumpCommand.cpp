@@ -1,7 +1,7 @@
-#include "CliSupport.h"
-#include "ConversionMessages.h"
-#include "layout/Dump.h"
-#include "layout/LayoutFile.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/app/ConversionMessages.h>
+#include <zolt/layout/Dump.h>
+#include <zolt/layout/LayoutFile.h>
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,6 @@
-#include "LayoutCli.h"
-
-#include "CliSupport.h"
-#include "platform/CommandLine.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <algorithm>
 #include <array>

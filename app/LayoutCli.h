@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Files.h"
+#include <zolt/platform/Files.h>
 
 #include <cstdint>
 #include <iosfwd>

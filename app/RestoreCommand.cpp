@@ -1,5 +1,5 @@
-#include "CliSupport.h"
-#include "RestoreRun.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/app/RestoreRun.h>
 
 namespace zolt {
 

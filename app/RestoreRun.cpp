@@ -1,8 +1,7 @@
-#include "RestoreRun.h"
-
-#include "ConversionRun.h"
-#include "layout/LayoutFile.h"
-#include "platform/NameSwap.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/RestoreRun.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/platform/NameSwap.h>
 
 #include <array>
 #include <cerrno>

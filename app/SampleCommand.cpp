@@ -1,7 +1,7 @@
-#include "CliSupport.h"
-#include "layout/Sample.h"
-#include "layout/Tables.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/app/CliSupport.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/layout/Tables.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <cerrno>
 #include <optional>

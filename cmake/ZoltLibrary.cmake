@@ -10,6 +10,14 @@
 #   #pragma GCC visibility pop
 # (after its own includes, before the end), which configuring checks.
 
+# Every header of ours is included by its path from the project root under zolt/
+# (<zolt/panel/Panel.h>), in the build as in the installed package, so that no header of a host
+# with the same short name can be picked up instead. In the build tree, include/zolt is a link
+# to the project root.
+set(ZOLT_BUILD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${ZOLT_BUILD_INCLUDE_DIR})
+file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${ZOLT_BUILD_INCLUDE_DIR}/zolt SYMBOLIC)
+
 # The header <zolt/Version.h> with the version macros, made from the project's version.
 set(ZOLT_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${ZOLT_GENERATED_INCLUDE_DIR}/zolt/Version.h
@@ -37,12 +45,9 @@ function(zolt_library target)
     endforeach()
     set_property(TARGET ${target} PROPERTY ZOLT_PUBLIC_HEADERS ${headers})
     set_property(GLOBAL APPEND PROPERTY ZOLT_LIBRARIES ${target})
-    # Headers name each other from the project root ("platform/Canvas.h"); the installed
-    # package keeps that under include/zolt, beside the generated zolt/Version.h.
     target_include_directories(
-        ${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+        ${target} PUBLIC $<BUILD_INTERFACE:${ZOLT_BUILD_INCLUDE_DIR}>
                          $<BUILD_INTERFACE:${ZOLT_GENERATED_INCLUDE_DIR}>
-                         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zolt>
                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_compile_features(${target} PUBLIC cxx_std_20)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON

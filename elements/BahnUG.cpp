@@ -1,6 +1,5 @@
-#include "elements/BahnUG.h"
-
-#include "elements/TableAccess.h"
+#include <zolt/elements/BahnUG.h>
+#include <zolt/elements/TableAccess.h>
 
 #include <array>
 #include <cstdint>

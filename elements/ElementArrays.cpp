@@ -1,4 +1,4 @@
-#include "elements/ElementArrays.h"
+#include <zolt/elements/ElementArrays.h>
 
 namespace zolt {
 

@@ -1,12 +1,11 @@
-#include "elements/ElementClasses.h"
-
-#include "elements/BahnUG.h"
-#include "elements/Gleis.h"
-#include "elements/Hauptgleis.h"
-#include "elements/Signal.h"
-#include "elements/Sonst.h"
-#include "elements/Strecke.h"
-#include "elements/Weichen.h"
+#include <zolt/elements/BahnUG.h>
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Hauptgleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/elements/Sonst.h>
+#include <zolt/elements/Strecke.h>
+#include <zolt/elements/Weichen.h>
 
 namespace zolt {
 

@@ -1,6 +1,5 @@
-#include "elements/ElementCommon.h"
-
-#include "elements/ElementDescription.h"
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/ElementDescription.h>
 
 #include <cassert>
 #include <string>

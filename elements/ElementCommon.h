@@ -1,10 +1,10 @@
 #pragma once
 
-#include "elements/Host.h"
-#include "platform/Canvas.h"
-#include "platform/Controls.h"
-#include "platform/Exceptions.h"
-#include "platform/Types.h"
+#include <zolt/elements/Host.h>
+#include <zolt/platform/Canvas.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/Types.h>
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "elements/ElementDescription.h"
+#include <zolt/elements/ElementDescription.h>
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "elements/ElementCommon.h"
-#include "elements/FieldValue.h"
-#include "elements/NamedValues.h"
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/FieldValue.h>
+#include <zolt/elements/NamedValues.h>
 
 #include <cassert>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "elements/FieldValue.h"
+#include <zolt/elements/FieldValue.h>
 
 namespace zolt {
 

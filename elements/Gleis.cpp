@@ -1,6 +1,5 @@
-#include "elements/Gleis.h"
-
-#include "elements/TableAccess.h"
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/TableAccess.h>
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,6 @@
-#include "elements/Hauptgleis.h"
-
-#include "elements/TableAccess.h"
-#include "platform/UserInterface.h"
+#include <zolt/elements/Hauptgleis.h>
+#include <zolt/elements/TableAccess.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <algorithm>
 #include <array>

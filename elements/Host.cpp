@@ -1,6 +1,5 @@
-#include "elements/Host.h"
-
-#include "elements/ElementCommon.h"
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/Host.h>
 
 namespace zolt {
 

@@ -7,7 +7,7 @@
 /// `signal.Aspect = zolt::SignalAspect::Green;`. Scenes accept the names as well as the
 /// numbers ("Aspect": "Green"), and `zolt-panel script` shows a named value by its name.
 
-#include "elements/FieldValue.h"
+#include <zolt/elements/FieldValue.h>
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "elements/Signal.h"
+#include <zolt/elements/Signal.h>
 
 #include <array>
 #include <cstdint>

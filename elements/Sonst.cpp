@@ -1,4 +1,4 @@
-#include "elements/Sonst.h"
+#include <zolt/elements/Sonst.h>
 
 #include <algorithm>
 #include <array>

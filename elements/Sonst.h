@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/ElementDescription.h"
+#include <zolt/elements/ElementDescription.h>
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "elements/Strecke.h"
+#include <zolt/elements/Strecke.h>
 
 #include <array>
 

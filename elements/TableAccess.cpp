@@ -1,6 +1,5 @@
-#include "elements/TableAccess.h"
-
-#include "elements/ElementCommon.h"
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/TableAccess.h>
 
 #include <cstddef>
 
@@ -25,6 +24,6 @@ const auto& RecordAt(const Table& table, std::int32_t index, const char* family,
     const Family##Record& Family##RecordAt(const TzoltAllg& tables, std::int32_t index) {          \
         return RecordAt(tables.Table, index, #Family, #Table);                                     \
     }
-#include "layout/ElementTables.def"
+#include <zolt/layout/ElementTables.def>
 
 } // namespace zolt

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/zoltAllg.h"
-#include "platform/Exceptions.h"
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/platform/Exceptions.h>
 
 #include <cstdint>
 

@@ -1,6 +1,5 @@
-#include "elements/Weichen.h"
-
-#include "elements/TableAccess.h"
+#include <zolt/elements/TableAccess.h>
+#include <zolt/elements/Weichen.h>
 
 #include <array>
 #include <cassert>

@@ -2,9 +2,9 @@
 // bytes. The input's length picks the form (odd: records with a non-zero byte only) and
 // whether one table alone is dumped, so that trailing bytes, which the reader allows, steer it.
 
-#include "layout/Dump.h"
-#include "layout/LayoutFile.h"
-#include "layout/Tables.h"
+#include <zolt/layout/Dump.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Tables.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,9 @@
 
 #include "Check.h"
 #include "MemoryFiles.h"
-#include "app/ConversionRun.h"
-#include "layout/LayoutFile.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/LayoutFile.h>
 
 #include <cstddef>
 #include <cstdint>

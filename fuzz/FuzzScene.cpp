@@ -4,11 +4,12 @@
 // SceneError; any other exception escaping is a finding.
 
 #include "MemoryFiles.h"
-#include "panel/Ops.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
-#include "platform/RecordingCanvas.h"
+
+#include <zolt/panel/Ops.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <cstddef>
 #include <cstdint>

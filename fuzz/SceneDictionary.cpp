@@ -3,10 +3,10 @@
 // fields, the element classes with their fields, and every key and text of the state a run
 // gives back (host items, menus and their captions). Usage: zolt-scene-dictionary FILE
 
-#include "layout/Tables.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
+#include <zolt/layout/Tables.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
 
 #include <cstdio>
 #include <fstream>

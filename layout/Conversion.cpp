@@ -1,4 +1,4 @@
-#include "layout/Conversion.h"
+#include <zolt/layout/Conversion.h>
 
 #include <algorithm>
 #include <cstddef>

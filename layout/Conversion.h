@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
 
 namespace zolt {
 

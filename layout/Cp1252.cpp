@@ -1,4 +1,4 @@
-#include "layout/Cp1252.h"
+#include <zolt/layout/Cp1252.h>
 
 #include <array>
 

@@ -1,10 +1,9 @@
-#include "layout/Diff.h"
-
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
-#include "layout/TableBytes.h"
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/Diff.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/TableBytes.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,7 @@
-#include "layout/Dump.h"
-
-#include "layout/Cp1252.h"
-#include "layout/LayoutFile.h"
-#include "layout/TableBytes.h"
+#include <zolt/layout/Cp1252.h>
+#include <zolt/layout/Dump.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/TableBytes.h>
 
 #include <algorithm>
 #include <array>

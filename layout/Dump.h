@@ -4,8 +4,8 @@
 // kind and byte offset ("i16_4", "b120", "s102"); strings as their length byte and their text
 // decoded from code page 1252.
 
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
 
 #include <optional>
 #include <string>

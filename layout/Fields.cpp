@@ -1,4 +1,4 @@
-#include "layout/Fields.h"
+#include <zolt/layout/Fields.h>
 
 namespace zolt {
 

@@ -6,7 +6,7 @@
 // that it covers every byte of the record exactly once and that every member named by its
 // offset ("StringAt86") lies at that offset.
 
-#include "layout/ShortString.h"
+#include <zolt/layout/ShortString.h>
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "layout/LayoutFile.h"
+#include <zolt/layout/LayoutFile.h>
 
 #include <array>
 #include <cassert>

@@ -4,8 +4,8 @@
 // sixteen tables in a fixed order; fixed tables are whole-table memory images, counted lists
 // are a 32-bit signed element count followed by that many records.
 
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
 
 #include <array>
 #include <cstddef>

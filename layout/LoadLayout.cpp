@@ -1,8 +1,7 @@
-#include "layout/LoadLayout.h"
-
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
-#include "platform/Files.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/LoadLayout.h>
+#include <zolt/platform/Files.h>
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 // A layout file as the element controls read it, in one call, for host applications.
 
-#include "layout/zoltAllg.h"
+#include <zolt/layout/zoltAllg.h>
 
 #include <memory>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "layout/RecordMemory.h"
+#include <zolt/layout/RecordMemory.h>
 
 #include <cstdint>
 #include <cstdlib>

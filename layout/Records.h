@@ -7,8 +7,8 @@
 // two versions differ. The ZOLT_RECORD line below each struct is its field list (Fields.h);
 // a member added to a struct is added there too, or the build stops.
 
-#include "layout/Fields.h"
-#include "layout/ShortString.h"
+#include <zolt/layout/Fields.h>
+#include <zolt/layout/ShortString.h>
 
 #include <bit>
 #include <cstddef>

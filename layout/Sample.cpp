@@ -1,4 +1,4 @@
-#include "layout/Sample.h"
+#include <zolt/layout/Sample.h>
 
 #include <algorithm>
 #include <cassert>
@@ -79,7 +79,7 @@ std::string_view KindLetter(std::string_view table) {
     if (table == #Table) {                                                                         \
         return Letter;                                                                             \
     }
-#include "layout/ElementTables.def"
+#include <zolt/layout/ElementTables.def>
     return "";
 }
 

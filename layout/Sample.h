@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/LayoutFile.h"
+#include <zolt/layout/LayoutFile.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The records of a data module as bytes, table by table, and their values slot by slot: what
 // the dump and the comparison of two files walk.
 
-#include "layout/Fields.h"
-#include "layout/Tables.h"
+#include <zolt/layout/Fields.h>
+#include <zolt/layout/Tables.h>
 
 #include <array>
 #include <nlohmann/json_fwd.hpp>

@@ -5,10 +5,10 @@
 // table (namespace `table`) and ForEachTable, through which the reader, the writer, the dump,
 // the sample files, the conversion and the clearing of the modules visit the tables.
 
-#include "layout/Fields.h"
-#include "layout/OneBasedArray.h"
-#include "layout/RecordMemory.h"
-#include "layout/Records.h"
+#include <zolt/layout/Fields.h>
+#include <zolt/layout/OneBasedArray.h>
+#include <zolt/layout/RecordMemory.h>
+#include <zolt/layout/Records.h>
 
 #include <algorithm>
 #include <array>
@@ -98,7 +98,7 @@ template <class Storage> auto RecordsOf(Storage& table) {
 struct ElementCounts {
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)
 #define ZOLT_COUNTED_TABLE(Name, Record0707, Record1009) std::int32_t Name = 0;
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
 
     friend bool operator==(const ElementCounts&, const ElementCounts&) = default;
 };
@@ -127,7 +127,7 @@ template <TableForm F, std::size_t N, class R0707, class R1009> struct Tag {
     ZOLT_TABLE_TAG(Name, Form, Records, Record0707, Record1009, nullptr)
 #define ZOLT_COUNTED_TABLE(Name, Record0707, Record1009)                                           \
     ZOLT_TABLE_TAG(Name, Counted, 0, Record0707, Record1009, &ElementCounts::Name)
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
 #undef ZOLT_TABLE_TAG
 
 } // namespace table
@@ -135,7 +135,7 @@ template <TableForm F, std::size_t N, class R0707, class R1009> struct Tag {
 // Calls f(tag) for every table, in file order.
 template <class F> constexpr void ForEachTable(F&& f) {
 #define ZOLT_TABLE(Name, ...) f(table::Name{});
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
 }
 
 inline constexpr std::size_t kTableCount = [] {

@@ -1,4 +1,4 @@
-#include "layout/zoltAllg.h"
+#include <zolt/layout/zoltAllg.h>
 
 namespace zolt {
 

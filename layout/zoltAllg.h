@@ -3,8 +3,8 @@
 // Data module of the layout-file version of 10.09.11: the tables the conversion writes and
 // the element controls read (HauptgleisTab, WeicheTab, BahnUGTab, GleisTab).
 
-#include "layout/Tables.h"
-#include "layout/ZNummer.h"
+#include <zolt/layout/Tables.h>
+#include <zolt/layout/ZNummer.h>
 
 #include <vector>
 
@@ -18,7 +18,7 @@ struct TzoltAllg {
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)                                    \
     TableStorage<TableForm::Form, Record1009, Records> Name{};
 // NOLINTEND(bugprone-macro-parentheses)
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
 
     // Declared by the module but never filled by the conversion tool.
     std::vector<TzoltZNummer> ZNummerListe;

@@ -1,4 +1,4 @@
-#include "layout/zoltAllg0.h"
+#include <zolt/layout/zoltAllg0.h>
 
 namespace zolt {
 

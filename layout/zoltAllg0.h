@@ -2,8 +2,8 @@
 
 // Data module of the layout-file version of 07.08.11: the tables as read from an old file.
 
-#include "layout/Tables.h"
-#include "layout/ZNummer.h"
+#include <zolt/layout/Tables.h>
+#include <zolt/layout/ZNummer.h>
 
 #include <vector>
 
@@ -20,7 +20,7 @@ struct TzoltAllg0 {
     TableStorage<TableForm::Form, Record0707, Records> Name{};
 // NOLINTEND(bugprone-macro-parentheses)
 #define ZOLT_CARRIED_TABLE(Name, Form, Records, Record)
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
 
     // Declared by the module but never filled by the conversion tool.
     std::vector<TzoltZNummer0> ZNummerListe;

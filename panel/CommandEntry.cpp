@@ -1,4 +1,4 @@
-#include "CommandEntry.h"
+#include <zolt/panel/CommandEntry.h>
 
 namespace zolt {
 

@@ -1,6 +1,5 @@
-#include "ElementRegistry.h"
-
-#include "elements/ElementClasses.h"
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/panel/ElementRegistry.h>
 
 #include <algorithm>
 #include <cassert>

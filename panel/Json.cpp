@@ -1,4 +1,4 @@
-#include "Json.h"
+#include <zolt/panel/Json.h>
 
 #include <algorithm>
 #include <limits>

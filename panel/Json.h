@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/FieldValue.h"
+#include <zolt/elements/FieldValue.h>
 
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>

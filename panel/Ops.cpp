@@ -1,4 +1,4 @@
-#include "Ops.h"
+#include <zolt/panel/Ops.h>
 
 #include <nlohmann/json.hpp>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Json.h"
-#include "platform/RecordingCanvas.h"
+#include <zolt/panel/Json.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <cstddef>
 #include <ostream>

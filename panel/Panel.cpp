@@ -1,8 +1,7 @@
-#include "Panel.h"
-
-#include "Scene.h"
-#include "layout/LayoutFile.h"
-#include "layout/zoltAllg.h"
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -189,7 +188,7 @@ void ReadTable(Table& table, const Json& value, const RecordFields<Record>& fiel
 std::string ElementTableNames() {
     std::vector<std::string_view> names;
 #define ZOLT_ELEMENT_TABLE(Table, ...) names.push_back(#Table);
-#include "layout/ElementTables.def"
+#include <zolt/layout/ElementTables.def>
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
@@ -260,7 +259,7 @@ void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& wh
         ReadTable(tables.Table, value, fields, at);                                                \
         known = true;                                                                              \
     }
-#include "layout/ElementTables.def"
+#include <zolt/layout/ElementTables.def>
         if (!known) {
             throw SceneError(where + ": unbekannte Tabelle \"" + key + "\" (" +
                              ElementTableNames() + ")");

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ElementRegistry.h"
-#include "Json.h"
-#include "elements/Host.h"
-#include "platform/Controls.h"
-#include "platform/Files.h"
-#include "platform/Types.h"
+#include <zolt/elements/Host.h>
+#include <zolt/panel/ElementRegistry.h>
+#include <zolt/panel/Json.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Files.h>
+#include <zolt/platform/Types.h>
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,9 @@
-#include "PanelCommandLine.h"
-
-#include "PanelSession.h"
-#include "Scene.h"
-#include "Script.h"
-#include "platform/Files.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/panel/PanelCommandLine.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/platform/Files.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
 #include <cctype>

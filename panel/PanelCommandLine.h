@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Ops.h"
-#include "Panel.h"
-#include "PanelSession.h"
-#include "Picture.h"
-#include "platform/CommandLine.h"
-#include "platform/Files.h"
+#include <zolt/panel/Ops.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/panel/Picture.h>
+#include <zolt/platform/CommandLine.h>
+#include <zolt/platform/Files.h>
 
 #include <functional>
 #include <optional>

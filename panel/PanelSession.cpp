@@ -1,6 +1,5 @@
-#include "PanelSession.h"
-
-#include "platform/Exceptions.h"
+#include <zolt/panel/PanelSession.h>
+#include <zolt/platform/Exceptions.h>
 
 #include <algorithm>
 #include <cassert>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CommandEntry.h"
-#include "Json.h"
-#include "Panel.h"
-#include "platform/Controls.h"
-#include "platform/Types.h"
-#include "platform/UserInterface.h"
+#include <zolt/panel/CommandEntry.h>
+#include <zolt/panel/Json.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Types.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include <zolt/panel/Picture.h>
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel.h"
+#include <zolt/panel/Panel.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,9 @@
-#include "Script.h"
-
-#include "CommandEntry.h"
-#include "Scene.h"
-#include "platform/CommandLine.h"
-#include "platform/Exceptions.h"
-#include "platform/RecordingCanvas.h"
+#include <zolt/panel/CommandEntry.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/platform/CommandLine.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <algorithm>
 #include <iterator>

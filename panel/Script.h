@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ElementRegistry.h"
-#include "Ops.h"
-#include "Panel.h"
-#include "platform/UserInterface.h"
+#include <zolt/panel/ElementRegistry.h>
+#include <zolt/panel/Ops.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include <zolt/platform/Types.h>
 
 #include <cassert>
 #include <cstdint>

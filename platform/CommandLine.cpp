@@ -1,6 +1,5 @@
-#include "CommandLine.h"
-
 #include <zolt/Version.h>
+#include <zolt/platform/CommandLine.h>
 
 namespace vcl {
 

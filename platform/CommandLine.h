@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NameSwap.h"
+#include <zolt/platform/NameSwap.h>
 
 #include <iterator>
 #include <string>

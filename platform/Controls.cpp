@@ -1,7 +1,6 @@
-#include "Controls.h"
-
-#include "Exceptions.h"
-#include "UserInterface.h"
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <algorithm>
 #include <cassert>

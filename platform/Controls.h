@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Canvas.h"
-#include "Types.h"
+#include <zolt/platform/Canvas.h>
+#include <zolt/platform/Types.h>
 
 #include <cstdint>
 #include <functional>

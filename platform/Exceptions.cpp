@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include <zolt/platform/Exceptions.h>
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "Files.h"
+#include <zolt/platform/Files.h>
 
 #include <cerrno>
 #include <cstring>

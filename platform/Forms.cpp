@@ -1,6 +1,5 @@
-#include "Forms.h"
-
-#include "Exceptions.h"
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/Forms.h>
 
 namespace vcl {
 

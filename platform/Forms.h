@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Controls.h"
-#include "Types.h"
-#include "UserInterface.h"
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Types.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <cstdint>
 #include <exception>

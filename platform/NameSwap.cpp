@@ -1,4 +1,4 @@
-#include "NameSwap.h"
+#include <zolt/platform/NameSwap.h>
 
 #include <cctype>
 #include <cerrno>

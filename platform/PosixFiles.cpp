@@ -1,6 +1,5 @@
-#include "PosixFiles.h"
-
-#include "SafeFileWriter.h"
+#include <zolt/platform/PosixFiles.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
 #include <cerrno>

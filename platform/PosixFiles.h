@@ -2,7 +2,7 @@
 
 // The system's files through POSIX calls (not built for Windows).
 
-#include "platform/Files.h"
+#include <zolt/platform/Files.h>
 
 #include <fcntl.h>
 #include <stdio.h>

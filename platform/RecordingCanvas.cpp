@@ -1,4 +1,4 @@
-#include "RecordingCanvas.h"
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <ostream>
 

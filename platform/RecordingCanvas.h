@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas.h"
+#include <zolt/platform/Canvas.h>
 
 #include <cstddef>
 #include <iosfwd>

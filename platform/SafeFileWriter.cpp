@@ -1,4 +1,4 @@
-#include "SafeFileWriter.h"
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <atomic>
 #include <cassert>

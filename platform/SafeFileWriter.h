@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Files.h"
-#include "platform/NameSwap.h"
+#include <zolt/platform/Files.h>
+#include <zolt/platform/NameSwap.h>
 
 #include <cstdint>
 #include <span>

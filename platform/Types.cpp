@@ -1,4 +1,4 @@
-#include "Types.h"
+#include <zolt/platform/Types.h>
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "UserInterface.h"
+#include <zolt/platform/UserInterface.h>
 
 namespace vcl {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the libraries into an empty prefix outside the source tree and builds against that
 # prefix alone, as a host application would, once from the default build (static libraries)
-# and once from the shared preset (shared libraries): every installed header on its own and a
+# and once from the shared preset (shared libraries): every installed header on its own (with
+# headers of the host named like the library's own first in the include path) and a
 # shared library of a host (tests/packaging), and the host example (examples/host), copied
 # out of the tree first, which then loads examples/Bahnhof.dat and runs on Qt's offscreen
 # screen. pkg-config builds a program against the static prefix too. Fails as well when an
@@ -77,9 +78,9 @@ pc=$(find "$work/static" -name zolt.pc)
 given=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs zolt)
 read -ra flags <<<"$given"
 cat >"$work/pkg-config-host.cpp" <<'HOST'
-#include "layout/LoadLayout.h"
-#include "layout/zoltAllg.h"
-#include "panel/qt/PanelWidget.h"
+#include <zolt/layout/LoadLayout.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/qt/PanelWidget.h>
 
 #include <QApplication>
 

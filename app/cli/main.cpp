@@ -1,4 +1,4 @@
-#include "app/LayoutCli.h"
+#include <zolt/app/LayoutCli.h>
 
 #include <iostream>
 #include <string>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "platform/win32/Win32Process.h"
+#include <zolt/platform/win32/Win32Process.h>
 #endif
 
 int main(int argc, char** argv) {

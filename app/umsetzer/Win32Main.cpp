@@ -1,7 +1,7 @@
 // The converter window on Windows: TForm1 as a Win32 window.
 
-#include "app/DatUms.h"
-#include "platform/win32/Win32Forms.h"
+#include <zolt/app/DatUms.h>
+#include <zolt/platform/win32/Win32Forms.h>
 
 #include <windows.h>
 

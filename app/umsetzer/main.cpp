@@ -1,8 +1,8 @@
-#include "app/DatUms.h"
-#include "platform/CommandLine.h"
-#include "platform/qt/QtForms.h"
-#include "platform/qt/QtStartup.h"
-#include "platform/qt/QtUserInterface.h"
+#include <zolt/app/DatUms.h>
+#include <zolt/platform/CommandLine.h>
+#include <zolt/platform/qt/QtForms.h>
+#include <zolt/platform/qt/QtStartup.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // A whole conversion run on real files (read, check, backup, convert, write, fsync, rename),
 // against writing the same number of bytes the same safe way, which is the floor of a run.
 
-#include "app/ConversionRun.h"
-#include "layout/Sample.h"
-#include "platform/SafeFileWriter.h"
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,10 +1,11 @@
 // Paint cost of the element controls on a recording canvas: a panel repaints hundreds of
 // them at once, so one paint must stay far below a millisecond.
-#include "elements/Gleis.h"
-#include "elements/Hauptgleis.h"
-#include "elements/Strecke.h"
-#include "platform/RecordingCanvas.h"
 #include "tests/support/TestHost.h"
+
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Hauptgleis.h>
+#include <zolt/elements/Strecke.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // Usage: bench_convert_vs_floor [--tool PATH] [--floor PATH] [--folder DIR] [--quick]
 // (defaults: zolt-layout and convert_floor beside this program, the system's temp folder).
 
-#include "layout/Sample.h"
+#include <zolt/layout/Sample.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
 // Read + convert + write of whole layout files in memory, as one conversion run does it.
 
-#include "layout/Conversion.h"
-#include "layout/Dump.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/Dump.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -1,6 +1,6 @@
 // Cost of painting through the Qt canvas: a panel repaints hundreds of controls at once
 // through one painter, so per-control and per-primitive overhead matters.
-#include "platform/qt/QtCanvas.h"
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QImage>
 #include <QPainter>

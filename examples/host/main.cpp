@@ -7,18 +7,18 @@
 //   zolt-host-example --selftest [LAYOUT]  opens it, picks a menu command, enters a route,
 //                                          processes both and exits 0 when the window
 //                                          showed each step
-#include "elements/BahnUG.h"
-#include "elements/ElementArrays.h"
-#include "elements/Gleis.h"
-#include "elements/Hauptgleis.h"
-#include "elements/Signal.h"
-#include "elements/Sonst.h"
-#include "elements/Strecke.h"
-#include "elements/Weichen.h"
-#include "layout/LoadLayout.h"
-#include "layout/zoltAllg.h"
-#include "panel/CommandEntry.h"
-#include "panel/qt/PanelWidget.h"
+#include <zolt/elements/BahnUG.h>
+#include <zolt/elements/ElementArrays.h>
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Hauptgleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/elements/Sonst.h>
+#include <zolt/elements/Strecke.h>
+#include <zolt/elements/Weichen.h>
+#include <zolt/layout/LoadLayout.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/CommandEntry.h>
+#include <zolt/panel/qt/PanelWidget.h>
 
 #include <QApplication>
 #include <QHBoxLayout>

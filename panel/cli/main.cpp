@@ -1,4 +1,4 @@
-#include "panel/qt/Cli.h"
+#include <zolt/panel/qt/Cli.h>
 
 #include <iostream>
 #include <string>

@@ -1,9 +1,8 @@
-#include "Cli.h"
-
-#include "PanelWindow.h"
-#include "Render.h"
-#include "panel/PanelCommandLine.h"
-#include "platform/qt/QtStartup.h"
+#include <zolt/panel/PanelCommandLine.h>
+#include <zolt/panel/qt/Cli.h>
+#include <zolt/panel/qt/PanelWindow.h>
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/qt/QtStartup.h>
 
 #include <QApplication>
 #include <QBuffer>

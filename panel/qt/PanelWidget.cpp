@@ -1,11 +1,10 @@
-#include "PanelWidget.h"
-
-#include "Render.h"
-#include "platform/Exceptions.h"
-#include "platform/UserInterface.h"
-#include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtConversions.h"
-#include "platform/qt/QtUserInterface.h"
+#include <zolt/panel/qt/PanelWidget.h>
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/UserInterface.h>
+#include <zolt/platform/qt/QtCanvas.h>
+#include <zolt/platform/qt/QtConversions.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

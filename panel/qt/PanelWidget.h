@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panel/Panel.h"
-#include "panel/PanelSession.h"
-#include "platform/qt/QtUserInterface.h"
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QImage>
 #include <QWidget>

@@ -1,9 +1,8 @@
-#include "PanelWindow.h"
-
-#include "platform/Files.h"
-#include "platform/UserInterface.h"
-#include "platform/qt/QtConversions.h"
-#include "platform/qt/QtUserInterface.h"
+#include <zolt/panel/qt/PanelWindow.h>
+#include <zolt/platform/Files.h>
+#include <zolt/platform/UserInterface.h>
+#include <zolt/platform/qt/QtConversions.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QAction>
 #include <QApplication>

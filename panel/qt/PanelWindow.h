@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PanelWidget.h"
-#include "panel/Panel.h"
-#include "panel/PanelCommandLine.h"
-#include "panel/PanelSession.h"
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/PanelCommandLine.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/panel/qt/PanelWidget.h>
 
 #include <QMargins>
 #include <QScrollArea>

@@ -1,6 +1,5 @@
-#include "Render.h"
-
-#include "platform/qt/QtCanvas.h"
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QPainter>
 #include <memory>

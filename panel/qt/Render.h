@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/Ops.h"
-#include "panel/Panel.h"
+#include <zolt/panel/Ops.h>
+#include <zolt/panel/Panel.h>
 
 #include <QImage>
 #include <QRect>

@@ -1,12 +1,11 @@
-#include "PanelWindow.h"
-
-#include "panel/ElementRegistry.h"
-#include "platform/Exceptions.h"
-#include "platform/Files.h"
-#include "platform/Forms.h"
-#include "platform/UserInterface.h"
-#include "platform/win32/Win32Files.h"
-#include "platform/win32/Win32Forms.h"
+#include <zolt/panel/ElementRegistry.h>
+#include <zolt/panel/win32/PanelWindow.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/Files.h>
+#include <zolt/platform/Forms.h>
+#include <zolt/platform/UserInterface.h>
+#include <zolt/platform/win32/Win32Files.h>
+#include <zolt/platform/win32/Win32Forms.h>
 
 // The wide forms of the resource names (IDC_ARROW, IDI_APPLICATION).
 #define UNICODE

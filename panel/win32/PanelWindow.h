@@ -2,13 +2,13 @@
 
 // zolt-panel show on Windows: the live panel as a Win32 window, painted by the system's GDI.
 
-#include "panel/Panel.h"
-#include "panel/PanelCommandLine.h"
-#include "panel/PanelSession.h"
-#include "platform/CommandLine.h"
-#include "platform/Controls.h"
-#include "platform/Types.h"
-#include "platform/win32/Win32Controls.h"
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/PanelCommandLine.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/platform/CommandLine.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Types.h>
+#include <zolt/platform/win32/Win32Controls.h>
 
 #include <cstdint>
 #include <functional>

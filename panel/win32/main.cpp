@@ -3,11 +3,11 @@
 // reference picture of what the platform's GDI draws; script is the core's and prints the same
 // bytes as on any other system.
 
-#include "PanelWindow.h"
-#include "panel/PanelCommandLine.h"
-#include "platform/RecordingCanvas.h"
-#include "platform/win32/Win32Controls.h"
-#include "platform/win32/Win32Process.h"
+#include <zolt/panel/PanelCommandLine.h>
+#include <zolt/panel/win32/PanelWindow.h>
+#include <zolt/platform/RecordingCanvas.h>
+#include <zolt/platform/win32/Win32Controls.h>
+#include <zolt/platform/win32/Win32Process.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX

@@ -1,4 +1,4 @@
-#include "QtCanvas.h"
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QImage>
 #include <QLineF>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Controls.h"
-#include "platform/qt/QtConversions.h"
+#include <zolt/platform/Canvas.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/qt/QtConversions.h>
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "QtConversions.h"
+#include <zolt/platform/qt/QtConversions.h>
 
 #include <QLatin1String>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Types.h"
+#include <zolt/platform/Types.h>
 
 #include <QColor>
 #include <QString>

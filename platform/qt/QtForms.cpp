@@ -1,6 +1,5 @@
-#include "QtForms.h"
-
-#include "QtConversions.h"
+#include <zolt/platform/qt/QtConversions.h>
+#include <zolt/platform/qt/QtForms.h>
 
 #include <QLabel>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Forms.h"
+#include <zolt/platform/Forms.h>
 
 #include <QFont>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "QtStartup.h"
+#include <zolt/platform/qt/QtStartup.h>
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

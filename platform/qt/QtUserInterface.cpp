@@ -1,7 +1,6 @@
-#include "QtUserInterface.h"
-
-#include "QtConversions.h"
-#include "platform/Forms.h"
+#include <zolt/platform/Forms.h>
+#include <zolt/platform/qt/QtConversions.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QAction>
 #include <QApplication>

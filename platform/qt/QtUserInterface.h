@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/UserInterface.h"
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <QStringList>
 

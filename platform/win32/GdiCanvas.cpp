@@ -1,4 +1,4 @@
-#include "GdiCanvas.h"
+#include <zolt/platform/win32/GdiCanvas.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX

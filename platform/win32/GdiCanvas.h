@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include <zolt/platform/Canvas.h>
 
 #include <cstdint>
 #include <span>

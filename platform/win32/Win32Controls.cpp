@@ -1,8 +1,7 @@
-#include "Win32Controls.h"
-
-#include "GdiCanvas.h"
-#include "Win32Files.h"
-#include "platform/Forms.h"
+#include <zolt/platform/Forms.h>
+#include <zolt/platform/win32/GdiCanvas.h>
+#include <zolt/platform/win32/Win32Controls.h>
+#include <zolt/platform/win32/Win32Files.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX

@@ -4,8 +4,8 @@
 // as the component library delivers it to them, and a picture that a window paints once
 // and shows enlarged.
 
-#include "platform/Controls.h"
-#include "platform/Types.h"
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Types.h>
 
 #include <cstdint>
 #include <functional>

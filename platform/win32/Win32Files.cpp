@@ -1,6 +1,5 @@
-#include "Win32Files.h"
-
-#include "platform/SafeFileWriter.h"
+#include <zolt/platform/SafeFileWriter.h>
+#include <zolt/platform/win32/Win32Files.h>
 
 #include <algorithm>
 #include <cerrno>

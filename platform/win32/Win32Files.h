@@ -3,7 +3,7 @@
 // The system's files through the Win32 API (Windows build only). Paths are UTF-8, as
 // everywhere in the program, and go to the system as UTF-16; '/' and '\' both separate.
 
-#include "platform/Files.h"
+#include <zolt/platform/Files.h>
 
 #include <optional>
 #include <string>

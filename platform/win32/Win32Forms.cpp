@@ -1,7 +1,6 @@
-#include "Win32Forms.h"
-
-#include "Win32Controls.h"
-#include "Win32Files.h"
+#include <zolt/platform/win32/Win32Controls.h>
+#include <zolt/platform/win32/Win32Files.h>
+#include <zolt/platform/win32/Win32Forms.h>
 
 // The wide forms of the resource names (IDC_WAIT, IDI_APPLICATION).
 #define UNICODE

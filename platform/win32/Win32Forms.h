@@ -3,8 +3,8 @@
 // Forms and the modal parts of the platform as Win32 windows: a form with its labels and
 // buttons, message boxes, the open-file dialog, the wait cursor and popup menus.
 
-#include "platform/Forms.h"
-#include "platform/UserInterface.h"
+#include <zolt/platform/Forms.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <string>
 #include <vector>

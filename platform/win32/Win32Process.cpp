@@ -1,6 +1,5 @@
-#include "Win32Process.h"
-
-#include "Win32Files.h"
+#include <zolt/platform/win32/Win32Files.h>
+#include <zolt/platform/win32/Win32Process.h>
 
 // <shellapi.h> needs what <windows.h> declares first.
 // clang-format off

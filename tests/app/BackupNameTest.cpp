@@ -1,4 +1,4 @@
-#include "app/ConversionRun.h"
+#include <zolt/app/ConversionRun.h>
 
 #include <gtest/gtest.h>
 #include <string>

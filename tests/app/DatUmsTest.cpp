@@ -1,10 +1,10 @@
-#include "app/DatUms.h"
-
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/DatUms.h>
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -4,11 +4,12 @@
 // answer from convert, restore, sample, zolt-panel render and its --ops.
 
 #include "TestSupport.h"
-#include "app/LayoutCli.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "panel/qt/Cli.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/app/LayoutCli.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/panel/qt/Cli.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -4,7 +4,8 @@
 
 #include "ProcessSupport.h"
 #include "TestSupport.h"
-#include "layout/Sample.h"
+
+#include <zolt/layout/Sample.h>
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 // hands them: each case with its message and exit status, and nothing changed that should not.
 
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "app/LayoutCli.h"
-#include "layout/Sample.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <fcntl.h>
 #include <filesystem>

@@ -5,10 +5,11 @@
 
 #include "ProcessSupport.h"
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <chrono>
 #include <gtest/gtest.h>

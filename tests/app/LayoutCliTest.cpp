@@ -1,10 +1,10 @@
-#include "app/LayoutCli.h"
-
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "layout/LoadLayout.h"
-
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "layout/zoltAllg.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/LoadLayout.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/layout/zoltAllg.h>
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -3,12 +3,13 @@
 // the fixed text of the outcome first, then why and what became of the file.
 
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "app/DatUms.h"
-#include "app/LayoutCli.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "platform/Forms.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/DatUms.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/platform/Forms.h>
 
 #include <fcntl.h>
 #include <filesystem>

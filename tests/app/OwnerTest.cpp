@@ -4,7 +4,8 @@
 // The tests start zolt-layout as other users, which only root can do.
 
 #include "TestSupport.h"
-#include "layout/Sample.h"
+
+#include <zolt/layout/Sample.h>
 
 #include <grp.h>
 #include <gtest/gtest.h>

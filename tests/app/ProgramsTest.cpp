@@ -2,7 +2,8 @@
 // they cannot start.
 
 #include "TestSupport.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/platform/CommandLine.h>
 
 #include <cstdlib>
 #include <fstream>

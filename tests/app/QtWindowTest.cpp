@@ -1,10 +1,11 @@
 #include "TestSupport.h"
-#include "app/DatUms.h"
-#include "platform/Controls.h"
-#include "platform/Exceptions.h"
-#include "platform/qt/QtForms.h"
-#include "platform/qt/QtStartup.h"
-#include "platform/qt/QtUserInterface.h"
+
+#include <zolt/app/DatUms.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/qt/QtForms.h>
+#include <zolt/platform/qt/QtStartup.h>
+#include <zolt/platform/qt/QtUserInterface.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,9 @@
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "app/LayoutCli.h"
-#include "app/RestoreRun.h"
-#include "layout/Sample.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/app/RestoreRun.h>
+#include <zolt/layout/Sample.h>
 
 #include <gtest/gtest.h>
 #include <sstream>

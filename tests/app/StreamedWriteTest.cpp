@@ -4,8 +4,9 @@
 // 2, 20 and 50 MB.
 
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/Sample.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/Sample.h>
 
 #include <cstdint>
 #include <gtest/gtest.h>

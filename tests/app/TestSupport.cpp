@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
 
 #include <algorithm>
 #include <atomic>

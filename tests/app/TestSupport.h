@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/Files.h"
-#include "platform/UserInterface.h"
 #include "tests/support/ScriptedUserInterface.h"
+
+#include <zolt/platform/Files.h>
+#include <zolt/platform/UserInterface.h>
 #ifdef _WIN32
-#include "platform/win32/Win32Files.h"
+#include <zolt/platform/win32/Win32Files.h>
 #else
-#include "platform/PosixFiles.h"
+#include <zolt/platform/PosixFiles.h>
 #endif
 
 #include <cctype>

@@ -5,7 +5,8 @@
 
 #include "ProcessSupport.h"
 #include "TestSupport.h"
-#include "layout/Sample.h"
+
+#include <zolt/layout/Sample.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "layout/Sample.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/layout/Sample.h>
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,11 +2,12 @@
 // spaces, and every refusal with its message, its exit status and the folder as it was.
 
 #include "TestSupport.h"
-#include "app/ConversionRun.h"
-#include "app/DatUms.h"
-#include "app/LayoutCli.h"
-#include "layout/Sample.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/app/ConversionRun.h>
+#include <zolt/app/DatUms.h>
+#include <zolt/app/LayoutCli.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <filesystem>
 #include <functional>

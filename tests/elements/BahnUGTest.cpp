@@ -1,6 +1,6 @@
-#include "elements/BahnUG.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/BahnUG.h>
 
 #include <climits>
 #include <gtest/gtest.h>

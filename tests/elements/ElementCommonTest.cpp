@@ -1,11 +1,11 @@
-#include "elements/ElementCommon.h"
-
 #include "ElementTestSupport.h"
-#include "elements/ElementArrays.h"
-#include "elements/ElementClasses.h"
-#include "elements/Gleis.h"
-#include "elements/Hauptgleis.h"
-#include "elements/Strecke.h"
+
+#include <zolt/elements/ElementArrays.h>
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Hauptgleis.h>
+#include <zolt/elements/Strecke.h>
 
 #include <algorithm>
 #include <functional>

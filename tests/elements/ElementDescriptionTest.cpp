@@ -1,7 +1,7 @@
-#include "elements/ElementDescription.h"
-
 #include "ElementTestSupport.h"
-#include "elements/ElementClasses.h"
+
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/elements/ElementDescription.h>
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,6 +1,6 @@
 #include "ElementTestSupport.h"
 
-#include "elements/ElementClasses.h"
+#include <zolt/elements/ElementClasses.h>
 
 #include <gtest/gtest.h>
 #include <limits>

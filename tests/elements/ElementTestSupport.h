@@ -1,12 +1,13 @@
 #pragma once
 
-#include "elements/ElementCommon.h"
-#include "elements/ElementDescription.h"
-#include "elements/FieldValue.h"
-#include "platform/Controls.h"
-#include "platform/RecordingCanvas.h"
 #include "tests/support/ScriptedUserInterface.h"
 #include "tests/support/TestHost.h"
+
+#include <zolt/elements/ElementCommon.h>
+#include <zolt/elements/ElementDescription.h>
+#include <zolt/elements/FieldValue.h>
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <algorithm>
 #include <cstddef>

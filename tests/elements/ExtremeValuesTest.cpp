@@ -1,5 +1,6 @@
 #include "ElementTestSupport.h"
-#include "elements/BahnUG.h"
+
+#include <zolt/elements/BahnUG.h>
 
 #include <algorithm>
 #include <cstdint>

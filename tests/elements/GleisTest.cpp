@@ -1,7 +1,7 @@
-#include "elements/Gleis.h"
-
 #include "ElementTestSupport.h"
-#include "elements/Hauptgleis.h"
+
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Hauptgleis.h>
 
 #include <gtest/gtest.h>
 #include <memory>

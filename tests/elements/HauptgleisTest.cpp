@@ -1,6 +1,6 @@
-#include "elements/Hauptgleis.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/Hauptgleis.h>
 
 #include <climits>
 #include <gtest/gtest.h>

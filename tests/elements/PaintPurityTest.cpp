@@ -1,7 +1,8 @@
 #include "ElementTestSupport.h"
-#include "elements/BahnUG.h"
-#include "elements/ElementClasses.h"
-#include "elements/Strecke.h"
+
+#include <zolt/elements/BahnUG.h>
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/elements/Strecke.h>
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "ElementTestSupport.h"
-#include "elements/Signal.h"
+
+#include <zolt/elements/Signal.h>
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "elements/Signal.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/Signal.h>
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "elements/Sonst.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/Sonst.h>
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "elements/Strecke.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/Strecke.h>
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "elements/TableAccess.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/TableAccess.h>
 
 #include <gtest/gtest.h>
 

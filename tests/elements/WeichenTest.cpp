@@ -1,6 +1,6 @@
-#include "elements/Weichen.h"
-
 #include "ElementTestSupport.h"
+
+#include <zolt/elements/Weichen.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "layout/Diff.h"
-
 #include "TestFiles.h"
-#include "layout/Conversion.h"
-#include "layout/Sample.h"
-#include "layout/zoltAllg.h"
-#include "layout/zoltAllg0.h"
+
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/Diff.h>
+#include <zolt/layout/Sample.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/layout/zoltAllg0.h>
 
 #include <gtest/gtest.h>
 #include <random>

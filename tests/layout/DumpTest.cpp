@@ -1,10 +1,10 @@
-#include "layout/Dump.h"
+#include "TestFiles.h"
 
-#include "layout/Conversion.h"
-#include "layout/Cp1252.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "tests/layout/TestFiles.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/Cp1252.h>
+#include <zolt/layout/Dump.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <algorithm>
 #include <cctype>

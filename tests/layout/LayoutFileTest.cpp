@@ -1,8 +1,8 @@
-#include "layout/LayoutFile.h"
+#include "TestFiles.h"
 
-#include "layout/Conversion.h"
-#include "layout/Sample.h"
-#include "tests/layout/TestFiles.h"
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <climits>
 #include <gtest/gtest.h>

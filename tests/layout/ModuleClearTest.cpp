@@ -1,7 +1,8 @@
-#include "layout/Conversion.h"
-#include "layout/LayoutFile.h"
-#include "layout/Sample.h"
-#include "tests/layout/TestFiles.h"
+#include "TestFiles.h"
+
+#include <zolt/layout/Conversion.h>
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/Sample.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "layout/Fields.h"
-#include "layout/OneBasedArray.h"
-#include "layout/ShortString.h"
-#include "layout/Tables.h"
+#include <zolt/layout/Fields.h>
+#include <zolt/layout/OneBasedArray.h>
+#include <zolt/layout/ShortString.h>
+#include <zolt/layout/Tables.h>
 
 #include <climits>
 #include <gtest/gtest.h>

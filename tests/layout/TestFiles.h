@@ -3,7 +3,7 @@
 // Helpers shared by the layout tests: where each table lies in a file, written down
 // independently of the reader so that tests check the reader against the file format.
 
-#include "layout/LayoutFile.h"
+#include <zolt/layout/LayoutFile.h>
 
 #include <array>
 #include <cstddef>
@@ -98,7 +98,7 @@ inline std::vector<std::byte> WriteLayout0707(TzoltAllg0& old, const Tab15Record
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)
 #define ZOLT_COUNTED_TABLE(Name, Record0707, Record1009)                                           \
     counts.Name = static_cast<std::int32_t>(old.Name.size());
-#include "layout/Tables.def"
+#include <zolt/layout/Tables.def>
     auto neu = std::make_unique<TzoltAllg>();
     neu->Tab15 = tab15;
     LayoutPieces<std::byte> pieces;

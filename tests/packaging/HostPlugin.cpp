@@ -1,12 +1,12 @@
 // What a host's plugin does with the package: loads a layout, places a control that reads
 // it, and shows both in a widget.
-#include "elements/Gleis.h"
-#include "layout/LoadLayout.h"
-#include "panel/qt/PanelWidget.h"
+#include <zolt/Version.h>
+#include <zolt/elements/Gleis.h>
+#include <zolt/layout/LoadLayout.h>
+#include <zolt/panel/qt/PanelWidget.h>
 
 #include <QWidget>
 #include <string>
-#include <zolt/Version.h>
 
 static_assert(ZOLT_VERSION >= ZOLT_VERSION_CHECK(1, 0));
 

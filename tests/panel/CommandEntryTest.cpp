@@ -1,8 +1,7 @@
-#include "panel/CommandEntry.h"
-
-#include "elements/Gleis.h"
-#include "elements/Signal.h"
-#include "platform/RecordingCanvas.h"
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/panel/CommandEntry.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "panel/Panel.h"
-#include "panel/Scene.h"
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
 
 #include <gtest/gtest.h>
 

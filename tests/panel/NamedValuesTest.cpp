@@ -1,9 +1,9 @@
-#include "elements/ElementClasses.h"
-#include "elements/Gleis.h"
-#include "elements/Signal.h"
-#include "elements/Sonst.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
+#include <zolt/elements/ElementClasses.h>
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/elements/Sonst.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
 
 #include <gtest/gtest.h>
 #include <set>

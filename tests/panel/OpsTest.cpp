@@ -1,4 +1,4 @@
-#include "panel/Ops.h"
+#include <zolt/panel/Ops.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

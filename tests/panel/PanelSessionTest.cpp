@@ -1,11 +1,10 @@
-#include "panel/PanelSession.h"
-
-#include "elements/Gleis.h"
-#include "elements/Signal.h"
-#include "layout/zoltAllg.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
-#include "platform/RecordingCanvas.h"
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/PanelSession.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "layout/zoltAllg.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "layout/LayoutFile.h"
-#include "layout/zoltAllg.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "platform/PosixFiles.h"
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/platform/PosixFiles.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "panel/Scene.h"
-#include "panel/Script.h"
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "layout/LayoutFile.h"
-#include "layout/zoltAllg.h"
-#include "panel/Panel.h"
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/Panel.h>
 
 #include <gtest/gtest.h>
 #include <memory>

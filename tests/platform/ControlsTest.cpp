@@ -1,9 +1,9 @@
-#include "platform/Controls.h"
-
-#include "platform/Exceptions.h"
-#include "platform/RecordingCanvas.h"
-#include "platform/UserInterface.h"
 #include "tests/support/ScriptedUserInterface.h"
+
+#include <zolt/platform/Controls.h>
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/RecordingCanvas.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <cstddef>
 #include <cstdint>

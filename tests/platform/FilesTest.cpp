@@ -1,6 +1,5 @@
-#include "platform/Files.h"
-
-#include "platform/PosixFiles.h"
+#include <zolt/platform/Files.h>
+#include <zolt/platform/PosixFiles.h>
 
 #include <algorithm>
 #include <atomic>

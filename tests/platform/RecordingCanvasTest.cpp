@@ -1,4 +1,4 @@
-#include "platform/RecordingCanvas.h"
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <gtest/gtest.h>
 #include <limits>

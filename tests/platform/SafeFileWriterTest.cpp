@@ -1,4 +1,4 @@
-#include "platform/SafeFileWriter.h"
+#include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
 #include <atomic>

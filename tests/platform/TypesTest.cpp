@@ -1,4 +1,4 @@
-#include "platform/Types.h"
+#include <zolt/platform/Types.h>
 
 #include <cstdint>
 #include <gtest/gtest.h>

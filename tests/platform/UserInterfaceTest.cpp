@@ -1,8 +1,8 @@
-#include "platform/UserInterface.h"
-
-#include "platform/Exceptions.h"
-#include "platform/Types.h"
 #include "tests/support/ScriptedUserInterface.h"
+
+#include <zolt/platform/Exceptions.h>
+#include <zolt/platform/Types.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ScriptedUserInterface.h"
 
-#include "platform/Controls.h"
+#include <zolt/platform/Controls.h>
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Types.h"
-#include "platform/UserInterface.h"
+#include <zolt/platform/Types.h>
+#include <zolt/platform/UserInterface.h>
 
 #include <deque>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/Host.h"
-#include "layout/zoltAllg.h"
+#include <zolt/elements/Host.h>
+#include <zolt/layout/zoltAllg.h>
 
 #include <memory>
 #include <vector>

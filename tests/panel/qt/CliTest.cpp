@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
-#include "panel/qt/PanelWindow.h"
-#include "platform/CommandLine.h"
+
+#include <zolt/panel/qt/PanelWindow.h>
+#include <zolt/platform/CommandLine.h>
 
 #include <QApplication>
 #include <QImage>

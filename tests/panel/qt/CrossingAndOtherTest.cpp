@@ -1,11 +1,12 @@
 #include "PanelTestSupport.h"
-#include "elements/BahnUG.h"
-#include "elements/Sonst.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
-#include "panel/qt/PanelWindow.h"
-#include "panel/qt/Render.h"
-#include "platform/qt/QtCanvas.h"
+
+#include <zolt/elements/BahnUG.h>
+#include <zolt/elements/Sonst.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/panel/qt/PanelWindow.h>
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QColor>
 #include <QCoreApplication>

@@ -1,8 +1,9 @@
 #include "PanelTestSupport.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "panel/qt/Render.h"
-#include "platform/qt/QtCanvas.h"
+
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/Json.h"
-#include "panel/qt/Cli.h"
+#include <zolt/panel/Json.h>
+#include <zolt/panel/qt/Cli.h>
 
 #include <filesystem>
 #include <fstream>

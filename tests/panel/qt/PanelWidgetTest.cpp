@@ -1,10 +1,10 @@
-#include "panel/qt/PanelWidget.h"
-
 #include "UserInput.h"
-#include "elements/Gleis.h"
-#include "elements/Signal.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
+
+#include <zolt/elements/Gleis.h>
+#include <zolt/elements/Signal.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/panel/qt/PanelWidget.h>
 
 #include <QAccessible>
 #include <QContextMenuEvent>

@@ -1,11 +1,11 @@
-#include "panel/qt/PanelWindow.h"
-
 #include "UserInput.h"
-#include "elements/Gleis.h"
-#include "panel/Scene.h"
-#include "panel/Script.h"
-#include "panel/qt/Render.h"
-#include "platform/Exceptions.h"
+
+#include <zolt/elements/Gleis.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/Script.h>
+#include <zolt/panel/qt/PanelWindow.h>
+#include <zolt/panel/qt/Render.h>
+#include <zolt/platform/Exceptions.h>
 
 #include <QCheckBox>
 #include <QColor>

@@ -1,9 +1,9 @@
-#include "panel/Scene.h"
-
 #include "PanelTestSupport.h"
-#include "layout/LayoutFile.h"
-#include "layout/zoltAllg.h"
-#include "panel/Panel.h"
+
+#include <zolt/layout/LayoutFile.h>
+#include <zolt/layout/zoltAllg.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
 
 #include <ostream>
 

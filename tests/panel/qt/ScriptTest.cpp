@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
-#include "panel/Scene.h"
+
+#include <zolt/panel/Scene.h>
 
 namespace zolt::test {
 namespace {

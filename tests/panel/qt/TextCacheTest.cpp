@@ -1,7 +1,7 @@
-#include "panel/ElementRegistry.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "platform/qt/QtCanvas.h"
+#include <zolt/panel/ElementRegistry.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The Windows panel window in the test's own process: what it paints for the session's
 // repaints. Needs a display (wine on a virtual X screen).
 
-#include "panel/ElementRegistry.h"
-#include "panel/Scene.h"
-#include "panel/win32/PanelWindow.h"
+#include <zolt/panel/ElementRegistry.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/panel/win32/PanelWindow.h>
 
 #include <gtest/gtest.h>
 #include <windows.h>

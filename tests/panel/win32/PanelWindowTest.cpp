@@ -2,7 +2,7 @@
 // window worked with the mouse and the keyboard through the system's input queue, and read
 // back through its controls. Needs a display (wine on a virtual X screen of 1024 by 768).
 
-#include "platform/win32/Win32Controls.h"
+#include <zolt/platform/win32/Win32Controls.h>
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/qt/QtCanvas.h"
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QFontInfo>
 #include <QImage>

@@ -1,6 +1,5 @@
-#include "platform/qt/QtConversions.h"
-
-#include "platform/qt/QtForms.h"
+#include <zolt/platform/qt/QtConversions.h>
+#include <zolt/platform/qt/QtForms.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // A black top-down 32-bit DIB section selected into its own memory device context: a
 // surface GDI draws on without a display, also under wine. Windows builds only.
 
-#include "platform/Types.h"
+#include <zolt/platform/Types.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX

@@ -4,7 +4,7 @@
 // own GDI can judge our pixel rules. Qt-free: the Linux test and the Windows replay
 // program share it, and both make the same random cases from a seed.
 
-#include "platform/RecordingCanvas.h"
+#include <zolt/platform/RecordingCanvas.h>
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "platform/win32/GdiCanvas.h"
-
 #include "DibSurface.h"
+
+#include <zolt/platform/win32/GdiCanvas.h>
 
 #include <cstdint>
 #include <gtest/gtest.h>

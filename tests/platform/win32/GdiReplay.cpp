@@ -6,7 +6,8 @@
 
 #include "DibSurface.h"
 #include "DrawCases.h"
-#include "platform/win32/GdiCanvas.h"
+
+#include <zolt/platform/win32/GdiCanvas.h>
 
 #include <exception>
 #include <fstream>

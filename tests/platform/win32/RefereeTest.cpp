@@ -5,10 +5,11 @@
 // diff picture of each differing case land in the test's output folder.
 
 #include "DrawCases.h"
-#include "panel/Ops.h"
-#include "panel/Panel.h"
-#include "panel/Scene.h"
-#include "platform/qt/QtCanvas.h"
+
+#include <zolt/panel/Ops.h>
+#include <zolt/panel/Panel.h>
+#include <zolt/panel/Scene.h>
+#include <zolt/platform/qt/QtCanvas.h>
 
 #include <QImage>
 #include <QPainter>

@@ -2,11 +2,10 @@
 // click and worked with real keys, the mouse gestures a control receives, and the picture
 // shown enlarged.
 
-#include "platform/win32/Win32Controls.h"
-
-#include "platform/Forms.h"
-#include "platform/UserInterface.h"
-#include "platform/win32/Win32Forms.h"
+#include <zolt/platform/Forms.h>
+#include <zolt/platform/UserInterface.h>
+#include <zolt/platform/win32/Win32Controls.h>
+#include <zolt/platform/win32/Win32Forms.h>
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Files.h"
+#include <zolt/platform/win32/Win32Files.h>
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Forms.h"
+#include <zolt/platform/win32/Win32Forms.h>
 
 #include <chrono>
 #include <cstdlib>
