@@ -252,12 +252,17 @@ bool MessageRate::Allow(std::int64_t nowMs) {
     return true;
 }
 
-Json HelloMessage(vcl::TSize panel, const std::vector<std::pair<std::string, std::string>>& boxes) {
+Json HelloMessage(vcl::TSize panel, const std::vector<std::pair<std::string, std::string>>& boxes,
+                  bool operable) {
     Json checks = Json::array();
     for (const auto& [item, caption] : boxes) {
         checks.push_back(Json{{"item", item}, {"caption", caption}});
     }
-    return Json{{"t", "hello"}, {"width", panel.cx}, {"height", panel.cy}, {"checks", checks}};
+    return Json{{"t", "hello"},
+                {"width", panel.cx},
+                {"height", panel.cy},
+                {"checks", checks},
+                {"operable", operable}};
 }
 
 Json HostMessage(const Json& hostState, const std::vector<std::string>& logLines, bool wholeLog) {
@@ -287,8 +292,8 @@ Json RefusedMessage(OperatorSeat::Claim claim) {
     return Json{{"t", "refused"}, {"reason", reason}};
 }
 
-Json MenuMessage(const Json& items) {
-    return Json{{"t", "menu"}, {"items", items}};
+Json MenuMessage(const Json& items, vcl::TPoint at) {
+    return Json{{"t", "menu"}, {"items", items}, {"x", at.X}, {"y", at.Y}};
 }
 
 Json InputMessage(const std::string& caption, const std::string& prompt, const std::string& text) {

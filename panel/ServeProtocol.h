@@ -136,16 +136,18 @@ private:
 };
 
 // What the server sends to pages as text: JSON objects whose "t" names them.
-// The panel's size and the check boxes (host item and caption), first on every page.
-Json HelloMessage(vcl::TSize panel, const std::vector<std::pair<std::string, std::string>>& boxes);
+// The panel's size, the check boxes (host item and caption) and whether a page may operate
+// at all, first on every page.
+Json HelloMessage(vcl::TSize panel, const std::vector<std::pair<std::string, std::string>>& boxes,
+                  bool operable);
 // Every host item and the log's lines (all of them, or those added since the last).
 Json HostMessage(const Json& hostState, const std::vector<std::string>& logLines, bool wholeLog);
 // The page's role: whether it operates and whether another page (or the window) does.
 Json RoleMessage(bool operating, bool seatFree);
 // A claim refused, with the German reason the page shows.
 Json RefusedMessage(OperatorSeat::Claim claim);
-// A menu opened for the operator, as MenuTree gives it.
-Json MenuMessage(const Json& items);
+// A menu opened for the operator at a panel pixel, its items as MenuTree gives them.
+Json MenuMessage(const Json& items, vcl::TPoint at);
 // An input box for the operator.
 Json InputMessage(const std::string& caption, const std::string& prompt, const std::string& text);
 // A message box: "info", "warning" or "error".
