@@ -186,5 +186,23 @@ class ServeBrowserTest(unittest.TestCase):
         self.assertLess(self.server.memory_kib() - before, 64 * 1024, "memory grew unbounded")
 
 
+class ShowServeBrowserTest(unittest.TestCase):
+    """show --serve: the window operates, the pages watch it with the same pixels."""
+
+    def test_pages_watch_the_window(self):
+        server = Server(PROGRAM, SCENE, show=True)
+        browser = Browser(CHROMIUM)
+        try:
+            page = browser.open(server.url)
+            self.assertEqual(page.evaluate("document.getElementById('role').textContent"),
+                             "Das Fenster bedient; diese Seite sieht zu.")
+            self.assertTrue(page.evaluate("document.getElementById('claim').hidden"))
+            zoom = page.evaluate("zoltPanel.state.zoom")
+            self.assertIsNotNone(find_picture(read_png(page.screenshot()), render(zoom)))
+        finally:
+            browser.close()
+            server.stop()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -92,10 +92,13 @@ def find_picture(big, small):
 
 
 class Server:
-    """zolt-panel serve on a free port of 127.0.0.1."""
+    """zolt-panel serve (or show --serve) on a free port of 127.0.0.1."""
 
-    def __init__(self, program, scene, key_file=None, extra=()):
-        args = [program, "serve", scene, "--listen", "127.0.0.1:0", *extra]
+    def __init__(self, program, scene, key_file=None, show=False):
+        """`show`: zolt-panel show --serve, whose window operates; no key is printed."""
+        args = [program, "serve", scene, "--listen", "127.0.0.1:0"]
+        if show:
+            args = [program, "show", scene, "--serve", "127.0.0.1:0"]
         if key_file:
             args += ["--operator-key-file", key_file]
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -103,7 +106,7 @@ class Server:
         self.url = None
         self.key = None
         deadline = time.time() + 30
-        while time.time() < deadline and (self.url is None or self.key is None):
+        while time.time() < deadline and (self.url is None or (self.key is None and not show)):
             line = self.process.stdout.readline()
             if not line:
                 raise RuntimeError("serve ended: " + self.process.stderr.read())
