@@ -98,6 +98,14 @@ bool FromOwnPage(const QWebSocket& socket) {
            from.port(80) == to.port(80);
 }
 
+// Whether a page served on this computer only was opened under one of its own names: a
+// site whose name was pointed at 127.0.0.1 afterwards (DNS rebinding) gets no panel.
+bool UnderOwnName(const QWebSocket& socket) {
+    const QString host = socket.requestUrl().host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
+}
+
 } // namespace
 
 struct PanelServer::Page {
@@ -165,6 +173,7 @@ PanelServer::~PanelServer() {
 std::optional<quint16> PanelServer::Listen(const QHostAddress& address, quint16 port,
                                            QString& error) {
     const quint16 listening = http_->listen(address, port);
+    loopbackOnly_ = address.isLoopback();
     if (listening == 0) {
         error = QStringLiteral("Kann nicht auf %1 Port %2 hören").arg(address.toString()).arg(port);
         return std::nullopt;
@@ -182,7 +191,8 @@ void PanelServer::Accept() {
         if (!socket) {
             continue;
         }
-        if (pages_.size() >= static_cast<std::size_t>(kMaxPages) || !FromOwnPage(*socket)) {
+        if (pages_.size() >= static_cast<std::size_t>(kMaxPages) || !FromOwnPage(*socket) ||
+            (loopbackOnly_ && !UnderOwnName(*socket))) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
             socket.release()->deleteLater();
             continue;

@@ -91,6 +91,8 @@ private:
     PanelSession& session_;
     OperatorSeat seat_;
     bool operable_;
+    // Listening on this computer only: pages must name it as such.
+    bool loopbackOnly_ = true;
     std::unique_ptr<QAbstractHttpServer> http_;
     std::map<std::uint64_t, std::unique_ptr<Page>> pages_;
     std::uint64_t nextPage_ = 1;

@@ -6,6 +6,7 @@ Environment: ZOLT_PANEL (the program), ZOLT_EXAMPLES (the examples folder), ZOLT
 
 import json
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -184,6 +185,47 @@ class ServeBrowserTest(unittest.TestCase):
         fresh = self.open()
         self.assertEqual(fresh.evaluate("document.body.dataset.role"), "viewer")
         self.assertLess(self.server.memory_kib() - before, 64 * 1024, "memory grew unbounded")
+
+
+def first_frame(port, host, origin=None):
+    """The opcode and payload of the first WebSocket frame a handshake at /ws under the Host
+    name `host` gets, or None when the upgrade itself is refused."""
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+        s.sendall((f"GET /ws HTTP/1.1\r\nHost: {host}\r\nUpgrade: websocket\r\n"
+                   "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                   "Sec-WebSocket-Version: 13\r\n" +
+                   (f"Origin: {origin}\r\n" if origin else "") + "\r\n").encode())
+        data = b""
+        while b"\r\n\r\n" not in data or len(data.split(b"\r\n\r\n", 1)[1]) < 2:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+        head, _, rest = data.partition(b"\r\n\r\n")
+        if not head.startswith(b"HTTP/1.1 101") or len(rest) < 2:
+            return None
+        return rest[0] & 0x0F, rest[2:2 + (rest[1] & 0x7F)]
+
+
+class HandshakeTest(unittest.TestCase):
+    """Who gets a panel: pages of this server under its own name; not another site's page,
+    nor a page under a name pointed at 127.0.0.1 (DNS rebinding)."""
+
+    def test_only_pages_of_this_server_under_its_own_name_are_served(self):
+        server = Server(PROGRAM, SCENE)
+        try:
+            port = int(server.url.rsplit(":", 1)[1].strip("/"))
+            text, close = 1, 8
+            self.assertEqual(first_frame(port, f"127.0.0.1:{port}")[0], text)
+            self.assertEqual(first_frame(port, f"localhost:{port}",
+                                         f"http://localhost:{port}")[0], text)
+            for host, origin in ((f"rebound.example:{port}", f"http://rebound.example:{port}"),
+                                 (f"127.0.0.1:{port}", "http://evil.example")):
+                frame = first_frame(port, host, origin)
+                self.assertTrue(frame is None or frame[0] == close, (host, origin, frame))
+            self.assertTrue(server.alive())
+        finally:
+            server.stop()
 
 
 class ShowServeBrowserTest(unittest.TestCase):
