@@ -2,14 +2,17 @@
 #include <zolt/panel/PanelSession.h>
 #include <zolt/panel/Scene.h>
 #include <zolt/panel/Script.h>
+#include <zolt/panel/ServeProtocol.h>
 #include <zolt/platform/Files.h>
 #include <zolt/platform/SafeFileWriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <iterator>
+#include <random>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -95,7 +98,48 @@ struct PanelOptions {
     int Scale = 1;
     std::optional<std::string> OpsPath;
     std::optional<std::string> RecordPath;
+    // serve, and show with --serve.
+    std::optional<ServeRequest> Serve;
+    std::optional<std::string> KeyFile;
 };
+
+// The shortest operator key a key file may hold.
+constexpr std::size_t kMinOperatorKey = 16;
+
+// "ADDR:PORT", "[v6]:PORT" or empty (the default).
+ServeRequest ParseListen(const std::string& text) {
+    ServeRequest request{kDefaultServeAddress, kDefaultServePort, {}};
+    if (text.empty()) {
+        return request;
+    }
+    const std::size_t colon = text.rfind(':');
+    std::string address = colon == std::string::npos ? "" : text.substr(0, colon);
+    if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
+        address = address.substr(1, address.size() - 2);
+    } else if (address.find(':') != std::string::npos) {
+        address.clear();
+    }
+    const std::string port = colon == std::string::npos ? "" : text.substr(colon + 1);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (address.empty() || port.empty() || error != std::errc() ||
+        end != port.data() + port.size() || value > 65535) {
+        throw UsageError("ADDR:PORT erwartet (etwa 127.0.0.1:8642 oder [::1]:8642), nicht " +
+                         Quoted(text));
+    }
+    request.Address = address;
+    request.Port = static_cast<std::uint16_t>(value);
+    return request;
+}
+
+bool IsListenAddress(const std::string& text) {
+    try {
+        ParseListen(text);
+        return !text.empty();
+    } catch (const UsageError&) {
+        return false;
+    }
+}
 
 int ParseScale(const std::string& text) {
     int scale = 0;
@@ -131,6 +175,18 @@ const PanelOption kOptions[] = {
      "schreibt auch jeden Zeichenbefehl (Linie, Rechteck, Text ...), ein JSON-Objekt je Zeile, "
      "in den Koordinaten des Elements; \"-\" schreibt auf die Standardausgabe",
      [](PanelOptions& options, const std::string& value) { options.OpsPath = value; }},
+    {"--listen", "ADDR:PORT", "serve", false,
+     "die IP-Adresse und der Port des Servers (Vorgabe 127.0.0.1:8642, Port 0: ein freier); "
+     "jede andere Adresse als die des eigenen Rechners macht die Tafel im Netz erreichbar",
+     [](PanelOptions& options, const std::string& value) { options.Serve = ParseListen(value); }},
+    {"--operator-key-file", "DATEI", "serve", false,
+     "nimmt den Bedienschlüssel aus der ersten Zeile der Datei (mindestens 16 Zeichen), statt "
+     "einen zu erzeugen",
+     [](PanelOptions& options, const std::string& value) { options.KeyFile = value; }},
+    {"--serve", "[ADDR:PORT]", "show", false,
+     "zeigt die Tafel auch in Browsern wie zolt-panel serve (Vorgabe 127.0.0.1:8642); das "
+     "Fenster bedient, die Seiten sehen zu",
+     [](PanelOptions& options, const std::string& value) { options.Serve = ParseListen(value); }},
     {"--record", "SITZUNG.json", "show", false,
      "schreibt beim Schließen des Fensters die Szene mit allem, was bedient wurde, als "
      "\"actions\"; zolt-panel script spielt sie nach",
@@ -345,6 +401,57 @@ void CheckScript(PanelOptions& options, const PanelPlatform&) {
     }
 }
 
+// The operator key: from the key file, or 16 random bytes as hexadecimal digits.
+std::string OperatorKey(const std::optional<std::string>& keyFile, const PanelPlatform& platform) {
+    if (!keyFile) {
+        std::random_device device;
+        std::array<std::uint8_t, 16> random{};
+        for (std::uint8_t& byte : random) {
+            byte = static_cast<std::uint8_t>(device());
+        }
+        return OperatorKeyFrom(random);
+    }
+    std::string text;
+    constexpr std::uint64_t kMaxKeyFile = 4096;
+    if (const vcl::FileStatus read =
+            vcl::ReadRegularFile(platform.Files != nullptr ? *platform.Files : vcl::SystemFiles(),
+                                 *keyFile, text, kMaxKeyFile);
+        !read.Ok()) {
+        throw UsageError(Quoted(*keyFile) + ": Kann die Schlüsseldatei nicht lesen: " +
+                         (read.Errno == EFBIG ? "größer als 4 KiB" : vcl::ErrnoText(read.Errno)));
+    }
+    std::string key = text.substr(0, text.find_first_of("\r\n"));
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!key.empty() && blank(static_cast<unsigned char>(key.back()))) {
+        key.pop_back();
+    }
+    if (key.size() < kMinOperatorKey || key.size() > kMaxPageText ||
+        std::any_of(key.begin(), key.end(),
+                    [](unsigned char c) { return c < 0x21 || c == 0x7F; })) {
+        throw UsageError(Quoted(*keyFile) + ": die erste Zeile muss ein Schlüssel aus " +
+                         std::to_string(kMinOperatorKey) +
+                         " bis 1024 Zeichen ohne Leer- und Steuerzeichen sein");
+    }
+    return key;
+}
+
+void CheckServe(PanelOptions& options, const PanelPlatform& platform) {
+    if (!options.Serve) {
+        options.Serve = ParseListen("");
+    }
+    options.Serve->OperatorKey = OperatorKey(options.KeyFile, platform);
+}
+
+void CheckShow(PanelOptions& options, const PanelPlatform& platform) {
+    if (options.Serve && !platform.ServeAlongside) {
+        throw UsageError("--serve gibt es in diesem zolt-panel nicht");
+    }
+}
+
+ExitStatus ServeCommand(const PanelCall& call) {
+    return call.Platform.Serve(call.Built, *call.Options.Serve, call.Out, call.Err);
+}
+
 ExitStatus Render(const PanelCall& call) {
     const PanelOptions& options = call.Options;
     const vcl::TSize size = call.Built.Size;
@@ -396,6 +503,22 @@ ExitStatus Show(const PanelCall& call) {
         request.Opened = [](PanelSession& session) { session.StartRecording(); };
         request.Closing = [&](PanelSession& session) { actions = session.Recorded(); };
     }
+    // The pages view what the window operates, for as long as it is open.
+    std::shared_ptr<void> server;
+    if (call.Options.Serve) {
+        request.Opened = [&, opened = request.Opened](PanelSession& session) {
+            if (opened) {
+                opened(session);
+            }
+            server = call.Platform.ServeAlongside(session, *call.Options.Serve, call.Out, call.Err);
+        };
+        request.Closing = [&, closing = request.Closing](PanelSession& session) {
+            server.reset();
+            if (closing) {
+                closing(session);
+            }
+        };
+    }
     const ExitStatus shown =
         call.Platform.Show(call.Built, call.Options.ScenePath, request, call.Err);
     if (!record || shown != ExitStatus::Ok) {
@@ -441,8 +564,18 @@ std::vector<PanelCommand> Commands(const PanelPlatform& platform) {
           "(beide beenden einen Befehl oder eine Fahrstraßeneingabe), die Aufforderung, der "
           "Statustext und die Kästchen \"Bedienflächen anzeigen\". Der Fenstertitel nennt die "
           "Szenendatei."},
-         {[](const PanelPlatform& p) { return static_cast<bool>(p.Show); }, nullptr, nullptr,
+         {[](const PanelPlatform& p) { return static_cast<bool>(p.Show); }, &CheckShow, nullptr,
           &Show}},
+        {{"serve", ArgumentsOf("serve"), "die Tafel im Browser zeigen und bedienen",
+          "Zeigt die Szene als lebendige Tafel in Webbrowsern: Der Server gibt die Adresse und "
+          "einen Bedienschlüssel aus. Jede Seite sieht die Tafel, Pixel für Pixel wie render sie "
+          "zeichnet, mit Befehlszeile, Aufforderung, Statustext, Protokoll und den Kästchen "
+          "\"Bedienflächen anzeigen\". Bedienen (Menüs, Klicks, Fahrstraßen, Befehlszeile, "
+          "\"Verarbeiten\", \"Abbrechen\", Kästchen) kann eine Seite zur Zeit, mit dem "
+          "Schlüssel; sie kann das Bedienen abgeben. Der Server liest und schreibt keine Dateien "
+          "für Seiten. Ohne --listen hört er nur auf 127.0.0.1; Strg+C beendet ihn."},
+         {[](const PanelPlatform& p) { return static_cast<bool>(p.Serve); }, &CheckServe, nullptr,
+          &ServeCommand}},
     };
     std::vector<PanelCommand> offered;
     std::copy_if(all.begin(), all.end(), std::back_inserter(offered),
@@ -500,6 +633,15 @@ PanelOptions ParseOptions(const PanelCommand& command, const std::vector<Argumen
         }
         if (std::find(given.begin(), given.end(), &*option) != given.end()) {
             throw UsageError(arg + " ist mehrfach angegeben");
+        }
+        // A value in brackets may be left out: the next argument is the option's only when
+        // it is one.
+        if (option->Value[0] == '[') {
+            given.push_back(&*option);
+            const bool valued =
+                i + 1 < args.size() && !args[i + 1].Option && IsListenAddress(args[i + 1].Text);
+            option->Set(options, valued ? args[++i].Text : "");
+            continue;
         }
         if (i + 1 >= args.size()) {
             throw UsageError("nach " + arg + " fehlt " + option->Value);

@@ -7,7 +7,9 @@
 #include <zolt/platform/CommandLine.h>
 #include <zolt/platform/Files.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,19 @@ struct ShowRequest {
     std::function<void(PanelSession& session)> Opened;
     std::function<void(PanelSession& session)> Closing;
 };
+
+// Where and with which key a panel is served to web pages (zolt-panel serve, show --serve).
+struct ServeRequest {
+    // An IPv4 or IPv6 address as given, e.g. "127.0.0.1" or "::1".
+    std::string Address;
+    // 0: any free port.
+    std::uint16_t Port = 0;
+    // The key a page operates with; empty: no page operates (show --serve, the window does).
+    std::string OperatorKey;
+};
+
+inline constexpr const char* kDefaultServeAddress = "127.0.0.1";
+inline constexpr std::uint16_t kDefaultServePort = 8642;
 
 // What a platform brings to zolt-panel; the commands, their options, help and messages, the
 // scene, the script and the files written are the core's. A part left empty is missing on the
@@ -39,6 +54,16 @@ struct PanelPlatform {
     std::function<vcl::ExitStatus(Panel& panel, const std::string& scenePath,
                                   const ShowRequest& request, std::ostream& err)>
         Show;
+    // Serves the panel to web pages until the process is stopped; `out` gets the address and
+    // the operator key. Empty: the platform does not serve.
+    std::function<vcl::ExitStatus(Panel& panel, const ServeRequest& request, std::ostream& out,
+                                  std::ostream& err)>
+        Serve;
+    // Serves a session a window shows to viewing pages for as long as the returned object
+    // lives (show --serve).
+    std::function<std::shared_ptr<void>(PanelSession& session, const ServeRequest& request,
+                                        std::ostream& out, std::ostream& err)>
+        ServeAlongside;
     // Whether standard output is a terminal, where render writes no picture.
     bool OutputIsTerminal = false;
     // The files the outputs are written through; null: the system's.

@@ -10,7 +10,7 @@ bin=build-fuzz/bin
 work=build-fuzz/fuzz-run
 findings=build-fuzz/fuzz-findings
 
-for program in fuzz_layout fuzz_scene fuzz_dump zolt-layout; do
+for program in fuzz_layout fuzz_scene fuzz_dump fuzz_page_message zolt-layout; do
     if [ ! -x "$bin/$program" ]; then
         echo "fuzz.sh: $bin/$program is missing; build it: scripts/fuzz-build.sh" >&2
         exit 2
@@ -83,9 +83,11 @@ start() {
 start fuzz_layout "$layouts" 262144
 start fuzz_dump "$layouts" 262144
 start fuzz_scene "$work/scenes" 65536 -dict="$bin/scene.dict"
+# A page's messages: a little beyond the largest the server reads.
+start fuzz_page_message fuzz/corpus/fuzz_page_message 8192
 wait
 failed=0
-for program in fuzz_layout fuzz_dump fuzz_scene; do
+for program in fuzz_layout fuzz_dump fuzz_scene fuzz_page_message; do
     cat "$findings/$program/report"
     if [ -e "$findings/$program/failed" ]; then
         failed=1

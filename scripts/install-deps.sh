@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
+    # zolt-panel serve: Qt's HTTP server and WebSockets.
+    qt6-httpserver-dev qt6-websockets-dev
     # Qt's own German texts: the open dialog, the buttons of message and input boxes.
     qt6-translations-l10n
     fonts-liberation
@@ -16,6 +18,8 @@ packages=(
 [ "${1:-all}" = run ] || packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth ccache
+    # The browser tests of zolt-panel serve (headless, driven through its DevTools protocol).
+    chromium
     # A window manager on the virtual screen, which frames the panel window as a desktop does.
     openbox
     # Tests of two runs at once (strace delays one) and of a real FAT file system (FUSE).

@@ -70,7 +70,8 @@ std::optional<std::string> EncodePng(const Picture& picture) {
 } // namespace
 
 int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool outIsTerminal, vcl::FileServices& files) {
+                bool outIsTerminal, vcl::FileServices& files,
+                const std::function<void(PanelPlatform&)>& extend) {
     // Made by the first command that paints and kept to the end of the run.
     std::unique_ptr<QCoreApplication> app;
     PanelPlatform platform;
@@ -96,6 +97,9 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
         return ShowPanel(panel, scenePath, request) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
     };
     platform.OutputIsTerminal = outIsTerminal;
+    if (extend) {
+        extend(platform);
+    }
     return RunPanelCommandLine(args, platform, out, err);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <zolt/panel/PanelCommandLine.h>
 #include <zolt/platform/Files.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,8 +14,9 @@ namespace zolt {
 // platform: render paints with the Qt canvas and writes PNG or BMP, show opens the panel
 // window. Creates the Qt application a command needs unless one exists. `outIsTerminal` says
 // whether `out` is a terminal, where render writes no picture. The outputs are written
-// through `files`.
+// through `files`. `extend` adds what the program brings beyond it (serve).
 int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool outIsTerminal = false, vcl::FileServices& files = vcl::SystemFiles());
+                bool outIsTerminal = false, vcl::FileServices& files = vcl::SystemFiles(),
+                const std::function<void(PanelPlatform&)>& extend = {});
 
 } // namespace zolt
