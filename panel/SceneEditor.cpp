@@ -546,6 +546,14 @@ void SceneEditor::SetHostItem(const std::string& name, const Json& value) {
     });
 }
 
+void SceneEditor::Restore(const Scene& scene) {
+    Json restored = NormalisedScene(scene, registry_);
+    Edit([&] {
+        document_ = std::move(restored);
+        selection_.clear();
+    });
+}
+
 void SceneEditor::Undo() {
     if (undo_.empty()) {
         return;

@@ -142,6 +142,10 @@ public:
     /// Sets a host item by its name, as a scene's "host" gives it; throws SceneError.
     void SetHostItem(const std::string& name, const Json& value);
 
+    /// Takes the document of `scene` (an autosaved state) as one step: the file's own state
+    /// stays the saved one, and undo goes back to it.
+    void Restore(const Scene& scene);
+
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     void Undo();
