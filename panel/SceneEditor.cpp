@@ -62,6 +62,12 @@ vcl::SwapOutcome WriteSceneFile(vcl::FileServices& files, const std::string& pat
     return writer.Commit(vcl::SafeFileWriter::Existing::Backup, backup);
 }
 
+SceneWriteResult ResultOf(const vcl::SwapOutcome& outcome, const std::string& path) {
+    return {outcome.NameHoldsNew(), outcome.Result == vcl::SwapResult::Done
+                                        ? std::string()
+                                        : vcl::WriteOutcomeText(outcome, path)};
+}
+
 } // namespace
 
 std::string SceneBackupPath(const std::string& scenePath) {
@@ -667,23 +673,25 @@ std::vector<SceneFinding> SceneEditor::Check() const {
     return findings;
 }
 
-vcl::SwapOutcome SceneEditor::Save(const std::string& path) {
-    const vcl::SwapOutcome outcome = WriteSceneFile(files_, path, Text());
-    if (outcome.NameHoldsNew()) {
+SceneWriteResult SceneEditor::Save(const std::string& path) {
+    const SceneWriteResult result = ResultOf(WriteSceneFile(files_, path, Text()), path);
+    if (result.Written) {
         RemoveAutosave();
         path_ = path;
         directory_ = std::filesystem::path(path).parent_path();
         saved_ = document_;
         Tell();
     }
-    return outcome;
+    return result;
 }
 
-vcl::SwapOutcome SceneEditor::Autosave() {
+SceneWriteResult SceneEditor::Autosave() {
     const std::string text = Text();
-    return vcl::WriteWholeFile(files_, SceneAutosavePath(path_),
-                               std::as_bytes(std::span(text.data(), text.size())),
-                               vcl::SafeFileWriter::Existing::Replace);
+    const std::string path = SceneAutosavePath(path_);
+    return ResultOf(vcl::WriteWholeFile(files_, path,
+                                        std::as_bytes(std::span(text.data(), text.size())),
+                                        vcl::SafeFileWriter::Existing::Replace),
+                    path);
 }
 
 void SceneEditor::RemoveAutosave() {

@@ -5,7 +5,6 @@
 #include "Panel.h"
 #include "Scene.h"
 #include "platform/Files.h"
-#include "platform/NameSwap.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -25,6 +24,14 @@ struct TzoltAllg;
 struct SceneFinding {
     std::string Text;
     std::vector<std::size_t> Elements;
+};
+
+/// How writing a scene file went.
+struct SceneWriteResult {
+    /// Whether the name holds the new content.
+    bool Written = false;
+    /// Why not, or that it is written but not confirmed on the disk; empty when all went well.
+    std::string Message;
 };
 
 /// Which edges or centres Align lines up.
@@ -161,9 +168,9 @@ public:
     /// Writes the document to `path` safely, keeping the file that was there as
     /// SceneBackupPath(path); on success the editor's path is `path` and the state is saved,
     /// and the autosaved state is removed.
-    vcl::SwapOutcome Save(const std::string& path);
+    SceneWriteResult Save(const std::string& path);
     /// Writes the document to SceneAutosavePath(Path()).
-    vcl::SwapOutcome Autosave();
+    SceneWriteResult Autosave();
     void RemoveAutosave();
 
 private:

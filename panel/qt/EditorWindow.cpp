@@ -2,7 +2,6 @@
 
 #include "panel/SceneEditor.h"
 #include "platform/Files.h"
-#include "platform/SafeFileWriter.h"
 #include "platform/qt/QtConversions.h"
 
 #include <QAction>
@@ -149,19 +148,19 @@ bool EditorWindow::SaveAs() {
 }
 
 bool EditorWindow::SaveTo(const std::string& path) {
-    const vcl::SwapOutcome outcome = editor_->Editor().Save(path);
-    if (outcome.Result != vcl::SwapResult::Done) {
-        const QString text = vcl::ToQString(vcl::WriteOutcomeText(outcome, path));
-        if (outcome.NameHoldsNew()) {
-            QMessageBox::warning(this, windowTitle(), text);
+    const SceneWriteResult result = editor_->Editor().Save(path);
+    if (!result.Message.empty()) {
+        // Written but not confirmed on the disk is a warning; not written an error.
+        if (result.Written) {
+            QMessageBox::warning(this, windowTitle(), vcl::ToQString(result.Message));
         } else {
-            QMessageBox::critical(this, windowTitle(), text);
+            QMessageBox::critical(this, windowTitle(), vcl::ToQString(result.Message));
         }
     }
-    if (outcome.NameHoldsNew()) {
+    if (result.Written) {
         Remember(path);
     }
-    return outcome.NameHoldsNew();
+    return result.Written;
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

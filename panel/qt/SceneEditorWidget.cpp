@@ -260,7 +260,6 @@ SceneEditorWidget::SceneEditorWidget(const Scene& scene, QWidget* parent)
     for (const ElementClassDescription* elementClass : editor_->Registry().Classes()) {
         palette_->addItem(vcl::ToQString(elementClass->Name));
     }
-    palette_->setMaximumWidth(140);
     connect(palette_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         SetPlacingClass(editor_->Registry().Find(vcl::FromQString(item->text())));
         canvas_->setFocus();
@@ -309,6 +308,9 @@ SceneEditorWidget::SceneEditorWidget(const Scene& scene, QWidget* parent)
     splitter->addWidget(stack_);
     splitter->addWidget(side);
     splitter->setStretchFactor(1, 1);
+    constexpr int kPaletteWidth = 130;
+    constexpr int kSideWidth = 300;
+    splitter->setSizes({kPaletteWidth, 4 * kSideWidth, kSideWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -298,9 +298,9 @@ TEST_F(SceneFolder, SavingKeepsThePreviousVersionAndRemovesTheAutosave) {
     SceneEditor editor(OpenSceneForEditing(path));
     editor.SelectAll();
     editor.DeleteSelection();
-    ASSERT_TRUE(editor.Autosave().NameHoldsNew());
+    ASSERT_TRUE(editor.Autosave().Written);
     EXPECT_EQ(ReadText(SceneAutosavePath(path)), editor.Text());
-    ASSERT_EQ(editor.Save(path).Result, vcl::SwapResult::Done);
+    ASSERT_EQ(editor.Save(path).Message, "");
     EXPECT_FALSE(editor.Modified());
     EXPECT_EQ(ReadText(path), editor.Text());
     EXPECT_EQ(ReadText(SceneBackupPath(path)), R"({"elements": [{"class": "TGleis"}]})");
@@ -308,7 +308,7 @@ TEST_F(SceneFolder, SavingKeepsThePreviousVersionAndRemovesTheAutosave) {
     // The next save keeps the first save as the previous version.
     editor.Place(*StandardElements().Find("TSignal"), {0, 0});
     const std::string firstSave = ReadText(path);
-    ASSERT_EQ(editor.Save(path).Result, vcl::SwapResult::Done);
+    ASSERT_EQ(editor.Save(path).Message, "");
     EXPECT_EQ(ReadText(SceneBackupPath(path)), firstSave);
     // A scene that does not exist yet is a new, empty one.
     const SceneEditor fresh(OpenSceneForEditing((dir_ / "new.json").string()));

@@ -179,7 +179,7 @@ TEST_F(EditorTest, TheNextStartOffersTheAutosavedState) {
     {
         SceneEditor crashed(OpenSceneForEditing(path));
         crashed.Place(*StandardElements().Find("TSignal"), {16, 16});
-        ASSERT_TRUE(crashed.Autosave().NameHoldsNew());
+        ASSERT_TRUE(crashed.Autosave().Written);
     }
     AnswerNextBox(QMessageBox::Yes);
     QPointer<EditorWindow> window = OpenEditorWindow(path);
