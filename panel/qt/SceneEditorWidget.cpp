@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,6 +66,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
+        // A class dragged from the palette is placed where it is dropped.
+        setAcceptDrops(true);
         Fit();
     }
 
@@ -209,6 +213,23 @@ protected:
         }
     }
 
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->source() == owner_.palette_ && owner_.palette_->currentItem() != nullptr) {
+            event->acceptProposedAction();
+        }
+    }
+
+    void dropEvent(QDropEvent* event) override {
+        const ElementClassDescription* dropped =
+            Editor().Registry().Find(vcl::FromQString(owner_.palette_->currentItem()->text()));
+        if (dropped != nullptr) {
+            const vcl::TPoint point = PanelPoint(event->position().toPoint());
+            owner_.Apply([&] { Editor().Place(*dropped, point); });
+            event->acceptProposedAction();
+            setFocus();
+        }
+    }
+
     void wheelEvent(QWheelEvent* event) override {
         if (!event->modifiers().testFlag(Qt::ControlModifier)) {
             event->ignore();
@@ -256,7 +277,9 @@ SceneEditorWidget::SceneEditorWidget(const Scene& scene, QWidget* parent)
 
     palette_ = new QListWidget;
     palette_->setObjectName("Palette");
-    palette_->setToolTip("Eine Klasse wählen, dann auf die Tafel klicken");
+    palette_->setToolTip("Eine Klasse wählen, dann auf die Tafel klicken, oder auf die Tafel "
+                         "ziehen");
+    palette_->setDragEnabled(true);
     for (const ElementClassDescription* elementClass : editor_->Registry().Classes()) {
         palette_->addItem(vcl::ToQString(elementClass->Name));
     }
