@@ -2,12 +2,15 @@
 #include "panel/Scene.h"
 #include "panel/SceneEditor.h"
 #include "panel/qt/EditorWindow.h"
+#include "panel/qt/PanelWindow.h"
 #include "panel/qt/Render.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -189,6 +192,59 @@ TEST_F(EditorTest, TheNextStartOffersTheAutosavedState) {
     EXPECT_TRUE(window->isWindowModified());
     EXPECT_TRUE(window->Save());
     EXPECT_FALSE(std::filesystem::exists(SceneAutosavePath(path)));
+    window->close();
+}
+
+// The sheet of two selected signals: a coded field by its names; a pick sets both, is one
+// step, and shows at once.
+TEST_F(EditorTest, ThePropertySheetEditsTheSelectionTogether) {
+    const std::string path = WriteFile("S.json", R"({"elements": [
+        {"class": "TSignal", "Left": 0, "Top": 0}, {"class": "TSignal", "Left": 80, "Top": 0},
+        {"class": "TGleis", "Left": 0, "Top": 60}]})");
+    QPointer<EditorWindow> window = OpenEditorWindow(path);
+    ASSERT_NE(window, nullptr);
+    Activate(*window);
+    SceneEditorWidget& editor = window->EditorWidget();
+    QTest::mouseClick(&editor.Canvas(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(&editor.Canvas(), Qt::LeftButton, Qt::ControlModifier, QPoint(90, 10));
+    ASSERT_EQ(editor.Editor().Selection(), (std::vector<std::size_t>{0, 1}));
+    QCoreApplication::processEvents();
+    auto* aspect = editor.PropertySheet().findChild<QComboBox*>("Aspect");
+    ASSERT_NE(aspect, nullptr);
+    EXPECT_EQ(aspect->currentText(), "Red");
+    aspect->setCurrentIndex(aspect->findText("Green"));
+    Q_EMIT aspect->activated(aspect->currentIndex());
+    const Json& elements = editor.Editor().Document()["elements"];
+    EXPECT_EQ(elements[0]["Aspect"], "Green");
+    EXPECT_EQ(elements[1]["Aspect"], "Green");
+    QTest::keyClick(&editor.Canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(editor.Editor().Document()["elements"][0].contains("Aspect"));
+    window->close();
+}
+
+// Operating shows the live panel as show does; editing comes back as it was.
+TEST_F(EditorTest, OperatingShowsTheLivePanelAndChangesNothing) {
+    const std::string path =
+        WriteFile("S.json", R"({"elements": [{"class": "TGleis", "Left": 0, "Top": 0}]})");
+    QPointer<EditorWindow> window = OpenEditorWindow(path);
+    ASSERT_NE(window, nullptr);
+    Activate(*window);
+    SceneEditorWidget& editor = window->EditorWidget();
+    QTest::keyClick(&editor.Canvas(), Qt::Key_F5);
+    ASSERT_TRUE(editor.Operating());
+    // PanelWindow has no meta-object of its own to find it by.
+    PanelWindow* live = nullptr;
+    for (QWidget* child : editor.findChildren<QWidget*>()) {
+        live = live != nullptr ? live : dynamic_cast<PanelWindow*>(child);
+    }
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->Surface().ShownPanel().Elements().size(), 1U);
+    EXPECT_FALSE(editor.UndoAction().isEnabled());
+    live->Surface().ShownPanel().Elements()[0].Control->Left = 40;
+    QTest::keyClick(&live->Surface(), Qt::Key_F5);
+    EXPECT_FALSE(editor.Operating());
+    EXPECT_EQ(editor.Editor().Bounds(0).Left, 0);
+    EXPECT_FALSE(window->isWindowModified());
     window->close();
 }
 
