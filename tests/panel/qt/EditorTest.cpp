@@ -222,6 +222,29 @@ TEST_F(EditorTest, ThePropertySheetEditsTheSelectionTogether) {
     window->close();
 }
 
+// Elements copied in one editor window paste into another through the clipboard.
+TEST_F(EditorTest, CopyInOneWindowPastesInAnother) {
+    QPointer<EditorWindow> first = OpenEditorWindow(
+        WriteFile("A.json", R"({"elements": [{"class": "TWeiche", "Left": 16, "Top": 8}]})"));
+    QPointer<EditorWindow> second = OpenEditorWindow(Path("B.json"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Activate(*first);
+    QTest::keyClick(&first->EditorWidget().Canvas(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&first->EditorWidget().Canvas(), Qt::Key_C, Qt::ControlModifier);
+    Activate(*second);
+    QTest::keyClick(&second->EditorWidget().Canvas(), Qt::Key_V, Qt::ControlModifier);
+    const SceneEditor& pasted = second->EditorWidget().Editor();
+    ASSERT_EQ(pasted.ElementCount(), 1U);
+    EXPECT_EQ(pasted.Document()["elements"][0],
+              first->EditorWidget().Editor().Document()["elements"][0]);
+    EXPECT_TRUE(second->isWindowModified());
+    EXPECT_FALSE(first->isWindowModified());
+    AnswerNextBox(QMessageBox::Discard);
+    second->close();
+    first->close();
+}
+
 // Operating shows the live panel as show does; editing comes back as it was.
 TEST_F(EditorTest, OperatingShowsTheLivePanelAndChangesNothing) {
     const std::string path =
