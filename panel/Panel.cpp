@@ -440,6 +440,8 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
     const std::string& name = scene.Name;
     const Json& doc = scene.Document;
     auto panel = std::make_unique<Panel>();
+    // A newer format may have keys this program does not know: its message comes first.
+    CheckSceneFormat(scene);
     for (const auto& [key, value] : doc.items()) {
         if (std::find(std::begin(kSceneKeys), std::end(kSceneKeys), key) == std::end(kSceneKeys)) {
             throw SceneError(name + ": unbekannter Schlüssel \"" + key + "\"");
@@ -492,23 +494,10 @@ std::unique_ptr<Panel> BuildPanel(const Scene& scene, const ElementRegistry& reg
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const std::string where = name + ": elements[" + std::to_string(i) + "]";
             const Json& element = elements[i];
-            RequireObject(element, where);
-            if (!element.contains("class") || !element["class"].is_string()) {
-                throw SceneError(where + ": \"class\" (der Name der Elementklasse) fehlt");
-            }
-            const std::string className = element["class"].get<std::string>();
-            const ElementClassDescription* elementClass = registry.Find(className);
-            if (!elementClass) {
-                std::string known;
-                for (const ElementClassDescription* c : registry.Classes()) {
-                    known += (known.empty() ? "" : ", ") + c->Name;
-                }
-                throw SceneError(where + ": unbekannte Elementklasse \"" + className +
-                                 "\" (bekannt: " + known + ")");
-            }
+            const ElementClassDescription& elementClass = ElementClassOf(element, registry, where);
             Json fields = element;
             fields.erase("class");
-            Panel::ApplyFields(panel->AddElement(*elementClass), fields, where);
+            Panel::ApplyFields(panel->AddElement(elementClass), fields, where);
         }
     }
     return panel;

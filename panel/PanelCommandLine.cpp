@@ -576,6 +576,18 @@ std::vector<PanelCommand> Commands(const PanelPlatform& platform) {
           "für Seiten. Ohne --listen hört er nur auf 127.0.0.1; Strg+C beendet ihn."},
          {[](const PanelPlatform& p) { return static_cast<bool>(p.Serve); }, &CheckServe, nullptr,
           &ServeCommand}},
+        {{"edit", ArgumentsOf("edit"), "die Tafel im Editor bearbeiten",
+          "Öffnet die Szene im Editor, eine neue, leere, wenn es SZENE noch nicht gibt: links "
+          "die vierzehn Elementklassen zum Platzieren, in der Mitte die Tafel mit Raster und "
+          "Auswahl, rechts die Eigenschaften der Auswahl und die Liste von \"Prüfen\". Jede "
+          "Änderung lässt sich rückgängig machen (Strg+Z) und wiederholen (Strg+Y). Gespeichert "
+          "wird mit \"format\": 1 in fester Reihenfolge; die vorige Fassung bleibt als SZENE~, "
+          "und ungespeicherte Änderungen sichert der Editor ab und zu als SZENE.autosave, die "
+          "der nächste Start nach einem Absturz anbietet."},
+         // The editor reads the scene itself: it may not exist yet, and the editor keeps the
+         // document, not a built panel.
+         {[](const PanelPlatform& p) { return static_cast<bool>(p.Edit); }, nullptr, nullptr,
+          nullptr}},
     };
     std::vector<PanelCommand> offered;
     std::copy_if(all.begin(), all.end(), std::back_inserter(offered),
@@ -701,6 +713,9 @@ ExitStatus RunCommand(const std::vector<Argument>& args, const PanelPlatform& pl
         options = ParseOptions(*command, rest, platform);
     } catch (const UsageError& e) {
         return usageError(std::string(kProgram) + " " + command->Name, e.what());
+    }
+    if (command->Run.Run == nullptr) {
+        return platform.Edit(options.ScenePath, err);
     }
     try {
         const Scene scene = LoadScene(options.ScenePath);

@@ -64,6 +64,10 @@ struct PanelPlatform {
     std::function<std::shared_ptr<void>(PanelSession& session, const ServeRequest& request,
                                         std::ostream& out, std::ostream& err)>
         ServeAlongside;
+    // Opens the scene at `scenePath` (a new one when it does not exist) in the panel editor
+    // and returns when its last window is closed; the scene's errors go to `err`. Empty: the
+    // platform has no editor.
+    std::function<vcl::ExitStatus(const std::string& scenePath, std::ostream& err)> Edit;
     // Whether standard output is a terminal, where render writes no picture.
     bool OutputIsTerminal = false;
     // The files the outputs are written through; null: the system's.

@@ -5,17 +5,20 @@
 # installed program), so that the dialog shows where it starts for such a user.
 # zolt-panel show on a 1280x800 screen: the example panel in its window fitted to the screen
 # with a menu open, and the line of signals zoomed to 3x with a route begun.
+# zolt-panel edit on a 1280x800 screen: a copy of the line of signals with a taller panel and
+# elements placed from the palette (one on a signal, one partly off the panel), the property
+# sheet of a signal, and "Prüfen" with its first finding picked.
 # Needs root (it creates that user) and the default build.
-# Usage: scripts/screenshots.sh [USER] [converter|panel|all]
+# Usage: scripts/screenshots.sh [USER] [converter|panel|editor|all]
 #   (default: zolt-shot, created when missing; all pictures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 user="${1:-zolt-shot}"
 pictures="${2:-all}"
 case "$pictures" in
-converter | panel | all) ;;
+converter | panel | editor | all) ;;
 *)
-    echo "screenshots.sh: unknown set of pictures \"$pictures\" (converter, panel or all)" >&2
+    echo "screenshots.sh: unknown set of pictures \"$pictures\" (converter, panel, editor or all)" >&2
     exit 2
     ;;
 esac
@@ -28,7 +31,7 @@ shots=$(mktemp -d)
 chmod 777 "$shots"
 trap 'rm -rf "$shots"' EXIT
 
-if [ "$pictures" != panel ]; then
+if [ "$pictures" = converter ] || [ "$pictures" = all ]; then
     program="$PWD/build/bin/zolt-umsetzer"
     cat >"$shots/run.sh" <<SCRIPT
 #!/bin/bash
@@ -48,7 +51,7 @@ SCRIPT
     echo "docs/window-centred.png, docs/dialog-home.png"
 fi
 
-if [ "$pictures" != converter ]; then
+if [ "$pictures" = panel ] || [ "$pictures" = all ]; then
     panel="$PWD/build/bin/zolt-panel"
     # Points are the window's: its layout's margin and the scroll area's frame, then the
     # panel's pixels. On Xvfb the screen's picture misses popup menus, so each one visible is
@@ -94,4 +97,54 @@ SCRIPT
     cp "$shots/show.png" docs/panel-show.png
     cp "$shots/zoom.png" docs/panel-zoom.png
     echo "docs/panel-show.png, docs/panel-zoom.png"
+fi
+
+if [ "$pictures" = editor ] || [ "$pictures" = all ]; then
+    panel="$PWD/build/bin/zolt-panel"
+    cp examples/route.json "$shots/bahnhof.json"
+    chmod 666 "$shots/bahnhof.json"
+    # Points are the screen's: the window opens at the top left of the bare screen, its panel
+    # at 135,20 (after the menu bar and the palette), the height of the panel in the sheet at
+    # 1050,109 while nothing is selected.
+    cat >"$shots/editor.sh" <<SCRIPT
+#!/bin/bash
+set -e
+shoot() { # the window's picture
+    eval "\$(xdotool getwindowgeometry --shell "\$1")"
+    xwd -root -silent | /usr/bin/convert xwd:- -crop "\${WIDTH}x\${HEIGHT}+\${X}+\${Y}" +repage "\$2"
+}
+"$panel" edit "$shots/bahnhof.json" &
+sleep 4
+window=\$(xdotool search --onlyvisible --name "bahnhof.json" | head -1)
+xdotool mousemove 1050 109 click 1 key ctrl+a type 240
+xdotool key Return
+sleep 1
+place() { # palette row, then the point on the screen
+    xdotool mousemove 40 \$((27 + 14 * \$1)) click 1
+    xdotool mousemove "\$2" "\$3" click 1
+    sleep 0.5
+}
+place 2 175 160
+place 10 455 170
+place 0 335 220
+place 7 420 30
+place 12 650 230
+sleep 1
+shoot "\$window" "$shots/build.png"
+xdotool mousemove 315 43 click 1
+sleep 1
+shoot "\$window" "$shots/properties.png"
+xdotool key F7
+sleep 1
+xdotool mousemove 1000 575 click 1
+sleep 1
+shoot "\$window" "$shots/check.png"
+kill %1
+SCRIPT
+    chmod +x "$shots/editor.sh"
+    su "$user" -c "xvfb-run -a -s '-screen 0 1280x800x24' '$shots/editor.sh'" 2>/dev/null
+    cp "$shots/build.png" docs/editor-build.png
+    /usr/bin/convert "$shots/properties.png" -crop 460x560+692+0 +repage docs/editor-properties.png
+    cp "$shots/check.png" docs/editor-check.png
+    echo "docs/editor-build.png, docs/editor-properties.png, docs/editor-check.png"
 fi

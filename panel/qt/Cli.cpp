@@ -1,5 +1,6 @@
 #include <zolt/panel/PanelCommandLine.h>
 #include <zolt/panel/qt/Cli.h>
+#include <zolt/panel/qt/EditorWindow.h>
 #include <zolt/panel/qt/PanelWindow.h>
 #include <zolt/panel/qt/Render.h>
 #include <zolt/platform/qt/QtStartup.h>
@@ -95,6 +96,18 @@ int RunPanelCli(const std::vector<std::string>& args, std::ostream& out, std::os
             return ExitStatus::Failure;
         }
         return ShowPanel(panel, scenePath, request) == 0 ? ExitStatus::Ok : ExitStatus::Failure;
+    };
+    platform.Edit = [&](const std::string& scenePath, std::ostream& errors) {
+        if (!QCoreApplication::instance() && !HasDisplay()) {
+            errors << "zolt-panel: edit braucht eine Anzeige (" << vcl::DisplayProblem() << ")\n";
+            return ExitStatus::Failure;
+        }
+        app = MakeApplication(true);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            errors << "zolt-panel: edit braucht eine Anwendung mit Fenstern (QApplication)\n";
+            return ExitStatus::Failure;
+        }
+        return EditScene(scenePath, errors);
     };
     platform.OutputIsTerminal = outIsTerminal;
     if (extend) {

@@ -73,8 +73,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         std::string Program;
         std::string Message;
     } cases[] = {
-        {{}, "zolt-panel", "ein BEFEHL fehlt (render, script oder show)"},
-        {{"paint", scene}, "zolt-panel", "unbekannter Befehl \"paint\" (render, script oder show)"},
+        {{}, "zolt-panel", "ein BEFEHL fehlt (render, script, show oder edit)"},
+        {{"paint", scene},
+         "zolt-panel",
+         "unbekannter Befehl \"paint\" (render, script, show oder edit)"},
         {{"render", scene}, "zolt-panel render", "-o BILD fehlt"},
         {{"script"}, "zolt-panel script", "die SZENE fehlt"},
         {{"script", scene, "-o", "x.png"}, "zolt-panel script", "unbekannte Option \"-o\""},
