@@ -74,6 +74,19 @@ struct PanelElement {
     TElementControl* Control = nullptr;
 };
 
+// Whoever shows a panel it may not own (a session): hears when the panel's elements change
+// and when the panel ends, so that it never holds on to a freed control or panel.
+class PanelWatcher {
+public:
+    // Elements were added, removed or moved; called after the change.
+    virtual void ElementsChanged() = 0;
+    // The panel is being destroyed; its elements and host still exist.
+    virtual void PanelDestroyed() = 0;
+
+protected:
+    ~PanelWatcher() = default;
+};
+
 // A built scene: the host, its tables and the controls in scene order (later ones lie on
 // top). The panel owns the controls and frees them before the host they write to.
 class Panel {
@@ -97,8 +110,22 @@ public:
     template <class C, class... Args> C& Add(Args&&... args) {
         auto* control = new C(owner_.get(), host_, std::forward<Args>(args)...);
         elements_.push_back(PanelElement{&C::Description(), control});
+        TellElementsChanged();
         return *control;
     }
+    // The index of the control in the scene order, or -1 when it is none of the panel's.
+    int IndexOf(const vcl::TGraphicControl& control) const;
+    // Frees the control at `index` (< Elements().size()); the ones above it move down one.
+    // It leaves ElementArrays first. Not from within a handler of the control itself.
+    void RemoveElement(std::size_t index);
+    // Frees every control, as RemoveElement does.
+    void ClearElements();
+    // Moves the control at `from` to `to` in the scene order (both < Elements().size()); the
+    // ones between shift by one. Later ones lie on top.
+    void MoveElement(std::size_t from, std::size_t to);
+    // Tells `watcher` of changes of the elements and of the panel's end until Unwatch.
+    void Watch(PanelWatcher& watcher);
+    void Unwatch(PanelWatcher& watcher);
     // Sets the fields of an element from a JSON object; `where` prefixes error messages.
     static void ApplyFields(const PanelElement& element, const Json& fields,
                             const std::string& where);
@@ -111,9 +138,14 @@ public:
     std::vector<vcl::TGraphicControl*> ClearSelections();
 
 private:
+    void TellElementsChanged();
+    // Frees controls that have left elements_.
+    static void Free(const std::vector<PanelElement>& elements);
+
     PanelHost host_;
     std::unique_ptr<vcl::TComponent> owner_;
     std::vector<PanelElement> elements_;
+    std::vector<PanelWatcher*> watchers_;
 };
 
 // The most passes of one paint of a panel. Each pass after the first only repeats what the

@@ -43,6 +43,19 @@ public:
     virtual void ZoomChanged(int /*zoom*/) {}
     // The keyboard focus moved to the element at `index` (-1: none).
     virtual void FocusChanged(int /*index*/) {}
+    // "Abbrechen" dropped what was entered.
+    virtual void CommandCancelled() {}
+    // The element at `index` is clicked, just before it acts on the click: by the mouse, the
+    // keyboard or the application calling its Click().
+    virtual void ElementClicked(int /*index*/) {}
+    // A menu of the element at `index` opens (named as the class names its menus, "Menu"
+    // for most), after its OnPopup and before the user picks: by the mouse, the keyboard, the
+    // control's own handler or the application calling Popup().
+    virtual void MenuOpened(int /*index*/, const std::string& /*menu*/) {}
+    // Elements of the panel were added, removed or moved, or the panel shown ended and the
+    // session shows an empty one instead; indices told before no longer hold. The panel is
+    // to be painted again, once the application has set the new controls' fields.
+    virtual void ElementsChanged() {}
 };
 
 // The keys the panel answers while it has the keyboard focus.
@@ -70,7 +83,7 @@ struct PanelHit {
 // view table's repaint the whole panel. Menus and dialogs open in Interface(). An error escaping a
 // control's handler, "Verarbeiten" or "Abbrechen" goes to that interface's error box and the
 // session stays usable.
-class PanelSession : public vcl::TControlParent {
+class PanelSession : public vcl::TControlParent, private PanelWatcher {
 public:
     // The log keeps this many processed commands, the oldest going first.
     static constexpr std::size_t kLogLines = 1000;
@@ -79,7 +92,11 @@ public:
 
     // A session of a panel of its own: an empty host and 640 x 480 pixels.
     PanelSession();
-    // A session of `panel`, which must outlive it.
+    // A session of a panel it owns, e.g. one built from a scene (BuildPanel).
+    explicit PanelSession(std::unique_ptr<Panel> panel);
+    // A session of `panel`, which it does not own. Either may end first: a panel that ends
+    // before the session leaves it showing an empty panel of the same size with a host of
+    // its own.
     explicit PanelSession(Panel& panel);
     ~PanelSession() override;
     PanelSession(const PanelSession&) = delete;
@@ -89,7 +106,8 @@ public:
     const Panel& ShownPanel() const { return *panel_; }
     PanelHost& HostWindow() { return panel_->HostWindow(); }
     const PanelHost& HostWindow() const { return panel_->HostWindow(); }
-    // Makes the session the parent of a control added to the panel after the session began.
+    // Makes the session the parent of a control. The session adopts every control of its
+    // panel by itself, also those added later.
     void Adopt(vcl::TGraphicControl& control);
 
     void AddObserver(PanelObserver& observer);
@@ -169,9 +187,16 @@ public:
     // The controls' parent.
     void RepaintControl(vcl::TGraphicControl& control) override;
     vcl::TPoint ClientOrigin() const override;
+    void ControlClicked(vcl::TGraphicControl& control) override;
 
 private:
     void Start();
+    // Takes over the panel's controls and host.
+    void Attach();
+    void Detach();
+    void ElementsChanged() override;
+    void PanelDestroyed() override;
+    CommandEntry Entry() const { return CommandEntry(*panel_); }
     void ItemChanged(std::string_view item);
     void SetFocus(int index);
     int Nearest(PanelKey direction) const;
@@ -195,7 +220,6 @@ private:
 
     std::unique_ptr<Panel> own_;
     Panel* panel_;
-    CommandEntry entry_;
     std::vector<PanelObserver*> observers_;
     vcl::UserInterface* ui_ = nullptr;
     int zoom_ = kMinZoom;

@@ -125,6 +125,9 @@ void TGraphicControl::Repaint() {
 }
 
 void TGraphicControl::Click() {
+    if (Parent != nullptr) {
+        Parent->ControlClicked(*this);
+    }
     if (OnClick) {
         OnClick(this);
     }

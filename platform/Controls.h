@@ -97,6 +97,9 @@ public:
     // The user interface the controls' menus and dialogs open in; by default the one in
     // force (UI()).
     virtual UserInterface& Interface();
+    // A control on the surface is clicked (its Click, from the mouse, the keyboard or a
+    // program), just before its OnClick runs.
+    virtual void ControlClicked(TGraphicControl& /*control*/) {}
 };
 
 // The user interface a control's menus and dialogs open in: its parent's, or UI() for a
@@ -143,7 +146,8 @@ public:
     // Repaint at once, answered by the parent; without a parent nothing happens.
     void Repaint();
 
-    // What the platform does on a left click: runs OnClick (sender: the control).
+    // What the platform does on a left click: tells the parent (ControlClicked), then runs
+    // OnClick (sender: the control).
     virtual void Click();
     // What the platform does on mouse-down: runs OnMouseDown (sender: the control).
     virtual void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);

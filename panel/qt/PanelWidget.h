@@ -32,9 +32,8 @@ namespace zolt {
 //     auto& signal = panel.Add<zolt::TSignal>();
 //     signal.Left = 150;
 //     signal.Repaint();                             // after changing fields while shown
-//     QObject::connect(&panel, &zolt::PanelWidget::HostItemsChanged, [&] {
-//         line->setText(QString::fromStdString(panel.HostWindow().CommandLine.Text));
-//     });
+//     QObject::connect(&panel, &zolt::PanelWidget::commandLineChanged, line,
+//                      &QLineEdit::setText);
 //
 // Painting: the controls paint in the order they were added (later ones on top) on a black
 // panel, through the platform's Qt canvas, pixel for pixel what GDI draws. A control's
@@ -51,11 +50,17 @@ namespace zolt {
 //
 // Host items: the controls write the host's command line, buttons, prompt, status line and
 // mode values (HostWindow()); the application shows them in its own widgets. Every change of
-// one emits HostItemChanged() with the item's name and HostItemsChanged(), whoever made it: a
-// gesture, the command line's behaviour (Session()), a control's handler the application
-// called itself, or the application writing the item. A "Show..." check box repaints the
-// panel by itself; after changing another mode value the controls paint from, the
-// application calls update().
+// one emits hostItemChanged() with the item's name, whoever made it: a gesture, the command
+// line's behaviour (Session()), a control's handler the application called itself, or the
+// application writing the item; the command line's also commandLineChanged(). A "Show..."
+// check box repaints the panel by itself; after changing another mode value the controls
+// paint from, the application calls update().
+//
+// Ownership: the widget owns its panel (unless it was given one by reference), the panel
+// its host and controls. Controls are added with Add<C>(), freed with removeControl() and
+// clearControls() and reordered with moveControl(); the same calls on ShownPanel() do the
+// same. Whatever ends first, the widget, its parent window, the panel or the application's
+// members holding them, nothing is used after it is freed.
 //
 // Dialogs: popup menus, input boxes and the error box open in the session's user interface:
 // the one installed (vcl::ScopedUserInterface), else Qt dialogs over the widget's window. An
@@ -82,10 +87,13 @@ public:
     static constexpr int kMaxZoom = zolt::kMaxZoom;
 
     // A widget with a panel of its own: a host (PanelHost) with empty layout tables, no
-    // controls, 640 x 480 pixels. The controls added are freed with the widget.
+    // controls, 640 x 480 pixels. The widget owns the panel, its host and the controls added
+    // and frees them with itself, whether its parent, a smart pointer or the stack ends it.
     explicit PanelWidget(QWidget* parent = nullptr);
-    // A widget that shows `panel`, e.g. one built from a scene file (BuildPanel); the panel
-    // must outlive the widget.
+    // A widget that owns `panel`, e.g. one built from a scene file (BuildPanel).
+    explicit PanelWidget(std::unique_ptr<Panel> panel, QWidget* parent = nullptr);
+    // A widget that shows `panel` without owning it. Either may end first: a panel that ends
+    // before the widget leaves it showing an empty panel of the same size.
     explicit PanelWidget(Panel& panel, QWidget* parent = nullptr);
     ~PanelWidget() override;
     PanelWidget(const PanelWidget&) = delete;
@@ -95,11 +103,20 @@ public:
     // with its extra constructor arguments), owned by the panel and written to its host, on
     // top of the controls added before. Set its fields, then call its Repaint() or update().
     template <class C, class... Args> C& Add(Args&&... args) {
-        C& control = session_->ShownPanel().Add<C>(std::forward<Args>(args)...);
-        session_->Adopt(control);
-        update();
-        return control;
+        return session_->ShownPanel().Add<C>(std::forward<Args>(args)...);
     }
+    // Frees a control of the panel; the ones above it move down one in the painting order.
+    // Not from within a handler of the control itself (e.g. in a slot of a signal its menu
+    // command caused): there, QTimer::singleShot(0, ...) removes it once the handler is over.
+    // A control that is not on the panel is left alone.
+    void removeControl(vcl::TGraphicControl& control);
+    // Frees every control of the panel.
+    void clearControls();
+    // Moves a control of the panel to `index` in the painting order (0: below all others,
+    // the number of controls - 1: on top of all).
+    void moveControl(vcl::TGraphicControl& control, int index);
+    // The control's place in the painting order, or -1 when it is not on the panel.
+    int indexOfControl(const vcl::TGraphicControl& control) const;
 
     // The host window the controls write to: command line, "Verarbeiten"/"Abbrechen",
     // prompt, status line, the "Bedienflächen anzeigen" check boxes, the mode values and the
@@ -136,9 +153,31 @@ public:
     QAccessibleInterface* ElementInterface(int index);
 
 Q_SIGNALS:
-    // A host item changed (its name as ForEachHostItem gives it), whoever changed it.
+    // Each signal is emitted once per change and when it happens, whoever caused it: the
+    // user's mouse or keyboard, the command line's behaviour (Session()), a control's handler
+    // or Click() the application called itself, or the application writing a host item.
+    // Indices are places in the painting order (ShownPanel().Elements()).
+
+    // The command line's text changed to `text`.
+    void commandLineChanged(const QString& text);
+    // "Verarbeiten" (Session().Process()) handed over `command`, now at the end of the log.
+    void commandProcessed(const QString& command);
+    // "Abbrechen" (Session().Cancel(), the Escape key) dropped what was entered.
+    void commandCancelled();
+    // The route entry reached `stage`: 0 none, 1 the start chosen, 2 the destination chosen.
+    void routeEntryStageChanged(int stage);
+    // The element at `index` is clicked, just before it acts on the click.
+    void elementClicked(int index);
+    // A menu of the element at `index` opens, before the user picks from it; `menu` is the
+    // menu's name as its class names it ("Menu" for most classes).
+    void elementMenuOpened(int index, const QString& menu);
+    // A host item changed (its name as ForEachHostItem gives it, "StatusText").
+    void hostItemChanged(const QString& item);
+    // The zoom changed to `factor`.
+    void zoomChanged(int factor);
+
+    // The names of version 1.0, emitted with hostItemChanged and zoomChanged.
     void HostItemChanged(const QString& item);
-    // Emitted with every HostItemChanged, for an application that shows all items at once.
     void HostItemsChanged();
     void ZoomChanged(int factor);
 
@@ -162,6 +201,8 @@ private:
     // The scroll area the widget is shown in, or null.
     QAbstractScrollArea* ScrollArea() const;
     void RepaintFocusFrame();
+    // Drops the interfaces made for assistive technology, whose indices may no longer hold.
+    void ForgetElementInterfaces();
 
     // Hears the session for the widget.
     class Relay;
