@@ -1,9 +1,8 @@
-#include "panel/qt/PanelWidget.h"
-
 #include "UserInput.h"
 #include "elements/ElementArrays.h"
 #include "elements/Gleis.h"
 #include "elements/Signal.h"
+#include "panel/qt/PanelWidget.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,9 +1,8 @@
-#include "panel/qt/PanelWidget.h"
-
 #include "UserInput.h"
 #include "elements/Gleis.h"
 #include "elements/Signal.h"
 #include "panel/Script.h"
+#include "panel/qt/PanelWidget.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -85,9 +84,9 @@ struct Fired {
 };
 
 std::ostream& operator<<(std::ostream& out, const Fired& f) {
-    return out << "commandLine " << f.commandLine << ", processed " << f.processed
-               << ", cancelled " << f.cancelled << ", stage " << f.stage << ", clicked "
-               << f.clicked << ", menu " << f.menu << ", item " << f.item << ", zoom " << f.zoom;
+    return out << "commandLine " << f.commandLine << ", processed " << f.processed << ", cancelled "
+               << f.cancelled << ", stage " << f.stage << ", clicked " << f.clicked << ", menu "
+               << f.menu << ", item " << f.item << ", zoom " << f.zoom;
 }
 
 // Each signal fires once per change, whoever made it: the user's gesture or the application
@@ -102,67 +101,101 @@ TEST(PanelWidgetSignalsTest, EachSignalFiresOncePerChangeWhoeverMadeIt) {
         Fired fired;
     };
     const Case cases[] = {
-        {"the user picks FAE from the track's menu", nothing,
+        {"the user picks FAE from the track's menu",
+         nothing,
          [](SpiedPanel& p) {
              PickingUserInterface ui("FAE");
              vcl::ScopedUserInterface scoped(ui);
              RightClick(p.widget, {30, 66});
          },
          {.commandLine = 1, .menu = 1, .item = 3}},
-        {"the user opens the track's menu and picks nothing", nothing,
+        {"the user opens the track's menu and picks nothing",
+         nothing,
          [](SpiedPanel& p) {
              PickingUserInterface ui("");
              vcl::ScopedUserInterface scoped(ui);
              RightClick(p.widget, {30, 66});
          },
          {.menu = 1}},
-        {"the application opens the track's menu", nothing,
+        {"the application opens the track's menu",
+         nothing,
          [](SpiedPanel& p) {
              PickingUserInterface ui("");
              vcl::ScopedUserInterface scoped(ui);
              p.track.PopupMenu->Popup(0, 0);
          },
          {.menu = 1}},
-        {"the application runs the track's FAE item", nothing,
-         [](SpiedPanel& p) { p.track.FAEItem->Click(); }, {.commandLine = 1, .item = 3}},
-        {"the user clicks a signal", nothing, [](SpiedPanel& p) { LeftClick(p.widget, {40, 20}); },
+        {"the application runs the track's FAE item",
+         nothing,
+         [](SpiedPanel& p) { p.track.FAEItem->Click(); },
+         {.commandLine = 1, .item = 3}},
+        {"the user clicks a signal",
+         nothing,
+         [](SpiedPanel& p) {
+             LeftClick(p.widget, {40, 20});
+         },
          {.commandLine = 1, .stage = 1, .clicked = 1, .item = 3}},
-        {"the keyboard clicks the focused signal", nothing,
+        {"the keyboard clicks the focused signal",
+         nothing,
          [](SpiedPanel& p) { p.Key(Qt::Key_Return); },
          {.commandLine = 1, .stage = 1, .clicked = 1, .item = 3}},
-        {"the application clicks a signal", nothing, [](SpiedPanel& p) { p.first.Click(); },
+        {"the application clicks a signal",
+         nothing,
+         [](SpiedPanel& p) { p.first.Click(); },
          {.commandLine = 1, .stage = 1, .clicked = 1, .item = 3}},
-        {"the destination of a route", [](SpiedPanel& p) { p.first.Click(); },
-         [](SpiedPanel& p) { LeftClick(p.widget, {150, 20}); },
+        {"the destination of a route",
+         [](SpiedPanel& p) { p.first.Click(); },
+         [](SpiedPanel& p) {
+             LeftClick(p.widget, {150, 20});
+         },
          {.commandLine = 1, .stage = 1, .clicked = 1, .item = 4}},
-        {"the application writes the command line", nothing,
+        {"the application writes the command line",
+         nothing,
          [](SpiedPanel& p) { p.host.CommandLine.Text = "AZG,30B1"; },
          {.commandLine = 1, .item = 1}},
-        {"the same text again", [](SpiedPanel& p) { p.host.CommandLine.Text = "AZG,30B1"; },
-         [](SpiedPanel& p) { p.host.CommandLine.Text = "AZG,30B1"; }, {}},
-        {"the application writes the status line", nothing,
-         [](SpiedPanel& p) { p.host.StatusText.Text = "Bereit"; }, {.item = 1}},
-        {"the user types", nothing, [](SpiedPanel& p) { p.widget.Session().Typed("F"); },
+        {"the same text again",
+         [](SpiedPanel& p) { p.host.CommandLine.Text = "AZG,30B1"; },
+         [](SpiedPanel& p) { p.host.CommandLine.Text = "AZG,30B1"; },
+         {}},
+        {"the application writes the status line",
+         nothing,
+         [](SpiedPanel& p) { p.host.StatusText.Text = "Bereit"; },
+         {.item = 1}},
+        {"the user types",
+         nothing,
+         [](SpiedPanel& p) { p.widget.Session().Typed("F"); },
          {.commandLine = 1, .item = 3}},
-        {"\"Verarbeiten\"", [](SpiedPanel& p) { p.track.FAEItem->Click(); },
+        {"\"Verarbeiten\"",
+         [](SpiedPanel& p) { p.track.FAEItem->Click(); },
          [](SpiedPanel& p) { p.widget.Session().Process(); },
          {.commandLine = 1, .processed = 1, .item = 3}},
-        {"\"Abbrechen\" of a route start", [](SpiedPanel& p) { p.first.Click(); },
+        {"\"Abbrechen\" of a route start",
+         [](SpiedPanel& p) { p.first.Click(); },
          [](SpiedPanel& p) { p.widget.Session().Cancel(); },
          {.commandLine = 1, .cancelled = 1, .stage = 1, .item = 3}},
-        {"Escape", [](SpiedPanel& p) { p.track.FAEItem->Click(); },
+        {"Escape",
+         [](SpiedPanel& p) { p.track.FAEItem->Click(); },
          [](SpiedPanel& p) { p.Key(Qt::Key_Escape); },
          {.commandLine = 1, .cancelled = 1, .item = 3}},
-        {"\"Abbrechen\" with nothing entered", nothing,
-         [](SpiedPanel& p) { p.widget.Session().Cancel(); }, {}},
-        {"\"Verarbeiten\" with nothing entered", nothing,
-         [](SpiedPanel& p) { p.widget.Session().Process(); }, {}},
-        {"Ctrl+wheel", nothing, [](SpiedPanel& p) { CtrlWheel(p.widget, {10, 10}, 120); },
+        {"\"Abbrechen\" with nothing entered",
+         nothing,
+         [](SpiedPanel& p) { p.widget.Session().Cancel(); },
+         {}},
+        {"\"Verarbeiten\" with nothing entered",
+         nothing,
+         [](SpiedPanel& p) { p.widget.Session().Process(); },
+         {}},
+        {"Ctrl+wheel",
+         nothing,
+         [](SpiedPanel& p) {
+             CtrlWheel(p.widget, {10, 10}, 120);
+         },
          {.zoom = 1}},
-        {"the application zooms", nothing, [](SpiedPanel& p) { p.widget.SetZoom(3); },
-         {.zoom = 1}},
-        {"the application zooms to the zoom shown", nothing,
-         [](SpiedPanel& p) { p.widget.SetZoom(1); }, {}},
+        {"the application zooms", nothing, [](SpiedPanel& p) { p.widget.SetZoom(3); }, {.zoom = 1}},
+        {"the application zooms to the zoom shown",
+         nothing,
+         [](SpiedPanel& p) { p.widget.SetZoom(1); },
+         {}},
     };
     for (const Case& c : cases) {
         SpiedPanel p;
@@ -177,10 +210,11 @@ TEST(PanelWidgetSignalsTest, EachSignalFiresOncePerChangeWhoeverMadeIt) {
         QSignalSpy item(w, &PanelWidget::hostItemChanged);
         QSignalSpy zoom(w, &PanelWidget::zoomChanged);
         c.change(p);
-        const Fired fired{static_cast<int>(commandLine.count()), static_cast<int>(processed.count()),
-                          static_cast<int>(cancelled.count()),   static_cast<int>(stage.count()),
-                          static_cast<int>(clicked.count()),     static_cast<int>(menu.count()),
-                          static_cast<int>(item.count()),        static_cast<int>(zoom.count())};
+        const Fired fired{
+            static_cast<int>(commandLine.count()), static_cast<int>(processed.count()),
+            static_cast<int>(cancelled.count()),   static_cast<int>(stage.count()),
+            static_cast<int>(clicked.count()),     static_cast<int>(menu.count()),
+            static_cast<int>(item.count()),        static_cast<int>(zoom.count())};
         EXPECT_EQ(fired, c.fired) << c.what;
     }
 }
