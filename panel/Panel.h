@@ -50,6 +50,7 @@ public:
     ~PanelHost() override;
 
     const TzoltAllg& Tables() const override { return *tables_; }
+    /// The tables, to fill (the same as Tables()).
     TzoltAllg& MutableTables() { return *tables_; }
     /// Takes the tables of a layout in one call: HostWindow().SetTables(LoadLayout(path)).
     /// The tables stay where they are; only their contents change.
@@ -69,9 +70,10 @@ Json HostState(const Host& host);
 /// Applies a scene's "tables" object to the host's tables, record by record.
 void ApplyTables(TzoltAllg& tables, const Json& overrides, const std::string& where);
 
+/// A control of a panel and its class.
 struct PanelElement {
-    const ElementClassDescription* Class = nullptr;
-    TElementControl* Control = nullptr;
+    const ElementClassDescription* Class = nullptr; ///< fields and menus by name
+    TElementControl* Control = nullptr;             ///< owned by the panel
 };
 
 /// Whoever shows a panel it may not own (a session): hears when the panel's elements change
@@ -96,10 +98,15 @@ public:
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
+    /// The host the controls write to.
     PanelHost& HostWindow() { return host_; }
+    /// The host, to read.
     const PanelHost& HostWindow() const { return host_; }
+    /// The panel's size in pixels (640 x 480 unless set).
     vcl::TSize Size;
+    /// The controls in scene order (later ones lie on top).
     const std::vector<PanelElement>& Elements() const { return elements_; }
+    /// The owner component of the controls, freed with the panel.
     vcl::TComponent& Owner() { return *owner_; }
 
     /// Creates a control of the class (owned by the panel) at the end of the scene order.
@@ -125,6 +132,7 @@ public:
     void MoveElement(std::size_t from, std::size_t to);
     /// Tells `watcher` of changes of the elements and of the panel's end until Unwatch.
     void Watch(PanelWatcher& watcher);
+    /// Stops telling `watcher`.
     void Unwatch(PanelWatcher& watcher);
     /// Sets the fields of an element from a JSON object; `where` prefixes error messages.
     static void ApplyFields(const PanelElement& element, const Json& fields,

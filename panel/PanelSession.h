@@ -102,15 +102,21 @@ public:
     PanelSession(const PanelSession&) = delete;
     PanelSession& operator=(const PanelSession&) = delete;
 
+    /// The panel shown.
     Panel& ShownPanel() { return *panel_; }
+    /// The panel shown, to read.
     const Panel& ShownPanel() const { return *panel_; }
+    /// The panel's host.
     PanelHost& HostWindow() { return panel_->HostWindow(); }
+    /// The panel's host, to read.
     const PanelHost& HostWindow() const { return panel_->HostWindow(); }
     /// Makes the session the parent of a control. The session adopts every control of its
     /// panel by itself, also those added later.
     void Adopt(vcl::TGraphicControl& control);
 
+    /// Tells `observer` of every change from now on, until RemoveObserver.
     void AddObserver(PanelObserver& observer);
+    /// Stops telling `observer`; it may call this while it is told.
     void RemoveObserver(PanelObserver& observer);
 
     /// The user interface the controls' menus and dialogs open in: the one in force (UI()), or
@@ -164,8 +170,11 @@ public:
 
     /// The command line: the user edited it, "Verarbeiten", "Abbrechen".
     void Typed(const std::string& text);
+    /// "Verarbeiten": hands over the command (CommandWritten) while the button is enabled.
     void Process();
+    /// "Abbrechen": drops what was entered (CommandCancelled) while the button is enabled.
     void Cancel();
+    /// The commands processed, the oldest first, at most kLogLines.
     const std::deque<std::string>& Log() const { return log_; }
 
     /// The "Bedienflächen anzeigen" check boxes, in host-item order.

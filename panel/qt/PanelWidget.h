@@ -83,8 +83,8 @@ class PanelWidget : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMinZoom = zolt::kMinZoom;
-    static constexpr int kMaxZoom = zolt::kMaxZoom;
+    static constexpr int kMinZoom = zolt::kMinZoom; ///< the smallest zoom, 1x
+    static constexpr int kMaxZoom = zolt::kMaxZoom; ///< the largest zoom, 4x
 
     /// A widget with a panel of its own: a host (PanelHost) with empty layout tables, no
     /// controls, 640 x 480 pixels. The widget owns the panel, its host and the controls added
@@ -122,9 +122,11 @@ public:
     /// prompt, status line, the "Bedienflächen anzeigen" check boxes, the mode values and the
     /// layout tables the status lines read (MutableTables()).
     PanelHost& HostWindow() { return session_->HostWindow(); }
+    /// The host window, to read.
     const PanelHost& HostWindow() const { return session_->HostWindow(); }
     /// The panel shown: its controls in painting order (Elements()) with their classes.
     Panel& ShownPanel() { return session_->ShownPanel(); }
+    /// The panel shown, to read.
     const Panel& ShownPanel() const { return session_->ShownPanel(); }
     /// What the widget shows and does, toolkit aside: the command line's behaviour
     /// (Typed, Process, Cancel and the log), the check boxes, and the observers that hear
@@ -134,18 +136,25 @@ public:
     /// The panel's size in panel pixels (the widget is as large times the zoom).
     void SetPanelSize(int width, int height);
 
+    /// The zoom shown, kMinZoom..kMaxZoom.
     int Zoom() const { return session_->Zoom(); }
     /// Shows each panel pixel as a `factor` x `factor` block; clamped to kMinZoom..kMaxZoom.
     void SetZoom(int factor);
+    /// One step larger, up to kMaxZoom.
     void ZoomIn() { SetZoom(Zoom() + 1); }
+    /// One step smaller, down to kMinZoom.
     void ZoomOut() { SetZoom(Zoom() - 1); }
+    /// "Vergrößern" (Ctrl+plus), for the application's menus.
     QAction& ZoomInAction() const { return *zoomIn_; }
+    /// "Verkleinern" (Ctrl+minus), for the application's menus.
     QAction& ZoomOutAction() const { return *zoomOut_; }
+    /// "Originalgröße" (Ctrl+0), for the application's menus.
     QAction& ActualSizeAction() const { return *actualSize_; }
 
     /// The panel point under a point of the widget.
     vcl::TPoint PanelPoint(QPoint widgetPoint) const;
 
+    /// The panel's size times the zoom; the widget keeps this size.
     QSize sizeHint() const override;
 
     /// The element at `index` as assistive technology sees it (the children of the widget's
@@ -176,12 +185,17 @@ Q_SIGNALS:
     /// The zoom changed to `factor`.
     void zoomChanged(int factor);
 
-    /// The names of version 1.0, emitted with hostItemChanged and zoomChanged.
+    /// The name of version 1.0 of hostItemChanged, emitted with it.
     void HostItemChanged(const QString& item);
+    /// Of version 1.0: emitted with every hostItemChanged, for an application that shows all
+    /// items at once.
     void HostItemsChanged();
+    /// The name of version 1.0 of zoomChanged, emitted with it.
     void ZoomChanged(int factor);
 
 protected:
+    /// The panel at the zoom, and the focus mark; the event handlers below pass the user's
+    /// gestures to the session.
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
