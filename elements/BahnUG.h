@@ -10,10 +10,10 @@
 
 namespace zolt {
 
-// One level crossing: the road across the track with its outline, barrier symbols or a
-// dashed centre line, the bar that shows the crossing's state, the name label and the marks
-// "A" and "FÜ". It opens its two menus itself, from its mouse-down handler: CrossingMenu
-// over the crossing and LabelMenu over the name label.
+/// One level crossing: the road across the track with its outline, barrier symbols or a
+/// dashed centre line, the bar that shows the crossing's state, the name label and the marks
+/// "A" and "FÜ". It opens its two menus itself, from its mouse-down handler: CrossingMenu
+/// over the crossing and LabelMenu over the name label.
 class TBahnUG : public TElementControl {
 public:
     TBahnUG(vcl::TComponent* AOwner, Host& host);
@@ -33,28 +33,28 @@ public:
     vcl::TMenuItem* LabelSeparatorItem = nullptr;
     vcl::TMenuItem* UDEItem = nullptr;
     vcl::TMenuItem* UDAItem = nullptr;
-    std::int32_t TableIndex = 0; // record in BahnUGTab, from 0
-    // Added to the host form's Left and Top and the press when a menu opens.
+    std::int32_t TableIndex = 0; ///< record in BahnUGTab, from 0
+    /// Added to the host form's Left and Top and the press when a menu opens.
     std::int32_t PopupOffsetX = 50;
     std::int32_t PopupOffsetY = 50;
-    std::int32_t TrackRight = 0; // where the track right of the crossing ends
-    std::int32_t CrossingX = 0;  // the road's left edge; the whole figure hangs on it
+    std::int32_t TrackRight = 0; ///< where the track right of the crossing ends
+    std::int32_t CrossingX = 0;  ///< the road's left edge; the whole figure hangs on it
     std::int32_t StateBits = 0;
-    std::int32_t CrossingState = 0; // the bar across the track and the label color
-    // Low four bits: the figure (1, 3, 9 barrier symbols; 4 and more: no label); 2, 4, 8:
-    // the road's closing lines; 1: rewrites CrossingState; 16, 32: the "FÜ" marks.
+    std::int32_t CrossingState = 0; ///< the bar across the track and the label color
+    /// Low four bits: the figure (1, 3, 9 barrier symbols; 4 and more: no label); 2, 4, 8:
+    /// the road's closing lines; 1: rewrites CrossingState; 16, 32: the "FÜ" marks.
     std::int32_t ShapeFlags = 0;
     std::string AreaPrefix = "10";
     std::string ElementName = "1A";
-    std::string KmText; // drawn by TBahnUGB only
+    std::string KmText; ///< drawn by TBahnUGB only
     bool OutlineRed = false;
-    bool MarkA = false; // the mark "A", or with OutlineRed the highlighted label
+    bool MarkA = false; ///< the mark "A", or with OutlineRed the highlighted label
 
-    std::string Identity() const;      // AreaPrefix + "U" + ElementName
-    std::string ShortIdentity() const; // the same without the name's last character
-    // The status line from BahnUGTab.
+    std::string Identity() const;      ///< AreaPrefix + "U" + ElementName
+    std::string ShortIdentity() const; ///< the same without the name's last character
+    /// The status line from BahnUGTab.
     void IdentityClick();
-    // Opens CrossingMenu or LabelMenu when the press lies on the crossing or its label.
+    /// Opens CrossingMenu or LabelMenu when the press lies on the crossing or its label.
     void CrossingMouseDown(std::int32_t X, std::int32_t Y);
 
     static const ElementClassDescription& Description();
@@ -66,7 +66,7 @@ private:
     void OpenAt(vcl::TPopupMenu& menu, std::int32_t X, std::int32_t Y) const;
 };
 
-// The fields of both classes; the full one has TableIndex before them.
+/// The fields of both classes; the full one has TableIndex before them.
 template <class T> std::vector<FieldDescription> CrossingFields() {
     return {ZOLT_FIELD(T, PopupOffsetX), ZOLT_FIELD(T, PopupOffsetY), ZOLT_FIELD(T, TrackRight),
             ZOLT_FIELD(T, CrossingX),    ZOLT_FIELD(T, StateBits),    ZOLT_FIELD(T, CrossingState),
@@ -99,14 +99,14 @@ inline const ElementClassDescription& TBahnUG::Description() {
     return description;
 }
 
-// The slim level crossing: a white road with a dashed centre line, the track as two lines,
-// the kilometre label and the name label; no menus.
+/// The slim level crossing: a white road with a dashed centre line, the track as two lines,
+/// the kilometre label and the name label; no menus.
 class TBahnUGB : public TElementControl {
 public:
-    // The host is not used; it keeps the element factory uniform.
+    /// The host is not used; it keeps the element factory uniform.
     TBahnUGB(vcl::TComponent* AOwner, Host& host);
 
-    std::int32_t PopupOffsetX = 50; // never read: the slim crossing opens no menu
+    std::int32_t PopupOffsetX = 50; ///< never read: the slim crossing opens no menu
     std::int32_t PopupOffsetY = 50;
     std::int32_t TrackRight = 0;
     std::int32_t CrossingX = 0;
@@ -131,9 +131,9 @@ inline const ElementClassDescription& TBahnUGB::Description() {
     return description;
 }
 
-// The text without its last character (a whole UTF-8 code point); empty stays empty.
+/// The text without its last character (a whole UTF-8 code point); empty stays empty.
 std::string WithoutLastCharacter(const std::string& text);
-// The name label of both crossings: " " + the name without its last character + " ".
+/// The name label of both crossings: " " + the name without its last character + " ".
 std::string CrossingLabel(const std::string& elementName);
 
 } // namespace zolt

@@ -20,9 +20,14 @@ class TBahnUG;
 class TBahnUGB;
 class TGleis;
 class TGleisB;
+class TElementControl;
 
-// The host keeps each class's controls in an array of its own, main track first. The
-// arrays only point at the controls; the host's window owns them.
+/// The host's arrays of its controls, one per class, main track first, as the data module
+/// declares them. The controls do not need them: a host that wants to reach its controls by
+/// class fills them, one that keeps its own pointers leaves them empty. They only point at
+/// the controls; the window that shows them owns them. A control the library frees (a panel
+/// removing it, clearing, or ending) leaves the arrays first, so they never point at a freed
+/// control; a host that frees a control itself takes it out itself (Remove).
 struct TElementArrays {
     std::vector<THauptgleis*> Hauptgleise;
     std::vector<THauptgleisB*> HauptgleiseB;
@@ -39,11 +44,14 @@ struct TElementArrays {
     std::vector<TGleis*> Gleise;
     std::vector<TGleisB*> GleiseB;
 
-    // Empties all fourteen arrays (the controls stay with their owner).
+    /// Empties all fourteen arrays (the controls stay with their owner).
     void Clear();
+    /// Takes `control` out of whichever array holds it (the control stays as it is).
+    void Remove(const TElementControl& control);
 };
 
-// The arrays the data module declares for the host, empty at program start.
+/// The arrays the data module declares for the host, empty at program start: one set for
+/// the whole program, shared by every panel.
 extern TElementArrays ElementArrays;
 
 } // namespace zolt

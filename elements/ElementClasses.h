@@ -8,9 +8,9 @@
 
 namespace zolt {
 
-// Every finished element class, in the order of the host's arrays (main track first). A
-// class listed here is known to scene files, scripts, render and show, and to the tests
-// and benchmarks that go through every class.
+/// Every finished element class, in the order of the host's arrays (main track first). A
+/// class listed here is known to scene files, scripts, render and show, and to the tests
+/// and benchmarks that go through every class.
 std::span<const ElementClassDescription* const> ElementClasses();
 
 } // namespace zolt

@@ -13,8 +13,8 @@
 
 namespace zolt {
 
-// The value of an element field or a host item as scenes, scripts and tests read and write
-// it: integers of every width as 64 bits, booleans, UTF-8 strings.
+/// The value of an element field or a host item as scenes, scripts and tests read and write
+/// it: integers of every width as 64 bits, booleans, UTF-8 strings.
 using FieldValue = std::variant<std::int64_t, bool, std::string>;
 
 enum class FieldType { Integer, Boolean, String };
@@ -25,16 +25,16 @@ struct ValueName {
     const char* Name = "";
 };
 
-// What a field holds: its type and, for integers, the range its member can take and the
-// names of its coded values (elements/NamedValues.h), if it has any.
+/// What a field holds: its type and, for integers, the range its member can take and the
+/// names of its coded values (elements/NamedValues.h), if it has any.
 struct ValueKind {
     FieldType Type = FieldType::Integer;
     std::int64_t Min = 0;
     std::int64_t Max = 0;
     std::span<const ValueName> Names;
 
-    // For messages: "eine ganze Zahl von 0 bis 255", "true oder false", "eine Zeichenkette",
-    // "eine ganze Zahl von ... oder einer der Namen Red, Green".
+    /// For messages: "eine ganze Zahl von 0 bis 255", "true oder false", "eine Zeichenkette",
+    /// "eine ganze Zahl von ... oder einer der Namen Red, Green".
     std::string Expected() const;
     /// The value of a name, or nullptr when the field has no value of that name.
     const ValueName* Find(std::string_view name) const;
@@ -42,15 +42,15 @@ struct ValueKind {
     const ValueName* Find(std::int64_t value) const;
 };
 
-// A value of the wrong type or out of range for where it is written. The message says what
-// would fit ("erwartet eine ganze Zahl von 0 bis 255"); the caller adds where.
+/// A value of the wrong type or out of range for where it is written. The message says what
+/// would fit ("erwartet eine ganze Zahl von 0 bis 255"); the caller adds where.
 class FieldValueError : public std::runtime_error {
 public:
     explicit FieldValueError(const ValueKind& kind)
         : std::runtime_error("erwartet " + kind.Expected()) {}
 };
 
-// The kind of a member type: bool, std::string, or an integer no wider than 64 signed bits.
+/// The kind of a member type: bool, std::string, or an integer no wider than 64 signed bits.
 template <class V> constexpr ValueKind KindOf() {
     ValueKind kind;
     if constexpr (std::is_same_v<V, bool>) {
@@ -74,7 +74,7 @@ template <class V> FieldValue ToFieldValue(const V& value) {
     }
 }
 
-// The value as a V; throws FieldValueError when it is of another type or out of V's range.
+/// The value as a V; throws FieldValueError when it is of another type or out of V's range.
 template <class V> V FromFieldValue(const FieldValue& value) {
     constexpr ValueKind kind = KindOf<V>();
     if constexpr (kind.Type == FieldType::Integer) {

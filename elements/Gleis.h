@@ -10,9 +10,9 @@
 
 namespace zolt {
 
-// One plain track section: a bar, a bar with an end mark, a bar changing level or turning
-// into a vertical run, colored by StateBits, with the name label for odd shape codes.
-// Its menu offers FAE, FHAE, AZG and the status line from GleisTab.
+/// One plain track section: a bar, a bar with an end mark, a bar changing level or turning
+/// into a vertical run, colored by StateBits, with the name label for odd shape codes.
+/// Its menu offers FAE, FHAE, AZG and the status line from GleisTab.
 class TGleis : public TElementControl {
 public:
     TGleis(vcl::TComponent* AOwner, Host& host);
@@ -23,8 +23,8 @@ public:
     vcl::TMenuItem* FHAEItem = nullptr;
     vcl::TMenuItem* FAEItem = nullptr;
     vcl::TMenuItem* AZGItem = nullptr;
-    std::int32_t TableIndex = 0; // record in GleisTab, from 0
-    std::int32_t ShapeCode = 0;  // figure 0..8; odd codes also draw the name label
+    std::int32_t TableIndex = 0; ///< record in GleisTab, from 0
+    std::int32_t ShapeCode = 0;  ///< figure 0..8; odd codes also draw the name label
     std::int32_t StateBits = 0;
     std::int32_t SpareValue = 0;
     std::int32_t LeftY = 0;
@@ -35,7 +35,7 @@ public:
     std::string ElementName = "1";
 
     std::string Identity() const;
-    // The status line from GleisTab.
+    /// The status line from GleisTab.
     void IdentityClick();
 
     static const ElementClassDescription& Description();
@@ -44,7 +44,7 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// The fields of both classes; the full one has TableIndex before them.
+/// The fields of both classes; the full one has TableIndex before them.
 template <class T> std::vector<FieldDescription> TrackFields() {
     return {ZOLT_FIELD(T, ShapeCode).Named(kTrackFigureNames),
             ZOLT_FIELD(T, StateBits).Named(kStateColourNames),
@@ -72,10 +72,10 @@ inline const ElementClassDescription& TGleis::Description() {
     return description;
 }
 
-// The slim track: the same figures 2 pixels thick, no menu, no frame.
+/// The slim track: the same figures 2 pixels thick, no menu, no frame.
 class TGleisB : public TElementControl {
 public:
-    // The host is not used; it keeps the element factory uniform.
+    /// The host is not used; it keeps the element factory uniform.
     TGleisB(vcl::TComponent* AOwner, Host& host);
 
     std::int32_t ShapeCode = 0;

@@ -10,10 +10,10 @@
 
 namespace zolt {
 
-// One main-track (block) section: a horizontal or vertical bar in the state color with
-// end section, circles, direction triangles and the train number; or a plain white solid
-// or dashed bar. Its menu offers the block and train-number commands and the status line
-// from HauptgleisTab.
+/// One main-track (block) section: a horizontal or vertical bar in the state color with
+/// end section, circles, direction triangles and the train number; or a plain white solid
+/// or dashed bar. Its menu offers the block and train-number commands and the status line
+/// from HauptgleisTab.
 class THauptgleis : public TElementControl {
 public:
     THauptgleis(vcl::TComponent* AOwner, Host& host);
@@ -36,10 +36,10 @@ public:
     std::string AreaPrefix = "30";
     std::string ElementName = "1";
     std::string TrainNumber = "1";
-    std::int32_t TableIndex = 0; // record in HauptgleisTab, 1..600
-    std::int32_t FigureMode = 0; // 1 solid white, 2 dashed white, 3 vertical, else horizontal
+    std::int32_t TableIndex = 0; ///< record in HauptgleisTab, 1..600
+    std::int32_t FigureMode = 0; ///< 1 solid white, 2 dashed white, 3 vertical, else horizontal
     std::int32_t StateBits = 0;
-    std::int32_t NumberColour = 0; // 1 red, 2 yellow, else white
+    std::int32_t NumberColour = 0; ///< 1 red, 2 yellow, else white
     bool EndSectionColoured = false;
     bool CircleRight = false;
     bool CircleLeft = false;
@@ -48,9 +48,9 @@ public:
     bool ArrowLeft = false;
 
     std::string Identity() const;
-    // The status line from HauptgleisTab.
+    /// The status line from HauptgleisTab.
     void IdentityClick();
-    // Asks for a train number, on an occupied block only.
+    /// Asks for a train number, on an occupied block only.
     void EINClick();
 
     static const ElementClassDescription& Description();
@@ -59,7 +59,7 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// The line-drawing main track: 2-pixel lines, the train number, a reduced menu.
+/// The line-drawing main track: 2-pixel lines, the train number, a reduced menu.
 class THauptgleisB : public TElementControl {
 public:
     THauptgleisB(vcl::TComponent* AOwner, Host& host);
@@ -80,7 +80,7 @@ public:
     std::int32_t NumberColour = 0;
 
     std::string Identity() const;
-    // Asks for a train number.
+    /// Asks for a train number.
     void EINClick();
 
     static const ElementClassDescription& Description();
@@ -89,7 +89,7 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// The train-number sub-menu of both main-track classes.
+/// The train-number sub-menu of both main-track classes.
 template <class T> MenuItemDescription TrainNumberMenu() {
     return SubMenu("ZN", &T::ZNMenuItem,
                    {Command("ZN", Prompt::Keep, &T::ZNItem), Item("EIN", &T::EINItem, &T::EINClick),
@@ -97,13 +97,13 @@ template <class T> MenuItemDescription TrainNumberMenu() {
                     Command("LÖE", "LOE", Prompt::Keep, &T::LOEItem)});
 }
 
-// The fields of both classes, in their order: these, TableIndex (full class only),
-// MainTrackStateFields, then the full class's end-section fields.
+/// The fields of both classes, in their order: these, TableIndex (full class only),
+/// MainTrackStateFields, then the full class's end-section fields.
 template <class T> std::vector<FieldDescription> MainTrackNameFields() {
     return {ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName), ZOLT_FIELD(T, TrainNumber)};
 }
 
-// The fields that follow.
+/// The fields that follow.
 template <class T> std::vector<FieldDescription> MainTrackStateFields() {
     return {ZOLT_FIELD(T, FigureMode).Named(kMainTrackFigureNames),
             ZOLT_FIELD(T, StateBits).Named(kStateColourNames),

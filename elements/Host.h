@@ -16,15 +16,15 @@ struct TzoltAllg;
 
 class Host;
 
-// A host item's value. It reads as the value; an assignment that changes it is reported to
-// its host (Host::OnItemChanged) with the item's name, whoever wrote it: a control, the
-// command line's behaviour, a window or the application itself.
+/// A host item's value. It reads as the value; an assignment that changes it is reported to
+/// its host (Host::OnItemChanged) with the item's name, whoever wrote it: a control, the
+/// command line's behaviour, a window or the application itself.
 template <class T> class HostValue {
 public:
     HostValue() = default;
     HostValue(T value) : value_(std::move(value)) {} // NOLINT: reads as the value it holds
     HostValue(const HostValue&) = delete;
-    // Chained assignments (a = b = false) pass the value on.
+    /// Chained assignments (a = b = false) pass the value on.
     HostValue& operator=(const HostValue& other) {
         if (this != &other) {
             *this = other.value_;
@@ -43,7 +43,7 @@ public:
         return *this;
     }
 
-    // The text items' own ways of writing.
+    /// The text items' own ways of writing.
     HostValue& operator+=(std::string_view more) requires std::is_same_v<T, std::string> {
         if (!more.empty()) {
             value_ += more;
@@ -79,7 +79,7 @@ private:
     std::string_view name_;
 };
 
-// A text control of the host window (command line, prompt, status line).
+/// A text control of the host window (command line, prompt, status line).
 struct HostText {
     HostValue<std::string> Text;
 };
@@ -92,7 +92,7 @@ struct HostCheckBox {
     HostValue<bool> Checked = false;
 };
 
-// The host's global mode values. They all start at 0.
+/// The host's global mode values. They all start at 0.
 struct HostGlobals {
     HostValue<std::int16_t> RouteEntryStage = 0;
     HostValue<std::int16_t> StatusTextState = 0;
@@ -103,23 +103,23 @@ struct HostGlobals {
     HostValue<std::uint8_t> LineElFlagB = 0;
 };
 
-// The host's table of view objects. The controls never look into a view; they only ask the
-// one in a slot to repaint. What the views show is the host's business: it answers the
-// repaints through OnRepaint.
+/// The host's table of view objects. The controls never look into a view; they only ask the
+/// one in a slot to repaint. What the views show is the host's business: it answers the
+/// repaints through OnRepaint.
 struct HostViewTable {
-    // Slots 0 to Size - 1. Two by default: the signal controls repaint the second.
+    /// Slots 0 to Size - 1. Two by default: the signal controls repaint the second.
     std::uint8_t Size = 2;
     std::function<void(int slot)> OnRepaint;
 
-    // Repaints the view in `slot`. A slot the table does not have throws vcl::ERangeError
-    // naming it, and nothing is repainted.
+    /// Repaints the view in `slot`. A slot the table does not have throws vcl::ERangeError
+    /// naming it, and nothing is repainted.
     void Repaint(int slot) const;
 };
 
-// The window that hosts the element controls: the only way the controls reach the
-// operating application. Its items are plain state that the controls read and write;
-// how the host parses commands and what its buttons do is the host's own business.
-// ForEachHostItem below lists every item by name.
+/// The window that hosts the element controls: the only way the controls reach the
+/// operating application. Its items are plain state that the controls read and write;
+/// how the host parses commands and what its buttons do is the host's own business.
+/// ForEachHostItem below lists every item by name.
 class Host {
 public:
     Host();
@@ -127,9 +127,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Called with the item's name (as ForEachHostItem names it) after any of the texts,
-    // buttons, check boxes or mode values changed; the view table, FormLeft and FormTop are
-    // the host's own business and not reported.
+    /// Called with the item's name (as ForEachHostItem names it) after any of the texts,
+    /// buttons, check boxes or mode values changed; the view table, FormLeft and FormTop are
+    /// the host's own business and not reported.
     std::function<void(std::string_view name)> OnItemChanged;
 
     HostText CommandLine;
@@ -138,7 +138,7 @@ public:
     HostText PromptText;
     HostText StatusText;
 
-    // The five "Bedienflächen anzeigen" check boxes of the data-editing form.
+    /// The five "Bedienflächen anzeigen" check boxes of the data-editing form.
     HostCheckBox ShowBlock;
     HostCheckBox ShowGleis;
     HostCheckBox ShowWeiche;
@@ -148,12 +148,12 @@ public:
     HostGlobals Globals;
     HostViewTable ViewTable;
 
-    // The main form's position on the screen.
+    /// The main form's position on the screen.
     std::int32_t FormLeft = 0;
     std::int32_t FormTop = 0;
 
-    // The layout tables the status lines read: the process-wide data module unless the
-    // host holds another.
+    /// The layout tables the status lines read: the process-wide data module unless the
+    /// host holds another.
     virtual const TzoltAllg& Tables() const = 0;
 
 private:
@@ -171,11 +171,11 @@ template <class T> void HostValue<T>::Changed() const {
     }
 }
 
-// Calls visit(name, item) for every host item, in this order, with the item itself
-// (HostText, HostButton, HostCheckBox, HostViewTable, a HostValue of an integer or an
-// integer). Scenes, state dumps
-// and the panel window's check boxes all go through here, so a new item is added to Host
-// and to this list and nowhere else.
+/// Calls visit(name, item) for every host item, in this order, with the item itself
+/// (HostText, HostButton, HostCheckBox, HostViewTable, a HostValue of an integer or an
+/// integer). Scenes, state dumps
+/// and the panel window's check boxes all go through here, so a new item is added to Host
+/// and to this list and nowhere else.
 template <class AnyHost, class Visitor> void ForEachHostItem(AnyHost& host, Visitor&& visit) {
 // Each item's name is its member's own name, so the two cannot drift apart.
 #define ZOLT_HOST_ITEM(member) visit(#member, host.member)

@@ -6,6 +6,7 @@
 /// draws as its family says), so a name is assigned directly:
 /// `signal.Aspect = zolt::SignalAspect::Green;`. Scenes accept the names as well as the
 /// numbers ("Aspect": "Green"), and `zolt-panel script` shows a named value by its name.
+/// \ref value_pictures shows every value as the control draws it.
 
 #include <zolt/elements/FieldValue.h>
 

@@ -10,10 +10,10 @@
 
 namespace zolt {
 
-// One signal of the layout: a main signal on its mast in four layouts, a two-part bar, a
-// start or destination mark, a two-way mark or a band symbol, chosen by SignalKind. Its
-// menu offers the signal commands and, while a route is being entered, the route commands;
-// a left click picks the signal as the start or the destination of a route.
+/// One signal of the layout: a main signal on its mast in four layouts, a two-part bar, a
+/// start or destination mark, a two-way mark or a band symbol, chosen by SignalKind. Its
+/// menu offers the signal commands and, while a route is being entered, the route commands;
+/// a left click picks the signal as the start or the destination of a route.
 class TSignal : public TElementControl {
 public:
     TSignal(vcl::TComponent* AOwner, Host& host);
@@ -54,42 +54,42 @@ public:
     vcl::TMenuItem* SItem = nullptr;
     vcl::TMenuItem* FSItem = nullptr;
     vcl::TMenuItem* OhneItem = nullptr;
-    std::int32_t TableIndex = 0;   // shown in the status line only
-    std::int32_t SpareValueA = 50; // never read
-    std::int32_t SpareValueB = 50; // never read
+    std::int32_t TableIndex = 0;   ///< shown in the status line only
+    std::int32_t SpareValueA = 50; ///< never read
+    std::int32_t SpareValueB = 50; ///< never read
     std::int32_t MastLength = 30;
-    std::int32_t Orientation = 0; // layout 1, 2, 3 or other; kind 8: route restrictions
-    std::int32_t SignalKind = 0;  // 0..9, see the drawing
-    std::int32_t StateBits = 0;   // color of the mast
+    std::int32_t Orientation = 0; ///< layout 1, 2, 3 or other; kind 8: route restrictions
+    std::int32_t SignalKind = 0;  ///< 0..9, see the drawing
+    std::int32_t StateBits = 0;   ///< color of the mast
     std::int32_t Aspect = 0;
-    std::int32_t DistantAspect = 0; // 0 yellow, above 0 green
+    std::int32_t DistantAspect = 0; ///< 0 yellow, above 0 green
     std::int32_t IndicatorState = 0;
-    std::int32_t SbState = 0;  // 0 none, 1 available, 2 on
-    std::int32_t Ee1State = 0; // non-zero enables EE1; 2 draws the white triangle
-    std::int32_t Ee2State = 0; // non-zero enables EE2; 2 draws the yellow triangle
+    std::int32_t SbState = 0;  ///< 0 none, 1 available, 2 on
+    std::int32_t Ee1State = 0; ///< non-zero enables EE1; 2 draws the white triangle
+    std::int32_t Ee2State = 0; ///< non-zero enables EE2; 2 draws the yellow triangle
     bool MarkBox = false;
     bool NameHighlight = false;
-    bool Selected = false; // set by a route click; the host clears it
+    bool Selected = false; ///< set by a route click; the host clears it
     std::string AreaPrefix = "10";
     std::string ElementName = "A";
 
-    // AreaPrefix + ElementName, without a kind letter.
+    /// AreaPrefix + ElementName, without a kind letter.
     std::string Identity() const;
-    // "Signal 10A  Index 0"
+    /// "Signal 10A  Index 0"
     void IdentityClick();
-    // SS and BS: "BS," above kind 1, else "SS,".
+    /// SS and BS: "BS," above kind 1, else "SS,".
     void SSClick();
-    // SE and BE: "BE," above kind 1, else "SE,".
+    /// SE and BE: "BE," above kind 1, else "SE,".
     void SEClick();
-    // Inverts ShuntMode and repaints the view in the second slot of ViewTable.
+    /// Inverts ShuntMode and repaints the view in the second slot of ViewTable.
     void RClick();
-    // Puts "F," in front of the whole command line, then the route click.
+    /// Puts "F," in front of the whole command line, then the route click.
     void FClick();
-    // The control's OnClick: the signal becomes the start (stage 0) or the destination
-    // (stage 1) of a route; refused kinds change nothing.
+    /// The control's OnClick: the signal becomes the start (stage 0) or the destination
+    /// (stage 1) of a route; refused kinds change nothing.
     void RouteClick();
-    // Before every opening: the route menu during a route entry, else the signal menu for
-    // the kind, SbState, Ee1State, Ee2State and ShuntMode.
+    /// Before every opening: the route menu during a route entry, else the signal menu for
+    /// the kind, SbState, Ee1State, Ee2State and ShuntMode.
     void PreparePopup();
 
     static const ElementClassDescription& Description();
@@ -103,12 +103,12 @@ private:
     void DrawMark(vcl::TCanvas& canvas) const;
     void DrawTwoWayMark(vcl::TCanvas& canvas) const;
     void DrawBandSymbol(vcl::TCanvas& canvas) const;
-    // The name of kinds 6 to 8, shown while IndicatorState is above 0.
+    /// The name of kinds 6 to 8, shown while IndicatorState is above 0.
     void DrawMarkName(vcl::TCanvas& canvas, vcl::Integer xOffset, vcl::Integer y) const;
 };
 
-// The compact signal: triangles, squares, pentagons and six-corner shapes in the upper left
-// corner, no mast and no name; a shorter menu and the same route entry with a kind-8 gate.
+/// The compact signal: triangles, squares, pentagons and six-corner shapes in the upper left
+/// corner, no mast and no name; a shorter menu and the same route entry with a kind-8 gate.
 class TSignalB : public TElementControl {
 public:
     TSignalB(vcl::TComponent* AOwner, Host& host);
@@ -127,18 +127,18 @@ public:
     vcl::TMenuItem* SItem = nullptr;
     vcl::TMenuItem* FSItem = nullptr;
     vcl::TMenuItem* OhneItem = nullptr;
-    std::int32_t SpareValueA = 50; // never read
-    std::int32_t SpareValueB = 50; // never read
-    std::int32_t MastLength = 30;  // offset of the second triangle of kind 8
+    std::int32_t SpareValueA = 50; ///< never read
+    std::int32_t SpareValueB = 50; ///< never read
+    std::int32_t MastLength = 30;  ///< offset of the second triangle of kind 8
     std::int32_t Orientation = 0;
     std::int32_t SignalKind = 0;
-    std::int32_t StateBits = 0; // kept, not drawn
+    std::int32_t StateBits = 0; ///< kept, not drawn
     std::int32_t Aspect = 0;
-    std::int32_t DistantAspect = 0;  // kept, not drawn
-    std::int32_t IndicatorState = 0; // kept, not drawn
-    std::int32_t SbState = 0;        // 2 draws triangles as outlines
-    std::int32_t Ee1State = 0;       // 1 leaves out the square of a main signal
-    std::int32_t Ee2State = 0;       // 1 leaves out the square of a main signal
+    std::int32_t DistantAspect = 0;  ///< kept, not drawn
+    std::int32_t IndicatorState = 0; ///< kept, not drawn
+    std::int32_t SbState = 0;        ///< 2 draws triangles as outlines
+    std::int32_t Ee1State = 0;       ///< 1 leaves out the square of a main signal
+    std::int32_t Ee2State = 0;       ///< 1 leaves out the square of a main signal
     bool Selected = false;
     std::string AreaPrefix = "10";
     std::string ElementName = "A";
@@ -146,8 +146,8 @@ public:
     std::string Identity() const;
     void RClick();
     void FClick();
-    // As TSignal's, but kind 8 takes part only while the host's SignalKind8Enabled is set,
-    // ShuntMode stays, and every kind is accepted as the destination.
+    /// As TSignal's, but kind 8 takes part only while the host's SignalKind8Enabled is set,
+    /// ShuntMode stays, and every kind is accepted as the destination.
     void RouteClick();
     void PreparePopup();
 
@@ -161,8 +161,8 @@ private:
     void DrawTwoWayMark(vcl::TCanvas& canvas) const;
 };
 
-// The fields of both classes, in their order: TableIndex (full class only), these, MarkBox and
-// NameHighlight (full class only), then SignalNameFields.
+/// The fields of both classes, in their order: TableIndex (full class only), these, MarkBox and
+/// NameHighlight (full class only), then SignalNameFields.
 template <class T> std::vector<FieldDescription> SignalStateFields() {
     return {ZOLT_FIELD(T, SpareValueA),
             ZOLT_FIELD(T, SpareValueB),
@@ -178,7 +178,7 @@ template <class T> std::vector<FieldDescription> SignalStateFields() {
             ZOLT_FIELD(T, Ee2State)};
 }
 
-// The fields both classes end with.
+/// The fields both classes end with.
 template <class T> std::vector<FieldDescription> SignalNameFields() {
     return {ZOLT_FIELD(T, Selected), ZOLT_FIELD(T, AreaPrefix), ZOLT_FIELD(T, ElementName)};
 }

@@ -11,10 +11,10 @@
 
 namespace zolt {
 
-// The panel's other items, chosen by ElementKind: a name plate with a red tag (0 and every
-// value without a figure of its own), free text (1), a scale bar (2), a marker (3), a red
-// text tag with an arrow (4), a silver arrow (5) and a lamp on a post (6). The text kinds
-// size the control to their text while they paint. Its commands replace the command line.
+/// The panel's other items, chosen by ElementKind: a name plate with a red tag (0 and every
+/// value without a figure of its own), free text (1), a scale bar (2), a marker (3), a red
+/// text tag with an arrow (4), a silver arrow (5) and a lamp on a post (6). The text kinds
+/// size the control to their text while they paint. Its commands replace the command line.
 class TSonst : public TElementControl {
 public:
     TSonst(vcl::TComponent* AOwner, Host& host);
@@ -29,8 +29,8 @@ public:
     vcl::TMenuItem* TEItem = nullptr;
     std::int32_t SpareValueA = 50;
     std::int32_t SpareValueB = 50;
-    std::int32_t StyleCode = 50; // kind 1: the font style; kind 6: lamp lit when 1
-    std::int32_t SizeCode = 30;  // kind 1: the font size (at least 8); kinds 2, 4, 5, 6: variant
+    std::int32_t StyleCode = 50; ///< kind 1: the font style; kind 6: lamp lit when 1
+    std::int32_t SizeCode = 30;  ///< kind 1: the font size (at least 8); kinds 2, 4, 5, 6: variant
     std::int32_t ElementKind = 0;
     std::string AreaPrefix = "10";
     std::string ElementName;
@@ -42,11 +42,11 @@ public:
     vcl::TMenuItem* EKItem = nullptr;
     vcl::TMenuItem* IdentityItem = nullptr;
 
-    // What follows "EK,": AreaPrefix + ElementName.
+    /// What follows "EK,": AreaPrefix + ElementName.
     std::string EKArgument() const;
-    // Clears the status line.
+    /// Clears the status line.
     void IdentityClick();
-    // A lamp (kind 6) offers only "EK-ein": the other commands are hidden when its menu opens.
+    /// A lamp (kind 6) offers only "EK-ein": the other commands are hidden when its menu opens.
     void PreparePopup();
 
     static const ElementClassDescription& Description();
@@ -55,7 +55,7 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// The fields of both classes, in their order of declaration.
+/// The fields of both classes, in their order of declaration.
 template <class T> std::vector<FieldDescription> OtherElementFields() {
     return {ZOLT_FIELD(T, SpareValueA),
             ZOLT_FIELD(T, SpareValueB),
@@ -68,7 +68,7 @@ template <class T> std::vector<FieldDescription> OtherElementFields() {
             ZOLT_FIELD(T, ExtraText)};
 }
 
-// The menu of both classes; the full one has "EK-ein" before "Andere".
+/// The menu of both classes; the full one has "EK-ein" before "Andere".
 template <class T>
 std::vector<MenuItemDescription> OtherElementMenu(MenuItemDescription identity,
                                                   std::vector<MenuItemDescription> beforeAndere) {
@@ -103,7 +103,7 @@ inline const ElementClassDescription& TSonst::Description() {
     return description;
 }
 
-// The same items slightly smaller, without the lamp, the operating-area frame and "EK-ein".
+/// The same items slightly smaller, without the lamp, the operating-area frame and "EK-ein".
 class TSonstB : public TElementControl {
 public:
     TSonstB(vcl::TComponent* AOwner, Host& host);
@@ -119,12 +119,12 @@ public:
     std::int32_t SpareValueA = 50;
     std::int32_t SpareValueB = 50;
     std::int32_t StyleCode = 50;
-    std::int32_t SizeCode = 30; // kind 1: the font size (at least 6)
+    std::int32_t SizeCode = 30; ///< kind 1: the font size (at least 6)
     std::int32_t ElementKind = 0;
     std::string AreaPrefix = "10";
     std::string ElementName;
     std::string NamePrefix;
-    std::string ExtraText; // also the text of kind 4
+    std::string ExtraText; ///< also the text of kind 4
     vcl::TPopupMenu* Menu = nullptr;
     vcl::TMenuItem* LSAItem = nullptr;
     vcl::TMenuItem* LSEItem = nullptr;
@@ -146,8 +146,8 @@ inline const ElementClassDescription& TSonstB::Description() {
     return description;
 }
 
-// Font style of free text (kind 1) from StyleCode: 1 bold, 2 italic, 3 bold and italic,
-// 4 underline, any other value regular.
+/// Font style of free text (kind 1) from StyleCode: 1 bold, 2 italic, 3 bold and italic,
+/// 4 underline, any other value regular.
 vcl::TFontStyles FreeTextStyle(std::int32_t styleCode);
 
 } // namespace zolt

@@ -10,8 +10,8 @@
 
 namespace zolt {
 
-// The direction indicator of an open line: an 18 x 18 black square with an arrow, yellow
-// or red by LineState. Paints without the canvas lock. Its menu offers EA and EL.
+/// The direction indicator of an open line: an 18 x 18 black square with an arrow, yellow
+/// or red by LineState. Paints without the canvas lock. Its menu offers EA and EL.
 class TStrecke : public TElementControl {
 public:
     TStrecke(vcl::TComponent* AOwner, Host& host);
@@ -24,14 +24,14 @@ public:
     vcl::TMenuItem* ELItem = nullptr;
     std::int32_t SpareValueA = 0;
     std::int32_t SpareValueB = 0;
-    std::int32_t LineState = 0; // bit 0 flips the arrow; above 1 draws red
-    bool Mirrored = false;      // flips the arrow
+    std::int32_t LineState = 0; ///< bit 0 flips the arrow; above 1 draws red
+    bool Mirrored = false;      ///< flips the arrow
     std::string AreaPrefix = "30";
     std::string ElementName = "1"; // the line's name: caption and command argument
 
-    // Clears the status line.
+    /// Clears the status line.
     void IdentityClick();
-    // Writes EL and sets both line flags of the host.
+    /// Writes EL and sets both line flags of the host.
     void ELClick();
 
     static const ElementClassDescription& Description();
@@ -40,8 +40,8 @@ protected:
     void DrawElement(vcl::TCanvas& canvas) override;
 };
 
-// The line's commands name the line alone, without area prefix or kind letter.
-// The fields of both classes; the full one names its line after them.
+/// The line's commands name the line alone, without area prefix or kind letter.
+/// The fields of both classes; the full one names its line after them.
 template <class T> std::vector<FieldDescription> LineFields() {
     return {ZOLT_FIELD(T, SpareValueA), ZOLT_FIELD(T, SpareValueB),
             ZOLT_FIELD(T, LineState).Named(kLineIndicatorNames), ZOLT_FIELD(T, Mirrored)};
@@ -62,10 +62,10 @@ inline const ElementClassDescription& TStrecke::Description() {
     return description;
 }
 
-// The same indicator with a two-line chevron; no menu.
+/// The same indicator with a two-line chevron; no menu.
 class TStreckeB : public TElementControl {
 public:
-    // The host is not used; it keeps the element factory uniform.
+    /// The host is not used; it keeps the element factory uniform.
     TStreckeB(vcl::TComponent* AOwner, Host& host);
 
     std::int32_t SpareValueA = 0;
@@ -85,9 +85,9 @@ inline const ElementClassDescription& TStreckeB::Description() {
     return description;
 }
 
-// Whether the line arrow points left: LineState odd differs from Mirrored.
+/// Whether the line arrow points left: LineState odd differs from Mirrored.
 bool LineArrowLeft(std::int32_t lineState, bool mirrored);
-// Red above 1, else yellow (also for negative states).
+/// Red above 1, else yellow (also for negative states).
 vcl::TColor LineColor(std::int32_t lineState);
 
 } // namespace zolt

@@ -24,19 +24,19 @@ namespace zolt {
 
 enum class FieldKind : std::uint8_t { Int16, Byte, String, Padding, Group };
 
-// A run of Count values of one kind; value i starts at Offset + i * Stride. A group is a
-// small record of its own (its fields in Members) repeated Count times.
+/// A run of Count values of one kind; value i starts at Offset + i * Stride. A group is a
+/// small record of its own (its fields in Members) repeated Count times.
 struct FieldInfo {
     const char* Name = ""; // the member name in Records.h
     std::uint16_t Offset = 0;
     FieldKind Kind = FieldKind::Byte;
     std::uint16_t Count = 0;
     std::uint16_t Stride = 0;
-    std::uint8_t Capacity = 0; // strings only
+    std::uint8_t Capacity = 0; ///< strings only
     const FieldInfo* Members = nullptr;
     std::size_t MemberCount = 0;
 
-    // Bytes of one value.
+    /// Bytes of one value.
     constexpr std::size_t Width() const {
         switch (Kind) {
         case FieldKind::Int16:
@@ -52,14 +52,14 @@ struct FieldInfo {
         return 1;
     }
 
-    // A single value whose member name says more than its offset (Block, Melder, Hauptblock)
-    // keeps that name; every other value is named by kind and byte offset: "i16_4", "b120",
-    // "s102".
+    /// A single value whose member name says more than its offset (Block, Melder, Hauptblock)
+    /// keeps that name; every other value is named by kind and byte offset: "i16_4", "b120",
+    /// "s102".
     std::string Key(std::size_t value) const;
 };
 
-// The offset a member name such as "Int16At20" or "StringsAt188" gives, or -1 for a name
-// that gives none ("Block", "Bytes").
+/// The offset a member name such as "Int16At20" or "StringsAt188" gives, or -1 for a name
+/// that gives none ("Block", "Bytes").
 constexpr long OffsetInName(std::string_view name) {
     const std::size_t at = name.rfind("At");
     if (at == std::string_view::npos || at + 2 == name.size()) {
@@ -75,7 +75,7 @@ constexpr long OffsetInName(std::string_view name) {
     return offset;
 }
 
-// Specialised for every record by ZOLT_RECORD: `List` holds its fields in byte order.
+/// Specialised for every record by ZOLT_RECORD: `List` holds its fields in byte order.
 template <class Record> struct FieldListOf;
 
 template <class Record>
@@ -110,15 +110,15 @@ template <DescribedRecord R> struct Shape<R> {
     static constexpr std::size_t Stride = sizeof(R);
     static constexpr std::span<const FieldInfo> Members = FieldListOf<R>::List;
 };
-// Arrays, also of arrays, are one run of their innermost values.
+/// Arrays, also of arrays, are one run of their innermost values.
 template <class T, std::size_t K> struct Shape<T[K]> : Shape<T> {
     static constexpr std::size_t Count = K * Shape<T>::Count;
 };
 
 } // namespace detail
 
-// The description of member `name` of type M at `offset`; members named "Padding..." are
-// alignment filler that no reader interprets.
+/// The description of member `name` of type M at `offset`; members named "Padding..." are
+/// alignment filler that no reader interprets.
 template <class M> constexpr FieldInfo DescribeField(const char* name, std::size_t offset) {
     using S = detail::Shape<M>;
     FieldInfo field;
@@ -137,7 +137,7 @@ template <class M> constexpr FieldInfo DescribeField(const char* name, std::size
     return field;
 }
 
-// True when `fields` cover the bytes 0..Size-1 each exactly once and nothing outside them.
+/// True when `fields` cover the bytes 0..Size-1 each exactly once and nothing outside them.
 template <std::size_t Size> constexpr bool CoversEveryByteOnce(std::span<const FieldInfo> fields) {
     std::array<std::uint16_t, Size> hits{};
     for (const FieldInfo& field : fields) {
@@ -159,7 +159,7 @@ template <std::size_t Size> constexpr bool CoversEveryByteOnce(std::span<const F
     return true;
 }
 
-// True when each field starts after the one before it, as a dump lists them.
+/// True when each field starts after the one before it, as a dump lists them.
 constexpr bool InByteOrder(std::span<const FieldInfo> fields) {
     for (std::size_t i = 1; i < fields.size(); ++i) {
         if (fields[i].Offset <= fields[i - 1].Offset) {
@@ -169,7 +169,7 @@ constexpr bool InByteOrder(std::span<const FieldInfo> fields) {
     return true;
 }
 
-// True when every member named by an offset lies at that offset.
+/// True when every member named by an offset lies at that offset.
 constexpr bool NamesMatchOffsets(std::span<const FieldInfo> fields) {
     for (const FieldInfo& field : fields) {
         const long named = OffsetInName(field.Name);
@@ -217,13 +217,13 @@ template <DescribedRecord R> constexpr auto Flatten() {
 
 } // namespace detail
 
-// The fields of a record with every group opened up group by group, so that walking them
-// visits the record's bytes in file order.
+/// The fields of a record with every group opened up group by group, so that walking them
+/// visits the record's bytes in file order.
 template <DescribedRecord R> inline constexpr auto kFlatFields = detail::Flatten<R>();
 
 namespace detail {
 
-// Copies field I of the opened-up list of R; the offsets and sizes are constants.
+/// Copies field I of the opened-up list of R; the offsets and sizes are constants.
 template <class R, std::size_t I> void CopyField(const std::byte* from, std::byte* to) {
     constexpr FieldInfo field = kFlatFields<R>[I];
     if constexpr (field.Kind == FieldKind::Int16 || field.Kind == FieldKind::Byte) {
@@ -243,8 +243,8 @@ void CopyFields(const std::byte* from, std::byte* to, std::index_sequence<I...>)
 
 } // namespace detail
 
-// Copies a record of a layout that both versions share: numbers as raw values, strings by
-// their meaning (cut to the capacity, the slack of `to` kept); padding is not copied.
+/// Copies a record of a layout that both versions share: numbers as raw values, strings by
+/// their meaning (cut to the capacity, the slack of `to` kept); padding is not copied.
 template <DescribedRecord R> void CopyFields(const R& from, R& to) {
     detail::CopyFields<R>(reinterpret_cast<const std::byte*>(&from),
                           reinterpret_cast<std::byte*>(&to),

@@ -9,8 +9,8 @@
 
 namespace zolt {
 
-// A fixed table whose records are numbered 1..N, as the layout numbers main tracks and
-// turnouts. Callers with numbers from outside (element controls) check Contains first.
+/// A fixed table whose records are numbered 1..N, as the layout numbers main tracks and
+/// turnouts. Callers with numbers from outside (element controls) check Contains first.
 template <typename T, std::size_t N> class OneBasedArray {
 public:
     static constexpr std::size_t Size = N;
@@ -34,7 +34,7 @@ public:
     const T* begin() const { return items_.data(); }
     const T* end() const { return items_.data() + N; }
 
-    // The records in file order, for reading and writing the whole table at once.
+    /// The records in file order, for reading and writing the whole table at once.
     T* Data() { return items_.data(); }
     const T* Data() const { return items_.data(); }
 

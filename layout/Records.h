@@ -99,7 +99,7 @@ struct Tab13Record {
 };
 ZOLT_RECORD(Tab13Record, 14, StringAt0, PaddingAt11, Int16At12);
 
-// Carried from file to file byte for byte; its inner layout does not matter here.
+/// Carried from file to file byte for byte; its inner layout does not matter here.
 struct Tab15Record {
     std::uint8_t Bytes[16];
 };
@@ -158,7 +158,7 @@ struct Tab06Record0707 {
 };
 ZOLT_RECORD(Tab06Record0707, 140, Int16At0, DroppedAt118, StringAt124, StringAt128, ByteAt135);
 
-// One of the twenty groups at 68 of a Tab07 record.
+/// One of the twenty groups at 68 of a Tab07 record.
 struct Tab07Group {
     std::int16_t Int16At0;
     ShortString<1> StringAt2;

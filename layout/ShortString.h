@@ -10,8 +10,8 @@
 
 namespace zolt {
 
-// A string of capacity N as it lies in a layout record: one length byte, then N characters
-// of code page 1252. Only the first Length characters count; the rest is slack.
+/// A string of capacity N as it lies in a layout record: one length byte, then N characters
+/// of code page 1252. Only the first Length characters count; the rest is slack.
 template <std::size_t N> struct ShortString {
     static_assert(N >= 1 && N <= 255, "the length byte holds at most 255");
     static constexpr std::size_t Capacity = N;
@@ -19,12 +19,12 @@ template <std::size_t N> struct ShortString {
     std::uint8_t Length;
     char Chars[N];
 
-    // The significant characters. A length byte above the capacity is read as the capacity.
+    /// The significant characters. A length byte above the capacity is read as the capacity.
     std::string_view View() const {
         return std::string_view(Chars, std::min<std::size_t>(Length, N));
     }
 
-    // Sets the text (cut to the capacity); the slack after it is left alone.
+    /// Sets the text (cut to the capacity); the slack after it is left alone.
     void Assign(std::string_view text) {
         const std::size_t n = std::min(text.size(), N);
         Length = static_cast<std::uint8_t>(n);
@@ -34,12 +34,12 @@ template <std::size_t N> struct ShortString {
     }
 };
 
-// Copies a string of capacity N by its meaning: the length is cut to the capacity and only
-// that many characters are copied, so the slack of `to` keeps whatever it held before. The
-// loop over all N characters, each taken from `from` or kept, has no branch and no call.
+/// Copies a string of capacity N by its meaning: the length is cut to the capacity and only
+/// that many characters are copied, so the slack of `to` keeps whatever it held before. The
+/// loop over all N characters, each taken from `from` or kept, has no branch and no call.
 template <std::size_t N>
 #if defined(__GNUC__)
-// Called for every string of every record: a call each would cost more than the copy.
+/// Called for every string of every record: a call each would cost more than the copy.
 [[gnu::always_inline]]
 #endif
 inline void

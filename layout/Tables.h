@@ -26,9 +26,9 @@
 
 namespace zolt {
 
-// Allocates records for a counted list (RecordMemory.h) and leaves default-constructed ones
-// uninitialised: a list sized for reading is filled from the file at once, and zero-filling
-// it first would only cost time and page faults on a large file.
+/// Allocates records for a counted list (RecordMemory.h) and leaves default-constructed ones
+/// uninitialised: a list sized for reading is filled from the file at once, and zero-filling
+/// it first would only cost time and page faults on a large file.
 template <class T> struct UninitialisedAllocator {
     using value_type = T;
     template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
@@ -55,7 +55,7 @@ template <class T> struct UninitialisedAllocator {
     }
 };
 
-// A counted list. resize(n) leaves new records uninitialised; resize(n, Record{}) zeroes them.
+/// A counted list. resize(n) leaves new records uninitialised; resize(n, Record{}) zeroes them.
 template <class Record> using RecordList = std::vector<Record, UninitialisedAllocator<Record>>;
 
 enum class TableForm : std::uint8_t {
@@ -80,12 +80,12 @@ template <class Record, std::size_t N> struct Storage<TableForm::Counted, Record
 };
 } // namespace detail
 
-// How a data module holds a table: a fixed array, an array numbered from 1, one record, or a
-// growable array whose length is the element count.
+/// How a data module holds a table: a fixed array, an array numbered from 1, one record, or a
+/// growable array whose length is the element count.
 template <TableForm Form, class Record, std::size_t N>
 using TableStorage = typename detail::Storage<Form, Record, N>::Type;
 
-// The records of a table in file order, however the module holds them.
+/// The records of a table in file order, however the module holds them.
 template <class Storage> auto RecordsOf(Storage& table) {
     if constexpr (requires { table.size(); }) {
         return std::span(table.begin(), table.end());
@@ -94,7 +94,7 @@ template <class Storage> auto RecordsOf(Storage& table) {
     }
 }
 
-// The element counts of the counted lists, in file order.
+/// The element counts of the counted lists, in file order.
 struct ElementCounts {
 #define ZOLT_TABLE(Name, Form, Records, Record0707, Record1009)
 #define ZOLT_COUNTED_TABLE(Name, Record0707, Record1009) std::int32_t Name = 0;
@@ -103,9 +103,9 @@ struct ElementCounts {
     friend bool operator==(const ElementCounts&, const ElementCounts&) = default;
 };
 
-// One tag type per table: table::GleisTab::Name, ::Form, ::Records (0 for a counted list),
-// ::Record0707 and ::Record1009, ::Count (where ElementCounts keeps a counted list's count)
-// and ::Of(module), the table in a data module (no match for a module that does not hold it).
+/// One tag type per table: `table::GleisTab::Name`, `Form`, `Records` (0 for a counted list),
+/// `Record0707` and `Record1009`, `Count` (where ElementCounts keeps a counted list's count)
+/// and `Of(module)`, the table in a data module (no match for a module that does not hold it).
 namespace table {
 
 template <TableForm F, std::size_t N, class R0707, class R1009> struct Tag {
@@ -132,7 +132,7 @@ template <TableForm F, std::size_t N, class R0707, class R1009> struct Tag {
 
 } // namespace table
 
-// Calls f(tag) for every table, in file order.
+/// Calls f(tag) for every table, in file order.
 template <class F> constexpr void ForEachTable(F&& f) {
 #define ZOLT_TABLE(Name, ...) f(table::Name{});
 #include <zolt/layout/Tables.def>
@@ -144,7 +144,7 @@ inline constexpr std::size_t kTableCount = [] {
     return n;
 }();
 
-// The position of table T in the file, from 0.
+/// The position of table T in the file, from 0.
 template <class T>
 inline constexpr std::size_t kTableIndex = [] {
     std::size_t index = 0;
@@ -158,7 +158,7 @@ inline constexpr std::size_t kTableIndex = [] {
     return index;
 }();
 
-// Calls f(tag, table) for every table that `module` holds, in file order.
+/// Calls f(tag, table) for every table that `module` holds, in file order.
 template <class Module, class F> void ForEachTableIn(Module& module, F&& f) {
     ForEachTable([&](auto tag) {
         using T = decltype(tag);
@@ -168,8 +168,8 @@ template <class Module, class F> void ForEachTableIn(Module& module, F&& f) {
     });
 }
 
-// Calls f(tag, table) for all tables of one file, in file order: each from `tables`, or from
-// `carried` when `tables` does not hold it (Tab15 of a file of 07.08.11).
+/// Calls f(tag, table) for all tables of one file, in file order: each from `tables`, or from
+/// `carried` when `tables` does not hold it (Tab15 of a file of 07.08.11).
 template <class Module, class Carried, class F>
 void ForEachTableIn(Module& tables, Carried& carried, F&& f) {
     ForEachTable([&](auto tag) {
@@ -182,10 +182,10 @@ void ForEachTableIn(Module& tables, Carried& carried, F&& f) {
     });
 }
 
-// Stands in for the new module where only the tables carried past the old one are at hand.
+/// Stands in for the new module where only the tables carried past the old one are at hand.
 template <class Record> struct CarriedTables { Record& Tab15; };
 
-// Zeroes every fixed table of a data module and empties every counted list.
+/// Zeroes every fixed table of a data module and empties every counted list.
 template <class Module> void ClearTables(Module& module) {
     ForEachTableIn(module, [](auto tag, auto& table) {
         if constexpr (decltype(tag)::Form == TableForm::Counted) {
@@ -197,7 +197,7 @@ template <class Module> void ClearTables(Module& module) {
     });
 }
 
-// The record types of each file version.
+/// The record types of each file version.
 struct Version0707 {
     template <class T> using Record = typename T::Record0707;
 };
@@ -207,15 +207,15 @@ struct Version1009 {
 
 struct RecordInfo {
     std::size_t Size;
-    std::span<const FieldInfo> Fields; // groups opened up, in byte order
+    std::span<const FieldInfo> Fields; ///< groups opened up, in byte order
 };
 
-// One table of one file version, for code that walks tables at run time.
+/// One table of one file version, for code that walks tables at run time.
 struct TableInfo {
     const char* Name;
     TableForm Form;
-    std::size_t Records;                // fixed forms only
-    std::int32_t ElementCounts::*Count; // counted lists only
+    std::size_t Records;                ///< fixed forms only
+    std::int32_t ElementCounts::*Count; ///< counted lists only
     RecordInfo Record;
 };
 
@@ -233,7 +233,7 @@ template <class Version> constexpr std::array<TableInfo, kTableCount> DescribeTa
 inline constexpr std::array<TableInfo, kTableCount> kTables0707 = DescribeTables<Version0707>();
 inline constexpr std::array<TableInfo, kTableCount> kTables1009 = DescribeTables<Version1009>();
 
-// A counted list's name and where ElementCounts keeps its count, in file order.
+/// A counted list's name and where ElementCounts keeps its count, in file order.
 struct CountedList {
     const char* Name;
     std::int32_t ElementCounts::*Count;

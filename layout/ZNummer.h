@@ -10,12 +10,12 @@
 
 namespace zolt {
 
-// One entry of a train-number record's own list (54 bytes).
+/// One entry of a train-number record's own list (54 bytes).
 struct ZNummerEntry {
     std::uint8_t Data[54];
 };
 
-// A train-number record: 72 bytes of plain data and its own list.
+/// A train-number record: 72 bytes of plain data and its own list.
 struct TzoltZNummer {
     std::uint8_t Data[72]{};
     std::vector<ZNummerEntry> Entries;

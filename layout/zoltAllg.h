@@ -20,15 +20,15 @@ struct TzoltAllg {
 // NOLINTEND(bugprone-macro-parentheses)
 #include <zolt/layout/Tables.def>
 
-    // Declared by the module but never filled by the conversion tool.
+    /// Declared by the module but never filled by the conversion tool.
     std::vector<TzoltZNummer> ZNummerListe;
     std::vector<Liste70Record> Liste70;
 
-    // Zeroes every fixed table and empties every list.
+    /// Zeroes every fixed table and empties every list.
     void Clear();
 };
 
-// The process-wide new tables, zero-filled at start.
+/// The process-wide new tables, zero-filled at start.
 extern TzoltAllg zoltAllg;
 
 } // namespace zolt

@@ -10,8 +10,8 @@
 
 namespace zolt {
 
-// The element classes a scene may name, found by class name. Each class brings its own
-// description; the registry only lists them.
+/// The element classes a scene may name, found by class name. Each class brings its own
+/// description; the registry only lists them.
 class ElementRegistry {
 public:
     ElementRegistry() = default;
@@ -25,7 +25,7 @@ private:
     std::vector<const ElementClassDescription*> classes_;
 };
 
-// Every finished element class (ElementClasses()).
+/// Every finished element class (ElementClasses()).
 const ElementRegistry& StandardElements();
 
 } // namespace zolt

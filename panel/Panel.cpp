@@ -1,9 +1,11 @@
+#include <zolt/elements/ElementArrays.h>
 #include <zolt/layout/LayoutFile.h>
 #include <zolt/layout/zoltAllg.h>
 #include <zolt/panel/Panel.h>
 #include <zolt/panel/Scene.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <iterator>
 #include <sstream>
@@ -281,14 +283,87 @@ Json MenuTree(const vcl::TMenuItem& parent) {
 Panel::Panel() : Size(kDefaultPanelSize), owner_(std::make_unique<vcl::TComponent>(nullptr)) {}
 
 Panel::~Panel() {
-    elements_.clear();
+    // Watchers let go first: a window may still paint or be told of its elements as they go.
+    const std::vector<PanelWatcher*> watchers = std::move(watchers_);
+    watchers_.clear();
+    for (PanelWatcher* watcher : watchers) {
+        watcher->PanelDestroyed();
+    }
+    Free(std::exchange(elements_, {}));
     owner_.reset();
 }
 
 PanelElement& Panel::AddElement(const ElementClassDescription& elementClass) {
     TElementControl* control = elementClass.Create(owner_.get(), host_);
     elements_.push_back(PanelElement{&elementClass, control});
+    TellElementsChanged();
     return elements_.back();
+}
+
+int Panel::IndexOf(const vcl::TGraphicControl& control) const {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (elements_[i].Control == &control) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Panel::Free(const std::vector<PanelElement>& elements) {
+    // Last added first, as their owner would free them.
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        ElementArrays.Remove(*it->Control);
+        delete it->Control;
+    }
+}
+
+void Panel::RemoveElement(std::size_t index) {
+    assert(index < elements_.size() && "RemoveElement of an index the panel does not have");
+    const PanelElement removed = elements_[index];
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+    Free({removed});
+    TellElementsChanged();
+}
+
+void Panel::ClearElements() {
+    if (elements_.empty()) {
+        return;
+    }
+    Free(std::exchange(elements_, {}));
+    TellElementsChanged();
+}
+
+void Panel::MoveElement(std::size_t from, std::size_t to) {
+    assert(from < elements_.size() && to < elements_.size() &&
+           "MoveElement of an index the panel does not have");
+    if (from == to) {
+        return;
+    }
+    const auto at = [&](std::size_t i) {
+        return elements_.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    if (from < to) {
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    } else {
+        std::rotate(at(to), at(from), at(from + 1));
+    }
+    TellElementsChanged();
+}
+
+void Panel::Watch(PanelWatcher& watcher) {
+    watchers_.push_back(&watcher);
+}
+
+void Panel::Unwatch(PanelWatcher& watcher) {
+    std::erase(watchers_, &watcher);
+}
+
+void Panel::TellElementsChanged() {
+    // A watcher may stop watching while it is told.
+    const std::vector<PanelWatcher*> watchers = watchers_;
+    for (PanelWatcher* watcher : watchers) {
+        watcher->ElementsChanged();
+    }
 }
 
 void Panel::ApplyFields(const PanelElement& element, const Json& fields, const std::string& where) {

@@ -39,6 +39,9 @@ public:
         const std::pair<int, std::string> found = session_.MenuOf(menu);
         const int index = found.first;
         const std::string name = found.second;
+        if (index >= 0) {
+            session_.Notify([&](PanelObserver& o) { o.MenuOpened(index, name); });
+        }
         if (!session_.recording_ || index < 0) {
             Target().PresentPopup(menu, screen);
             return;
@@ -93,18 +96,26 @@ private:
     PanelSession& session_;
 };
 
-PanelSession::PanelSession()
-    : own_(std::make_unique<Panel>()), panel_(own_.get()), entry_(*panel_) {
+PanelSession::PanelSession() : PanelSession(std::make_unique<Panel>()) {}
+
+PanelSession::PanelSession(std::unique_ptr<Panel> panel)
+    : own_(std::move(panel)), panel_(own_.get()) {
     Start();
 }
 
-PanelSession::PanelSession(Panel& panel) : panel_(&panel), entry_(panel) {
+PanelSession::PanelSession(Panel& panel) : panel_(&panel) {
     Start();
 }
 
 void PanelSession::Start() {
     recorded_ = std::make_unique<Json>(Json::array());
     interface_ = std::make_unique<RecordingInterface>(*this);
+    Attach();
+    focused_ = panel_->Elements().empty() ? -1 : 0;
+}
+
+void PanelSession::Attach() {
+    panel_->Watch(*this);
     for (const PanelElement& element : panel_->Elements()) {
         Adopt(*element.Control);
     }
@@ -116,10 +127,10 @@ void PanelSession::Start() {
         });
     };
     host.OnItemChanged = [this](std::string_view item) { ItemChanged(item); };
-    focused_ = panel_->Elements().empty() ? -1 : 0;
 }
 
-PanelSession::~PanelSession() {
+void PanelSession::Detach() {
+    panel_->Unwatch(*this);
     for (const PanelElement& element : panel_->Elements()) {
         if (element.Control->Parent == this) {
             element.Control->Parent = nullptr;
@@ -127,6 +138,41 @@ PanelSession::~PanelSession() {
     }
     HostWindow().ViewTable.OnRepaint = nullptr;
     HostWindow().OnItemChanged = nullptr;
+}
+
+PanelSession::~PanelSession() {
+    Detach();
+}
+
+void PanelSession::ElementsChanged() {
+    const auto& elements = panel_->Elements();
+    for (const PanelElement& element : elements) {
+        if (element.Control->Parent == nullptr) {
+            Adopt(*element.Control);
+        }
+    }
+    // A press before the change is on another element now, or on none.
+    pressed_ = -1;
+    const int count = static_cast<int>(elements.size());
+    focused_ = count == 0 ? -1 : std::clamp(focused_, 0, count - 1);
+    Notify([](PanelObserver& o) { o.ElementsChanged(); });
+}
+
+void PanelSession::PanelDestroyed() {
+    Detach();
+    auto empty = std::make_unique<Panel>();
+    empty->Size = panel_->Size;
+    own_ = std::move(empty);
+    panel_ = own_.get();
+    Attach();
+    ElementsChanged();
+}
+
+void PanelSession::ControlClicked(vcl::TGraphicControl& control) {
+    const int index = panel_->IndexOf(control);
+    if (index >= 0) {
+        Notify([&](PanelObserver& o) { o.ElementClicked(index); });
+    }
 }
 
 void PanelSession::Adopt(vcl::TGraphicControl& control) {
@@ -350,7 +396,7 @@ void PanelSession::PopupOn(int index, vcl::TPoint screen) {
 void PanelSession::Typed(const std::string& text) {
     BeginGesture();
     Record(Json{{"type", text}});
-    entry_.Typed(text);
+    Entry().Typed(text);
 }
 
 void PanelSession::Process() {
@@ -360,7 +406,7 @@ void PanelSession::Process() {
     BeginGesture();
     Record(Json{{"process", nullptr}});
     std::string command;
-    Guard([&] { command = entry_.Process(); });
+    Guard([&] { command = Entry().Process(); });
     if (command.empty()) {
         return;
     }
@@ -377,7 +423,8 @@ void PanelSession::Cancel() {
     }
     BeginGesture();
     Record(Json{{"cancel", nullptr}});
-    Guard([&] { entry_.Cancel(); });
+    Guard([&] { Entry().Cancel(); });
+    Notify([](PanelObserver& o) { o.CommandCancelled(); });
 }
 
 std::vector<PanelCheckBox> PanelSession::CheckBoxes() {

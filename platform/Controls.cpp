@@ -124,6 +124,9 @@ void TGraphicControl::Repaint() {
 }
 
 void TGraphicControl::Click() {
+    if (Parent != nullptr) {
+        Parent->ControlClicked(*this);
+    }
     if (OnClick) {
         OnClick(this);
     }

@@ -15,13 +15,13 @@ namespace vcl {
 
 struct TFormFont {
     std::string Name = "MS Sans Serif";
-    // Negative: character height in pixels, as the form designer stores it (-11 is 8 points).
+    /// Negative: character height in pixels, as the form designer stores it (-11 is 8 points).
     std::int32_t Height = -11;
     TColor Color = clWindowText;
 };
 
-// A top-level window. The form only describes itself; a backend (platform/qt) realises it
-// from the components it owns and calls DoCreate once the window exists.
+/// A top-level window. The form only describes itself; a backend (platform/qt) realises it
+/// from the components it owns and calls DoCreate once the window exists.
 class TForm : public TComponent {
 public:
     explicit TForm(TComponent* owner) : TComponent(owner) {}
@@ -35,7 +35,7 @@ public:
     TFormFont Font;
     TNotifyEvent OnCreate;
 
-    // Runs OnCreate (sender: the form).
+    /// Runs OnCreate (sender: the form).
     void DoCreate();
 };
 
@@ -50,7 +50,7 @@ public:
     std::string Caption;
 };
 
-// Push button that may carry a bitmap; ours never does.
+/// Push button that may carry a bitmap; ours never does.
 class TBitBtn : public TComponent {
 public:
     explicit TBitBtn(TComponent* owner) : TComponent(owner) {}
@@ -63,7 +63,7 @@ public:
     std::int32_t TabOrder = 0;
     TNotifyEvent OnClick;
 
-    // What a user's click does: runs OnClick (sender: the button).
+    /// What a user's click does: runs OnClick (sender: the button).
     void Click();
 };
 
@@ -75,14 +75,14 @@ public:
     std::string DefaultExt;
     std::string InitialDir;
     std::string Title;
-    // The chosen full path after Execute returned true.
+    /// The chosen full path after Execute returned true.
     std::string FileName;
 
-    // Shows the dialog through UI(); false when the user cancelled.
+    /// Shows the dialog through UI(); false when the user cancelled.
     bool Execute();
 };
 
-// The screen's cursor; every change goes through UI().
+/// The screen's cursor; every change goes through UI().
 class TScreen {
 public:
     TCursor Cursor() const { return cursor_; }
@@ -94,14 +94,14 @@ private:
 
 extern TScreen Screen;
 
-// The application object's part that event glue needs: the standard error handler.
+/// The application object's part that event glue needs: the standard error handler.
 class TApplication {
 public:
-    // Shows the error that escaped an event handler in the standard error box. Call it from
-    // a catch block; anything that is not a std::exception shows a generic text.
+    /// Shows the error that escaped an event handler in the standard error box. Call it from
+    /// a catch block; anything that is not a std::exception shows a generic text.
     void HandleException(std::exception_ptr error);
 
-    // Runs an event handler and sends whatever escapes it to HandleException.
+    /// Runs an event handler and sends whatever escapes it to HandleException.
     void Guard(const std::function<void()>& handler);
 };
 

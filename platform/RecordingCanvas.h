@@ -16,7 +16,7 @@
 
 namespace vcl {
 
-// The drawing state in force when a primitive was drawn, resolved to plain values.
+/// The drawing state in force when a primitive was drawn, resolved to plain values.
 struct PenState {
     TColor Color;
     std::int32_t Width = 1;
@@ -67,7 +67,7 @@ struct MoveToOp {
     friend bool operator==(const MoveToOp&, const MoveToOp&) = default;
 };
 
-// A line from the pen position before the call (From) to P, end point excluded.
+/// A line from the pen position before the call (From) to P, end point excluded.
 struct LineToOp {
     static constexpr const char* kName = "LineTo";
     TPoint From, P;
@@ -87,19 +87,19 @@ struct TextOutOp {
 
 using DrawOp = std::variant<RectangleOp, EllipseOp, PolygonOp, MoveToOp, LineToOp, TextOutOp>;
 
-// The name of an op's kind, the TCanvas call that draws it: "Rectangle", "Ellipse", ...
+/// The name of an op's kind, the TCanvas call that draws it: "Rectangle", "Ellipse", ...
 const char* OpName(const DrawOp& op);
 
-// Draws a recorded op again on `canvas`, with the op's pen, brush and font put in place: the
-// one replay of recorded ops, for every consumer (the GDI referee, the benchmark floor,
-// tests). Each op kind has its own overload and there is no fallback, so an op kind added to
-// DrawOp and not replayed fails to compile.
+/// Draws a recorded op again on `canvas`, with the op's pen, brush and font put in place: the
+/// one replay of recorded ops, for every consumer (the GDI referee, the benchmark floor,
+/// tests). Each op kind has its own overload and there is no fallback, so an op kind added to
+/// DrawOp and not replayed fails to compile.
 void Replay(const DrawOp& op, TCanvas& canvas);
 
-// Takes an op apart for whoever prints or saves it. The visitor is called for the parts the
-// op has, always in this order: LineStart (a LineTo's pen position before the call), Points
-// (those the op is drawn through), Pen, Brush, Text, Font, Extent. Printing and saving ops
-// both go through here, so an op kind added to DrawOp needs its case here and nowhere else.
+/// Takes an op apart for whoever prints or saves it. The visitor is called for the parts the
+/// op has, always in this order: LineStart (a LineTo's pen position before the call), Points
+/// (those the op is drawn through), Pen, Brush, Text, Font, Extent. Printing and saving ops
+/// both go through here, so an op kind added to DrawOp needs its case here and nowhere else.
 template <class Visitor> void VisitOpParts(const DrawOp& op, Visitor&& visitor) {
     std::visit(
         [&](const auto& o) {
@@ -132,12 +132,12 @@ template <class Visitor> void VisitOpParts(const DrawOp& op, Visitor&& visitor) 
         op);
 }
 
-// One line per op, e.g. "Rectangle (0,6) (79,10) pen #ffff00/1 brush #ffff00", so that a
-// failing comparison of recorded ops reads as drawing commands.
+/// One line per op, e.g. "Rectangle (0,6) (79,10) pen #ffff00/1 brush #ffff00", so that a
+/// failing comparison of recorded ops reads as drawing commands.
 std::string Describe(const DrawOp& op);
 void PrintTo(const DrawOp& op, std::ostream* os);
 
-// Thrown by a recording canvas asked to record more ops than its limit allows.
+/// Thrown by a recording canvas asked to record more ops than its limit allows.
 class TooManyOps : public std::length_error {
 public:
     explicit TooManyOps(std::size_t limit);
@@ -147,12 +147,12 @@ private:
     std::size_t limit_;
 };
 
-// A canvas that records every primitive with the state in force. On its own it draws
-// nothing and measures text the same way everywhere: every character (UTF-8 code point) is
-// 6 pixels wide and a line is 13 pixels high, whatever the font; its clip is the one it was
-// given, by default kDefaultClip, a surface larger than any panel. Given a target canvas,
-// it draws every primitive there too, with its own pen, brush and font, and records the
-// text extents and the clip the target has.
+/// A canvas that records every primitive with the state in force. On its own it draws
+/// nothing and measures text the same way everywhere: every character (UTF-8 code point) is
+/// 6 pixels wide and a line is 13 pixels high, whatever the font; its clip is the one it was
+/// given, by default kDefaultClip, a surface larger than any panel. Given a target canvas,
+/// it draws every primitive there too, with its own pen, brush and font, and records the
+/// text extents and the clip the target has.
 class RecordingCanvas : public TCanvas {
 public:
     static constexpr std::int32_t kCharWidth = 6;
@@ -161,7 +161,7 @@ public:
 
     RecordingCanvas() = default;
     explicit RecordingCanvas(TRect clip) : clip_(clip) {}
-    // A pointer, so that a recorder given another recorder never reads as a copy.
+    /// A pointer, so that a recorder given another recorder never reads as a copy.
     explicit RecordingCanvas(TCanvas* target) : target_(target) {}
     RecordingCanvas(const RecordingCanvas&) = delete;
     RecordingCanvas& operator=(const RecordingCanvas&) = delete;
@@ -177,14 +177,14 @@ public:
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     void Clear() { ops_.clear(); }
-    // Bounds the memory of a paint that draws without end: the op after the first `limit`
-    // ones throws TooManyOps instead of being drawn or recorded.
+    /// Bounds the memory of a paint that draws without end: the op after the first `limit`
+    /// ones throws TooManyOps instead of being drawn or recorded.
     void LimitOps(std::size_t limit) { limit_ = limit; }
 
 private:
-    // The target with this canvas' pen, brush and font put in place, or null.
+    /// The target with this canvas' pen, brush and font put in place, or null.
     TCanvas* Target();
-    // The same for an op about to be recorded; throws TooManyOps when it would pass the limit.
+    /// The same for an op about to be recorded; throws TooManyOps when it would pass the limit.
     TCanvas* TargetForOp();
 
     std::vector<DrawOp> ops_;

@@ -8,7 +8,6 @@
 //                                          processes both and exits 0 when the window
 //                                          showed each step
 #include <zolt/elements/BahnUG.h>
-#include <zolt/elements/ElementArrays.h>
 #include <zolt/elements/Gleis.h>
 #include <zolt/elements/Hauptgleis.h>
 #include <zolt/elements/Signal.h>
@@ -17,7 +16,6 @@
 #include <zolt/elements/Weichen.h>
 #include <zolt/layout/LoadLayout.h>
 #include <zolt/layout/zoltAllg.h>
-#include <zolt/panel/CommandEntry.h>
 #include <zolt/panel/qt/PanelWidget.h>
 
 #include <QApplication>
@@ -42,19 +40,26 @@ void Place(vcl::TGraphicControl& control, int left, int top, int width, int heig
     control.Height = height;
 }
 
-// The controls of the panel, one or two of each family, kept in the host's arrays by class,
-// and the tables of the layout, which their status lines read.
-void BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
+// The controls the window reaches later; the panel widget owns them.
+struct Controls {
+    zolt::TGleis* Track = nullptr;
+    zolt::TSignal* Start = nullptr;
+    zolt::TSignal* Destination = nullptr;
+};
+
+// The controls of the panel, one or two of each family, and the tables of the layout,
+// which their status lines read.
+Controls BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
     panel.SetPanelSize(560, 260);
     panel.HostWindow().SetTables(zolt::LoadLayout(layout));
-    zolt::TElementArrays& arrays = zolt::ElementArrays;
+    Controls controls;
 
     auto& track = panel.Add<zolt::TGleis>();
     Place(track, 10, 10, 80, 56);
     track.TrackLength = 76;
     track.BendX = 30;
     track.ElementName = "4";
-    arrays.Gleise.push_back(&track);
+    controls.Track = &track;
 
     auto& points = panel.Add<zolt::TWeiche>();
     Place(points, 100, 10, 80, 64);
@@ -64,19 +69,16 @@ void BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
     points.BranchRows = 1;
     points.TableIndex = 1;
     points.ElementName = "5";
-    arrays.Weichen.push_back(&points);
 
     auto& block = panel.Add<zolt::THauptgleis>();
     Place(block, 10, 100, 140, 12);
     block.TableIndex = 1;
     block.ElementName = "1";
     block.TrainNumber = "4711";
-    arrays.Hauptgleise.push_back(&block);
 
     auto& line = panel.Add<zolt::TStrecke>();
     Place(line, 170, 97, 18, 18);
     line.ElementName = "S1";
-    arrays.Strecken.push_back(&line);
 
     // Two signals: a click on one and then on the other enters a route between them.
     for (const int left : {210, 380}) {
@@ -85,7 +87,7 @@ void BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
         signal.Top = 10;
         signal.AreaPrefix = "20";
         signal.ElementName = left == 210 ? "N1" : "N2";
-        arrays.Signale.push_back(&signal);
+        (left == 210 ? controls.Start : controls.Destination) = &signal;
     }
 
     auto& crossing = panel.Add<zolt::TBahnUG>();
@@ -93,23 +95,22 @@ void BuildPanel(zolt::PanelWidget& panel, const std::string& layout) {
     crossing.CrossingX = 28;
     crossing.TrackRight = 76;
     crossing.ElementName = "1A";
-    arrays.BahnUGs.push_back(&crossing);
 
     auto& plate = panel.Add<zolt::TSonst>();
     plate.Left = 10;
     plate.Top = 160;
     plate.NamePrefix = "Bf ";
     plate.ElementName = "Nord";
-    arrays.Sonstige.push_back(&plate);
+    return controls;
 }
 
-// The window: the panel in a scroll area, below it the command line, the two buttons and the
-// status line, all showing the host's items.
+// The window: the panel in a scroll area, below it the command line, the two buttons, the
+// prompt and the status line, all kept in step by the panel widget's signals.
 class HostWindow : public QWidget {
 public:
-    explicit HostWindow(const std::string& layoutFile) : entry_(panel_->ShownPanel()) {
+    explicit HostWindow(const std::string& layoutFile) {
         setWindowTitle("Stellwerk – Beispiel");
-        BuildPanel(*panel_, layoutFile);
+        controls_ = BuildPanel(*panel_, layoutFile);
         auto* scroll = new QScrollArea;
         scroll->setWidget(panel_);
         scroll->setWidgetResizable(false);
@@ -120,49 +121,64 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(scroll, 1);
         layout->addLayout(buttons);
+        layout->addWidget(prompt_);
         layout->addWidget(status_);
-        resize(620, 380);
+        resize(620, 400);
+        process_->setEnabled(false);
+        cancel_->setEnabled(false);
 
         // The controls write into the host; the window shows what they wrote.
-        connect(panel_, &zolt::PanelWidget::HostItemsChanged, this, &HostWindow::Show);
-        connect(commandLine_, &QLineEdit::textEdited, this, [this](const QString& text) {
-            entry_.Typed(text.toStdString());
-            Show();
+        connect(panel_, &zolt::PanelWidget::commandLineChanged, this, [this](const QString& text) {
+            // Not while the user types: the line already shows it, with the cursor in place.
+            if (commandLine_->text() != text) {
+                commandLine_->setText(text);
+            }
         });
+        connect(panel_, &zolt::PanelWidget::hostItemChanged, this, [this](const QString& item) {
+            const zolt::PanelHost& host = panel_->HostWindow();
+            if (item == "ProcessButton") {
+                process_->setEnabled(host.ProcessButton.Enabled);
+            } else if (item == "CancelButton") {
+                cancel_->setEnabled(host.CancelButton.Enabled);
+            } else if (item == "PromptText") {
+                prompt_->setText(QString::fromStdString(host.PromptText.Text));
+            } else if (item == "StatusText") {
+                status_->setText(QString::fromStdString(host.StatusText.Text));
+            }
+        });
+        connect(panel_, &zolt::PanelWidget::routeEntryStageChanged, this, [this](int stage) {
+            setWindowTitle(stage == 1   ? "Stellwerk – Beispiel: Fahrstraße, Ziel wählen"
+                           : stage == 2 ? "Stellwerk – Beispiel: Fahrstraße eingegeben"
+                                        : "Stellwerk – Beispiel");
+        });
+        // An operating application would send the command to the signal box here.
+        connect(panel_, &zolt::PanelWidget::commandProcessed, this,
+                [this](const QString& command) { status_->setText("Verarbeitet: " + command); });
+        connect(panel_, &zolt::PanelWidget::commandCancelled, this,
+                [this] { status_->setText("Abgebrochen"); });
+
+        // What the user does in the window goes to the panel's command line.
+        connect(commandLine_, &QLineEdit::textEdited, this,
+                [this](const QString& text) { panel_->Session().Typed(text.toStdString()); });
         connect(commandLine_, &QLineEdit::returnPressed, process_, &QPushButton::click);
-        connect(process_, &QPushButton::clicked, this, [this] {
-            const std::string command = entry_.Process();
-            // An operating application would send the command to the signal box here.
-            Show();
-            status_->setText(QString::fromStdString("Verarbeitet: " + command));
-        });
-        connect(cancel_, &QPushButton::clicked, this, [this] {
-            entry_.Cancel();
-            Show();
-        });
-        Show();
+        connect(process_, &QPushButton::clicked, this, [this] { panel_->Session().Process(); });
+        connect(cancel_, &QPushButton::clicked, this, [this] { panel_->Session().Cancel(); });
     }
 
     zolt::PanelWidget& Panel() { return *panel_; }
+    const Controls& PanelControls() const { return controls_; }
     QLineEdit& CommandLine() { return *commandLine_; }
     QPushButton& ProcessButton() { return *process_; }
     QLabel& StatusLine() { return *status_; }
 
-    // Shows the host's command line, buttons and status line as the controls left them.
-    void Show() {
-        const zolt::PanelHost& host = panel_->HostWindow();
-        commandLine_->setText(QString::fromStdString(host.CommandLine.Text));
-        process_->setEnabled(host.ProcessButton.Enabled);
-        cancel_->setEnabled(host.CancelButton.Enabled);
-        status_->setText(QString::fromStdString(host.StatusText.Text));
-    }
-
 private:
+    // The widget owns the panel, its host and its controls; the window owns the widget.
     zolt::PanelWidget* panel_ = new zolt::PanelWidget;
-    zolt::CommandEntry entry_;
+    Controls controls_;
     QLineEdit* commandLine_ = new QLineEdit;
     QPushButton* process_ = new QPushButton("Verarbeiten");
     QPushButton* cancel_ = new QPushButton("Abbrechen");
+    QLabel* prompt_ = new QLabel;
     QLabel* status_ = new QLabel;
 };
 
@@ -186,9 +202,7 @@ int SelfTest(HostWindow& window) {
     ok &= Expect(lit > 0, "the controls painted the panel");
 
     // A command from a track's menu, as the user picks it there.
-    zolt::TGleis& track = *zolt::ElementArrays.Gleise.front();
-    track.FAEItem->Click();
-    window.Show();
+    window.PanelControls().Track->FAEItem->Click();
     ok &= Expect(window.CommandLine().text().startsWith("FAE"),
                  "the menu command stands in the command line");
     ok &= Expect(window.ProcessButton().isEnabled(), "\"Verarbeiten\" is enabled");
@@ -198,9 +212,10 @@ int SelfTest(HostWindow& window) {
                  "the status line names the processed command");
 
     // A route: the start signal, then the destination.
-    zolt::ElementArrays.Signale[0]->Click();
-    zolt::ElementArrays.Signale[1]->Click();
-    window.Show();
+    window.PanelControls().Start->Click();
+    ok &= Expect(window.windowTitle().endsWith("Ziel wählen"),
+                 "the window asks for the route's destination");
+    window.PanelControls().Destination->Click();
     ok &= Expect(window.CommandLine().text().contains("N1") &&
                      window.CommandLine().text().contains("N2"),
                  "two signal clicks entered a route");

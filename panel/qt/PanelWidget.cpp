@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zolt {
 
@@ -158,9 +159,30 @@ public:
     explicit Relay(PanelWidget& widget) : widget_(widget) {}
 
     void HostItemChanged(std::string_view item) override {
-        Q_EMIT widget_.HostItemChanged(
-            QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        const QString name = QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+        if (item == "CommandLine") {
+            Q_EMIT widget_.commandLineChanged(
+                vcl::ToQString(widget_.HostWindow().CommandLine.Text.Value()));
+        }
+        Q_EMIT widget_.hostItemChanged(name);
+        Q_EMIT widget_.HostItemChanged(name);
         Q_EMIT widget_.HostItemsChanged();
+    }
+    void RouteEntryStageChanged(int stage) override {
+        Q_EMIT widget_.routeEntryStageChanged(stage);
+    }
+    void CommandWritten(const std::string& command) override {
+        Q_EMIT widget_.commandProcessed(vcl::ToQString(command));
+    }
+    void CommandCancelled() override { Q_EMIT widget_.commandCancelled(); }
+    void ElementClicked(int index) override { Q_EMIT widget_.elementClicked(index); }
+    void MenuOpened(int index, const std::string& menu) override {
+        Q_EMIT widget_.elementMenuOpened(index, vcl::ToQString(menu));
+    }
+    void ElementsChanged() override {
+        // The elements' places changed: assistive technology asks for them anew.
+        widget_.ForgetElementInterfaces();
+        widget_.update();
     }
     // A control's Repaint shows at once.
     void RepaintRequested(const vcl::TRect& area) override {
@@ -186,6 +208,7 @@ public:
         // The scroll area sets its scroll ranges as the widget takes its new size.
         widget_.setFixedSize(widget_.sizeHint());
         widget_.update();
+        Q_EMIT widget_.zoomChanged(zoom);
         Q_EMIT widget_.ZoomChanged(zoom);
     }
 
@@ -194,6 +217,9 @@ private:
 };
 
 PanelWidget::PanelWidget(QWidget* parent) : PanelWidget(std::make_unique<PanelSession>(), parent) {}
+
+PanelWidget::PanelWidget(std::unique_ptr<Panel> panel, QWidget* parent)
+    : PanelWidget(std::make_unique<PanelSession>(std::move(panel)), parent) {}
 
 PanelWidget::PanelWidget(Panel& panel, QWidget* parent)
     : PanelWidget(std::make_unique<PanelSession>(panel), parent) {}
@@ -232,9 +258,39 @@ PanelWidget::PanelWidget(std::unique_ptr<PanelSession> session, QWidget* parent)
 
 PanelWidget::~PanelWidget() {
     session_->RemoveObserver(*relay_);
-    for (const QAccessible::Id id : elementInterfaces_) {
-        QAccessible::deleteAccessibleInterface(id);
+    ForgetElementInterfaces();
+}
+
+void PanelWidget::ForgetElementInterfaces() {
+    for (const QAccessible::Id id : std::exchange(elementInterfaces_, {})) {
+        if (id != 0) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
     }
+}
+
+void PanelWidget::removeControl(vcl::TGraphicControl& control) {
+    const int index = indexOfControl(control);
+    if (index >= 0) {
+        ShownPanel().RemoveElement(static_cast<std::size_t>(index));
+    }
+}
+
+void PanelWidget::clearControls() {
+    ShownPanel().ClearElements();
+}
+
+void PanelWidget::moveControl(vcl::TGraphicControl& control, int index) {
+    const int from = indexOfControl(control);
+    const int count = static_cast<int>(ShownPanel().Elements().size());
+    if (from >= 0) {
+        ShownPanel().MoveElement(static_cast<std::size_t>(from),
+                                 static_cast<std::size_t>(std::clamp(index, 0, count - 1)));
+    }
+}
+
+int PanelWidget::indexOfControl(const vcl::TGraphicControl& control) const {
+    return ShownPanel().IndexOf(control);
 }
 
 QAccessibleInterface* PanelWidget::ElementInterface(int index) {

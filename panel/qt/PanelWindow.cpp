@@ -58,7 +58,7 @@ PanelWindow::PanelWindow(Panel& panel, QWidget* parent)
     zoom_->setValue(surface_->Zoom());
     zoom_->setToolTip("Strg+Mausrad, Strg++ und Strg+-");
     connect(zoom_, &QSpinBox::valueChanged, surface_, &PanelWidget::SetZoom);
-    connect(surface_, &PanelWidget::ZoomChanged, zoom_, &QSpinBox::setValue);
+    connect(surface_, &PanelWidget::zoomChanged, zoom_, &QSpinBox::setValue);
     auto* zoomLabel = new QLabel("Vergrößerung", this);
     zoomLabel->setBuddy(zoom_);
 
