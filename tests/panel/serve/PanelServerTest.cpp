@@ -70,25 +70,28 @@ std::unique_ptr<Panel> RoutePanel() {
                       StandardElements());
 }
 
-class PanelServerTest : public ::testing::Test {
-protected:
-    quint16 Start(PanelSession& session, const std::string& key) {
-        server_ = std::make_unique<PanelServer>(session, key);
+// A server for a session on a free port of loopback. A test declares it after the session it
+// serves, so that it ends first, as show --serve ends its server before the window.
+struct Served {
+    Served(PanelSession& session, const std::string& key)
+        : Server(std::make_unique<PanelServer>(session, key)) {
         QString error;
-        const std::optional<quint16> port = server_->Listen(QHostAddress::LocalHost, 0, error);
-        EXPECT_TRUE(port) << error.toStdString();
-        return port.value_or(0);
+        const std::optional<quint16> listening = Server->Listen(QHostAddress::LocalHost, 0, error);
+        EXPECT_TRUE(listening) << error.toStdString();
+        Port = listening.value_or(0);
     }
 
-    std::unique_ptr<PanelServer> server_;
+    std::unique_ptr<PanelServer> Server;
+    quint16 Port = 0;
 };
 
 // show --serve: what the window's operator does reaches the pages, which only watch.
-TEST_F(PanelServerTest, PagesWatchTheWindowOperate) {
+TEST(PanelServerTest, PagesWatchTheWindowOperate) {
     const auto panel = RoutePanel();
     PanelWindow window(*panel);
     PanelSession& session = window.Surface().Session();
-    PageClient page(Start(session, ""));
+    const Served served(session, "");
+    PageClient page(served.Port);
     ASSERT_TRUE(page.WaitFor([&] { return page.Last("role") != nullptr && page.Tiles() == 1; }));
     EXPECT_EQ((*page.Last("hello"))["operable"], false);
     EXPECT_EQ((*page.Last("role"))["seatFree"], false);
@@ -110,11 +113,12 @@ TEST_F(PanelServerTest, PagesWatchTheWindowOperate) {
 }
 
 // A page that leaves while its menu is open changes nothing, and the server serves on.
-TEST_F(PanelServerTest, AnOperatorLeavingWithAMenuOpenChangesNothing) {
+TEST(PanelServerTest, AnOperatorLeavingWithAMenuOpenChangesNothing) {
     const auto panel = RoutePanel();
     PanelSession session(*panel);
-    const quint16 port = Start(session, "schluessel-0123456789");
-    session.SetUserInterface(&server_->Dialogs());
+    const Served served(session, "schluessel-0123456789");
+    const quint16 port = served.Port;
+    session.SetUserInterface(&served.Server->Dialogs());
     {
         PageClient page(port);
         ASSERT_TRUE(page.WaitFor([&] { return page.Last("role") != nullptr; }));
@@ -136,16 +140,17 @@ TEST_F(PanelServerTest, AnOperatorLeavingWithAMenuOpenChangesNothing) {
     PageClient next(port);
     ASSERT_TRUE(next.WaitFor([&] { return next.Last("role") != nullptr; }));
     EXPECT_EQ((*next.Last("role"))["seatFree"], true);
-    EXPECT_EQ(server_->PageCount(), 1U);
+    EXPECT_EQ(served.Server->PageCount(), 1U);
 }
 
 // A pick does what the menu item does on the desktop; a message beyond the bound closes
 // only the page that sent it.
-TEST_F(PanelServerTest, APickWritesTheCommandAndAHugeMessageClosesOnlyItsPage) {
+TEST(PanelServerTest, APickWritesTheCommandAndAHugeMessageClosesOnlyItsPage) {
     const auto panel = RoutePanel();
     PanelSession session(*panel);
-    const quint16 port = Start(session, "schluessel-0123456789");
-    session.SetUserInterface(&server_->Dialogs());
+    const Served served(session, "schluessel-0123456789");
+    const quint16 port = served.Port;
+    session.SetUserInterface(&served.Server->Dialogs());
     PageClient viewer(port);
     PageClient page(port);
     ASSERT_TRUE(page.WaitFor([&] { return page.Last("role") != nullptr; }));
@@ -162,7 +167,7 @@ TEST_F(PanelServerTest, APickWritesTheCommandAndAHugeMessageClosesOnlyItsPage) {
     page.Send(std::string(kMaxPageMessageBytes + 1, ' '));
     EXPECT_TRUE(
         page.WaitFor([&] { return page.Socket().state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(viewer.WaitFor([&] { return server_->PageCount() == 1; }));
+    EXPECT_TRUE(viewer.WaitFor([&] { return served.Server->PageCount() == 1; }));
     EXPECT_EQ(viewer.Socket().state(), QAbstractSocket::ConnectedState);
 }
 
