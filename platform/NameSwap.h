@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // What became of the names when a file was to take a name: the one outcome of every command
@@ -86,3 +88,5 @@ std::string SwapStateText(const SwapOutcome& outcome, const std::string& newFile
                           const std::string& oldFile);
 
 } // namespace vcl
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace vcl {
 
 // A new file written beside its final name and given that name only once it is complete and
@@ -106,3 +108,5 @@ std::string TempFileName(const std::string& folder, const std::string& prefix,
 bool IsTempFileOf(const std::string& path, const std::string& name);
 
 } // namespace vcl
+
+#pragma GCC visibility pop
